@@ -1,0 +1,45 @@
+#pragma once
+
+// Character sets of the program: Windows-1252 ("ANSI") inside, code page 850
+// ("OEM") for the printer, DOS text files and the manual window. Every
+// conversion maps one byte to one byte, so lengths never change. The tables
+// are built once, on first use.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace rezepta {
+
+// Windows-1252 byte to its code page 850 counterpart. Characters that code
+// page 850 lacks become a single look-alike ("„" → '"', "Š" → 'S', …) or '?'.
+char ansiToOem(char c);
+std::string ansiToOem(std::string_view text);
+
+// Code page 850 byte to its Windows-1252 counterpart; characters that
+// Windows-1252 lacks (box drawing and the like) become a look-alike.
+char oemToAnsi(char c);
+std::string oemToAnsi(std::string_view text);
+
+// Upper case by the rules of Windows-1252 ("ä" → "Ä", "ÿ" → "Ÿ", "ß" stays).
+char ansiUpper(char c);
+std::string ansiUpper(std::string_view text);
+
+// Windows-1252 byte to its Unicode code point. The five bytes that
+// Windows-1252 leaves undefined (0x81, 0x8D, 0x8F, 0x90, 0x9D) map to the C1
+// code points of the same value, so every byte survives a round trip.
+char32_t ansiToUnicode(char c);
+// The inverse; false when Windows-1252 cannot hold the code point.
+bool unicodeToAnsi(char32_t codePoint, char& out);
+
+// Code page 850 byte to its Unicode code point.
+char32_t oemToUnicode(char c);
+
+// UTF-8 <-> Windows-1252 for whole texts (file names, the printer).
+// fromUtf8 returns false when the text is not valid UTF-8 or holds a
+// character that Windows-1252 cannot hold.
+std::string ansiToUtf8(std::string_view ansi);
+bool utf8ToAnsi(std::string_view utf8, std::string& ansi);
+std::string oemToUtf8(std::string_view oem);
+
+}  // namespace rezepta

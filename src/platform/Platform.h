@@ -1,0 +1,137 @@
+#pragma once
+
+// The services the program logic needs from the outside world: message boxes,
+// cursors, the momentary state of the abort keys, memory and disk figures,
+// files, text output streams, the directory tree, character sets and the
+// language-dependent comparison.
+//
+// All texts crossing this interface are Windows-1252 bytes, as the records
+// hold them; paths too. Implementations convert to and from Unicode and the
+// file system's UTF-8 themselves.
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace rezepta {
+
+enum class MessageIcon { None, Information, Exclamation, Question, Stop };
+
+enum class MessageButtons { Ok, OkCancel, YesNo, YesNoCancel };
+
+enum class MessageResult { Ok, Cancel, Yes, No };
+
+struct MessageStyle {
+    MessageIcon icon = MessageIcon::None;
+    MessageButtons buttons = MessageButtons::Ok;
+
+    friend bool operator==(const MessageStyle&, const MessageStyle&) = default;
+};
+
+enum class CursorShape { Arrow, Busy };
+
+enum class AbortKey { Escape, Space, RightMouseButton };
+
+struct HeapInfo {
+    std::uint64_t totalFree = 0;
+    std::uint64_t largestBlock = 0;
+};
+
+// A file opened for reading. Each read either fills the whole buffer or
+// reports failure; a read past the end fails. Closed by destruction.
+class BinaryReader {
+public:
+    virtual ~BinaryReader() = default;
+    // Reads exactly out.size() bytes; false when fewer could be read.
+    virtual bool read(std::span<std::byte> out) = 0;
+};
+
+// A file being written. The target appears (or is replaced) only when
+// commit() succeeds; a writer destroyed without a successful commit leaves
+// any previous file of that name byte for byte as it was and removes what it
+// wrote.
+class BinaryWriter {
+public:
+    virtual ~BinaryWriter() = default;
+    // Writes all bytes; false on failure. After a failure every later write
+    // fails too, and commit() fails.
+    virtual bool write(std::span<const std::byte> bytes) = 0;
+    // Flushes everything to the disk and puts the file in place of the target.
+    // False when any write failed or the file could not be put in place.
+    virtual bool commit() = 0;
+};
+
+// A text output stream: a file or the printer. Lines end with CR LF. Bytes are
+// written as given (the caller chooses the character set). Failures are
+// remembered: failed() turns true after the first failed write and stays so.
+class TextOutput {
+public:
+    virtual ~TextOutput() = default;
+    virtual void write(std::string_view bytes) = 0;
+    virtual void endLine() = 0;
+    virtual bool failed() const = 0;
+    // Ends the output: a file is flushed and closed, a printer job is handed
+    // over. False when that failed. Destruction without close() closes too.
+    virtual bool close() = 0;
+};
+
+struct DirectoryEntry {
+    std::string name;  // Windows-1252
+    bool isDirectory = false;
+};
+
+class Platform {
+public:
+    virtual ~Platform() = default;
+
+    // Modal message box over the program's window. "\r" in the text breaks
+    // the line. Escape answers Cancel, or No where there is no Cancel.
+    virtual MessageResult messageBox(std::string_view text, std::string_view caption,
+                                     MessageStyle style) = 0;
+    virtual void beep() = 0;
+
+    // The new cursor shows at once, also while no events are processed.
+    virtual void setCursor(CursorShape shape) = 0;
+    virtual CursorShape cursor() const = 0;
+
+    // Whether the key or button is held down at this very moment.
+    virtual bool isDown(AbortKey key) = 0;
+
+    virtual HeapInfo freeHeap() = 0;
+    // Free bytes on the file system that holds `path` (an existing file or
+    // the directory a new file would be created in); nullopt when unknown.
+    virtual std::optional<std::uint64_t> freeSpace(std::string_view path) = 0;
+    // The full path of the program's own executable file.
+    virtual std::string programPath() = 0;
+
+    // nullptr when the file cannot be opened (missing, a directory,
+    // unreadable, or a name the file system cannot hold).
+    virtual std::unique_ptr<BinaryReader> openRead(std::string_view path) = 0;
+    // Starts writing a file that will replace `path` on commit; nullptr when
+    // that cannot be started.
+    virtual std::unique_ptr<BinaryWriter> createWrite(std::string_view path) = 0;
+
+    // A new text file replacing any file of that name; nullptr on failure.
+    virtual std::unique_ptr<TextOutput> createTextFile(std::string_view path) = 0;
+    // A job on the default printer; nullptr when no printer is ready.
+    virtual std::unique_ptr<TextOutput> openPrinter() = 0;
+
+    // The directory tree, for the file selection dialog.
+    virtual std::string currentDirectory() = 0;
+    virtual bool setCurrentDirectory(std::string_view path) = 0;
+    virtual std::string homeDirectory() = 0;
+    // The entries of a directory, without "." and "..", or nullopt when it
+    // cannot be listed. Names that Windows-1252 cannot hold are left out.
+    virtual std::optional<std::vector<DirectoryEntry>> listDirectory(std::string_view path) = 0;
+
+    // The language-dependent comparison of two Windows-1252 texts:
+    // negative, zero or positive.
+    virtual int compareText(std::string_view a, std::string_view b, bool caseSensitive) = 0;
+};
+
+}  // namespace rezepta

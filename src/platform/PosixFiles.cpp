@@ -1,0 +1,218 @@
+#include "platform/PosixFiles.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/statvfs.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <vector>
+
+#include "platform/Charset.h"
+
+namespace rezepta {
+
+namespace {
+
+class FileDescriptor {
+public:
+    explicit FileDescriptor(int fd = -1) : fd_(fd) {}
+    ~FileDescriptor() { reset(); }
+    FileDescriptor(const FileDescriptor&) = delete;
+    FileDescriptor& operator=(const FileDescriptor&) = delete;
+
+    int get() const { return fd_; }
+    bool valid() const { return fd_ >= 0; }
+    bool reset() {
+        const bool ok = fd_ < 0 || ::close(fd_) == 0;
+        fd_ = -1;
+        return ok;
+    }
+
+private:
+    int fd_;
+};
+
+bool writeAll(int fd, const char* data, std::size_t size) {
+    while (size > 0) {
+        const ssize_t n = ::write(fd, data, size);
+        if (n < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            return false;
+        }
+        data += n;
+        size -= static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+class PosixReader final : public BinaryReader {
+public:
+    explicit PosixReader(int fd) : fd_(fd) {}
+
+    bool read(std::span<std::byte> out) override {
+        auto* data = reinterpret_cast<char*>(out.data());
+        std::size_t left = out.size();
+        while (left > 0) {
+            const ssize_t n = ::read(fd_.get(), data, left);
+            if (n < 0 && errno == EINTR) {
+                continue;
+            }
+            if (n <= 0) {
+                return false;
+            }
+            data += n;
+            left -= static_cast<std::size_t>(n);
+        }
+        return true;
+    }
+
+private:
+    FileDescriptor fd_;
+};
+
+// The directory part of a UTF-8 path ("." when it has none).
+std::string directoryOf(const std::string& path) {
+    const auto slash = path.rfind('/');
+    if (slash == std::string::npos) {
+        return ".";
+    }
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+class AtomicWriter final : public BinaryWriter {
+public:
+    AtomicWriter(std::string target, std::string temporary, int fd)
+        : target_(std::move(target)), temporary_(std::move(temporary)), fd_(fd) {}
+
+    ~AtomicWriter() override {
+        if (!committed_) {
+            fd_.reset();
+            ::unlink(temporary_.c_str());
+        }
+    }
+
+    bool write(std::span<const std::byte> bytes) override {
+        if (failed_) {
+            return false;
+        }
+        failed_ = !writeAll(fd_.get(), reinterpret_cast<const char*>(bytes.data()), bytes.size());
+        return !failed_;
+    }
+
+    bool commit() override {
+        if (failed_ || committed_) {
+            return false;
+        }
+        if (::fsync(fd_.get()) != 0 || !fd_.reset() ||
+            ::rename(temporary_.c_str(), target_.c_str()) != 0) {
+            failed_ = true;
+            return false;
+        }
+        committed_ = true;
+        const FileDescriptor dir(::open(directoryOf(target_).c_str(), O_RDONLY | O_DIRECTORY));
+        if (dir.valid()) {
+            ::fsync(dir.get());
+        }
+        return true;
+    }
+
+private:
+    std::string target_;
+    std::string temporary_;
+    FileDescriptor fd_;
+    bool failed_ = false;
+    bool committed_ = false;
+};
+
+class PosixTextFile final : public TextOutput {
+public:
+    explicit PosixTextFile(int fd) : fd_(fd) {}
+    ~PosixTextFile() override { close(); }
+
+    void write(std::string_view bytes) override {
+        if (!failed_ && fd_.valid()) {
+            failed_ = !writeAll(fd_.get(), bytes.data(), bytes.size());
+        }
+    }
+    void endLine() override { write("\r\n"); }
+    bool failed() const override { return failed_; }
+    bool close() override {
+        if (fd_.valid() && !fd_.reset()) {
+            failed_ = true;
+        }
+        return !failed_;
+    }
+
+private:
+    FileDescriptor fd_;
+    bool failed_ = false;
+};
+
+}  // namespace
+
+std::string fileSystemPath(std::string_view ansiPath) { return ansiToUtf8(ansiPath); }
+
+std::unique_ptr<BinaryReader> openPosixReader(std::string_view path) {
+    const std::string p = fileSystemPath(path);
+    const int fd = ::open(p.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        return nullptr;
+    }
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return nullptr;
+    }
+    return std::make_unique<PosixReader>(fd);
+}
+
+std::unique_ptr<BinaryWriter> createPosixWriter(std::string_view path) {
+    const std::string target = fileSystemPath(path);
+    if (target.empty() || target.back() == '/') {
+        return nullptr;
+    }
+    struct stat st {};
+    if (::stat(target.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
+        return nullptr;
+    }
+    std::string temporary = target + ".XXXXXX";
+    std::vector<char> name(temporary.begin(), temporary.end());
+    name.push_back('\0');
+    const int fd = ::mkostemp(name.data(), O_CLOEXEC);
+    if (fd < 0) {
+        return nullptr;
+    }
+    // A new file gets the usual mode; a replaced one keeps its own.
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    ::fchmod(fd, ::stat(target.c_str(), &st) == 0 ? (st.st_mode & 07777) : (0666 & ~mask));
+    return std::make_unique<AtomicWriter>(target, std::string(name.data()), fd);
+}
+
+std::unique_ptr<TextOutput> createPosixTextFile(std::string_view path) {
+    const std::string p = fileSystemPath(path);
+    const int fd = ::open(p.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    if (fd < 0) {
+        return nullptr;
+    }
+    return std::make_unique<PosixTextFile>(fd);
+}
+
+std::optional<std::uint64_t> posixFreeSpace(std::string_view path) {
+    std::string p = fileSystemPath(path);
+    struct stat st {};
+    if (::stat(p.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) {
+        p = directoryOf(p);
+    }
+    struct statvfs vfs {};
+    if (::statvfs(p.c_str(), &vfs) != 0) {
+        return std::nullopt;
+    }
+    return static_cast<std::uint64_t>(vfs.f_bavail) * vfs.f_frsize;
+}
+
+}  // namespace rezepta

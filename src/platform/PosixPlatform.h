@@ -1,0 +1,42 @@
+#pragma once
+
+// The platform services that need no window, over POSIX, ICU and CUPS. The
+// window side (message boxes, beep, cursors, abort keys) is left to the
+// program's Qt layer and to the test double.
+
+#include <memory>
+
+#include "platform/Platform.h"
+
+namespace rezepta {
+
+class TextCollator;
+
+class PosixPlatform : public Platform {
+public:
+    PosixPlatform();
+    ~PosixPlatform() override;
+
+    // The kernel's figure of available memory, for both numbers.
+    HeapInfo freeHeap() override;
+    std::optional<std::uint64_t> freeSpace(std::string_view path) override;
+    std::string programPath() override;
+
+    std::unique_ptr<BinaryReader> openRead(std::string_view path) override;
+    std::unique_ptr<BinaryWriter> createWrite(std::string_view path) override;
+    std::unique_ptr<TextOutput> createTextFile(std::string_view path) override;
+    std::unique_ptr<TextOutput> openPrinter() override;
+
+    std::string currentDirectory() override;
+    bool setCurrentDirectory(std::string_view path) override;
+    std::string homeDirectory() override;
+    std::optional<std::vector<DirectoryEntry>> listDirectory(std::string_view path) override;
+
+    // ICU collation of the user's collation locale, made once.
+    int compareText(std::string_view a, std::string_view b, bool caseSensitive) override;
+
+private:
+    std::unique_ptr<TextCollator> collator_;
+};
+
+}  // namespace rezepta

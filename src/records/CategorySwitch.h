@@ -1,0 +1,20 @@
+#pragma once
+
+// The one routine that changes the category and discards the loaded data,
+// after offering to save it.
+
+#include "records/MainDisplay.h"
+#include "records/Workspace.h"
+
+namespace rezepta {
+
+enum class SwitchMode { Paint, Interactive, BeforeLoad, Startup };
+
+// REQUIRES: the caller has set store.currentCategory to the new category;
+// `previous` is the category before it, or 0 when there is no highlight to
+// erase (start-up, painting). Returns true only when the user chose Cancel at
+// the save question, or when the Save started from it failed; the category is
+// then back at `previous` and nothing was drawn or cleared.
+bool switchCategory(Workspace& ws, int previous, SwitchMode mode, DrawContext* context = nullptr);
+
+}  // namespace rezepta

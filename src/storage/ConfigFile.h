@@ -1,0 +1,41 @@
+#pragma once
+
+// The configuration file "Rezepta.ini" beside the executable: 329 bytes.
+//
+//  offset  size  content
+//       0    14  magic "Rezepta_01.00_"
+//      14     3  "INI"
+//      17     1  0x1A
+//      18     1  currentCategory
+//      19     2  the whole set's current position
+//      21    76  SearchSettings
+//      97    16  SortSettings
+//     113   125  PrintSettings
+//     238    11  reserved, zero
+//     249    80  fileName, NUL-terminated
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+#include "records/Workspace.h"
+
+namespace rezepta {
+
+inline constexpr std::size_t kConfigFileSize = 329;
+inline constexpr std::string_view kConfigFileName = "Rezepta.ini";
+
+// The directory part of the executable's path, up to and including the last
+// "/"; kept whole, however long.
+std::string programDirectoryOf(std::string_view executablePath);
+
+// Reads "Rezepta.ini" from ws.programDirectory. True when the file was valid:
+// its settings, category, position and file name are in place and the named
+// data file has been loaded. False when it was missing or invalid: nothing in
+// `ws` was changed and the caller applies the defaults.
+bool readConfiguration(Workspace& ws);
+
+// Writes "Rezepta.ini" into ws.programDirectory; reports its own failure.
+void writeConfiguration(Workspace& ws);
+
+}  // namespace rezepta

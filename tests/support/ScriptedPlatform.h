@@ -1,0 +1,128 @@
+#pragma once
+
+// The strict platform double. A test states the message boxes it expects —
+// exact text, caption, icon and buttons — with the answer to give; an
+// unexpected box, or an expected one that never came, fails the test. It also
+// scripts the abort keys ("Escape is down from its 7th poll"), failing reads
+// and writes, free space and free heap. Files are real, below the test's
+// temporary directory; the directory tree is the real one.
+
+#include <deque>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/PosixPlatform.h"
+
+namespace rezepta::test {
+
+struct ExpectedMessage {
+    std::string text;
+    std::string caption;
+    MessageStyle style;
+    MessageResult answer;
+};
+
+class ScriptedPlatform : public PosixPlatform {
+public:
+    ScriptedPlatform();
+    // Fails the running test for every expected box that never came.
+    ~ScriptedPlatform() override;
+
+    // Texts are Windows-1252, as the program shows them.
+    void expectMessage(std::string text, std::string caption, MessageStyle style,
+                       MessageResult answer = MessageResult::Ok);
+    // Fails the running test for expected boxes that have not come yet.
+    void verifyMessages();
+    // Every box shown so far, expected or not.
+    const std::vector<ExpectedMessage>& shownMessages() const { return shown_; }
+
+    // `key` reads as down at its n-th poll (counting from 1) and every later
+    // one; as up before. Other keys read as up.
+    void pressFromPoll(AbortKey key, int n);
+    int polls(AbortKey key) const;
+
+    // The n-th call of write() over all writers (counting from 1) fails, and
+    // so does every later write of that writer.
+    void failWriteAt(int n);
+    // The n-th call of read() over all readers fails.
+    void failReadAt(int n);
+    int writes() const { return writes_; }
+    int reads() const { return reads_; }
+    // The n-th commit() fails (the target stays as it was).
+    void failCommitAt(int n);
+
+    void setFreeSpace(std::optional<std::uint64_t> bytes) { freeSpace_ = bytes; }
+    // The path of the last freeSpace() question.
+    const std::string& freeSpaceAskedFor() const { return freeSpacePath_; }
+    void setFreeHeap(HeapInfo heap) { heap_ = heap; }
+    void setProgramPath(std::string path) { programPath_ = std::move(path); }
+
+    // Printer jobs: when not ready, openPrinter() fails; otherwise each job's
+    // text (CR LF included) is appended to printed().
+    void setPrinterReady(bool ready) { printerReady_ = ready; }
+    const std::vector<std::string>& printed() const { return printed_; }
+
+    int beeps() const { return beeps_; }
+    // Cursor changes in order.
+    const std::vector<CursorShape>& cursorHistory() const { return cursors_; }
+
+    MessageResult messageBox(std::string_view text, std::string_view caption,
+                             MessageStyle style) override;
+    void beep() override { ++beeps_; }
+    void setCursor(CursorShape shape) override;
+    CursorShape cursor() const override { return cursor_; }
+    bool isDown(AbortKey key) override;
+    HeapInfo freeHeap() override { return heap_; }
+    std::optional<std::uint64_t> freeSpace(std::string_view path) override;
+    std::string programPath() override { return programPath_; }
+    std::unique_ptr<BinaryReader> openRead(std::string_view path) override;
+    std::unique_ptr<BinaryWriter> createWrite(std::string_view path) override;
+    std::unique_ptr<TextOutput> createTextFile(std::string_view path) override;
+    std::unique_ptr<TextOutput> openPrinter() override;
+
+private:
+    friend class CountingReader;
+    friend class CountingWriter;
+    friend class CountingText;
+    bool nextWriteFails() { return ++writes_ == failWriteAt_; }
+    bool nextReadFails() { return ++reads_ == failReadAt_; }
+    bool nextCommitFails() { return ++commits_ == failCommitAt_; }
+
+    std::deque<ExpectedMessage> expected_;
+    std::vector<ExpectedMessage> shown_;
+    std::map<AbortKey, int> pressFrom_;
+    std::map<AbortKey, int> polls_;
+    int writes_ = 0;
+    int reads_ = 0;
+    int commits_ = 0;
+    int failWriteAt_ = 0;
+    int failReadAt_ = 0;
+    int failCommitAt_ = 0;
+    std::optional<std::uint64_t> freeSpace_ = std::uint64_t{1} << 30;
+    std::string freeSpacePath_;
+    HeapInfo heap_{std::uint64_t{1} << 30, std::uint64_t{1} << 30};
+    std::string programPath_ = "/opt/rezepta/rezepta";
+    bool printerReady_ = true;
+    std::vector<std::string> printed_;
+    int beeps_ = 0;
+    CursorShape cursor_ = CursorShape::Arrow;
+    std::vector<CursorShape> cursors_;
+};
+
+// Describes a style for failure output ("Exclamation/Ok").
+std::string describe(MessageStyle style);
+
+// Shorthands for the styles in use.
+inline constexpr MessageStyle kInfoOk{MessageIcon::Information, MessageButtons::Ok};
+inline constexpr MessageStyle kExclamationOk{MessageIcon::Exclamation, MessageButtons::Ok};
+inline constexpr MessageStyle kExclamationOkCancel{MessageIcon::Exclamation,
+                                                   MessageButtons::OkCancel};
+inline constexpr MessageStyle kPlainOkCancel{MessageIcon::None, MessageButtons::OkCancel};
+inline constexpr MessageStyle kQuestionYesNo{MessageIcon::Question, MessageButtons::YesNo};
+inline constexpr MessageStyle kQuestionYesNoCancel{MessageIcon::Question,
+                                                   MessageButtons::YesNoCancel};
+inline constexpr MessageStyle kStopYesNoCancel{MessageIcon::Stop, MessageButtons::YesNoCancel};
+
+}  // namespace rezepta::test

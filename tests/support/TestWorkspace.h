@@ -1,0 +1,62 @@
+#pragma once
+
+// A workspace over the strict doubles and a temporary directory, and helpers
+// to fill the store and to write and read files there.
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "records/Workspace.h"
+#include "support/RecordingDisplay.h"
+#include "support/ScriptedDialogs.h"
+#include "support/ScriptedPlatform.h"
+
+namespace rezepta::test {
+
+// A directory of its own for one test, removed afterwards.
+class TempDir {
+public:
+    TempDir();
+    ~TempDir();
+    TempDir(const TempDir&) = delete;
+    TempDir& operator=(const TempDir&) = delete;
+
+    const std::filesystem::path& path() const { return path_; }
+    // The path of `name` inside the directory, as the program holds paths.
+    std::string file(const std::string& name) const { return (path_ / name).string(); }
+
+private:
+    std::filesystem::path path_;
+};
+
+struct TestWorkspace {
+    TestWorkspace();
+
+    TempDir dir;
+    ScriptedPlatform platform;
+    ScriptedDialogs dialogs;
+    RecordingDisplay display;
+    Workspace ws;
+
+    RecordStore& store() { return ws.store; }
+    // Appends `n` records to the whole set whose line 1 reads "<prefix> <i>"
+    // (i from 1) and whose other lines name their line number. The whole set's
+    // position becomes 1 when it was 0.
+    void addRecords(int n, const std::string& prefix = "Rezept");
+    // Appends one record with these lines (1 … up to 10).
+    Record& addRecord(const std::vector<std::string>& lines);
+};
+
+// The bytes of a data file: header with `code` and `count`, then `records`.
+std::string dataFileBytes(std::string_view code, std::uint16_t count,
+                          const std::vector<Record>& records);
+// A record whose line 1 reads `name` and whose line n (2 … 10) reads
+// "<name> line <n>".
+Record sampleRecord(const std::string& name);
+
+std::string readFileBytes(const std::string& path);
+void writeFileBytes(const std::string& path, std::string_view bytes);
+
+}  // namespace rezepta::test

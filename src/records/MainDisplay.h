@@ -18,6 +18,9 @@ public:
     // Edit line n (1 … 10) shows `text` whole; its change indication is off
     // afterwards and its undo forgets the previous text.
     virtual void setLineText(int n, std::string_view text) = 0;
+    // Edit line n shows `text` as if the user had typed it: its change
+    // indication turns on and its undo brings back what it showed before.
+    virtual void putLineTextAsEdit(int n, std::string_view text) = 0;
     // What edit line n holds now (typed or put there).
     virtual std::string lineText(int n) const = 0;
     // Whether the user changed edit line n since the program last put text in.

@@ -21,6 +21,7 @@ struct HighlightDraw {
 class RecordingDisplay : public MainDisplay {
 public:
     void setLineText(int n, std::string_view text) override;
+    void putLineTextAsEdit(int n, std::string_view text) override { type(n, text); }
     std::string lineText(int n) const override { return lines_[n]; }
     bool lineModified(int n) const override { return modifiedLines_[n]; }
     bool lineCanUndo(int n) const override { return !undo_[n].empty() || undoable_[n]; }

@@ -11,8 +11,8 @@ static_assert(kKeysAt + 4 == SortSettings::kEncodedLength);
 }  // namespace
 
 void SortSettings::encodeTo(std::span<std::byte, kEncodedLength> out) const {
-    const std::array<std::uint16_t, 6> flags{useQuicksort,  useHeapsort,  ascending,
-                                             descending,    caseSensitive, languageOrder};
+    const std::array<std::uint16_t, 6> flags{useQuicksort, useHeapsort,   ascending,
+                                             descending,   caseSensitive, languageOrder};
     for (std::size_t i = 0; i < flags.size(); ++i) {
         putU16(out, kFlagsAt + 2 * i, flags[i]);
     }

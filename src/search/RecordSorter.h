@@ -1,0 +1,54 @@
+#pragma once
+
+// Quicksort and Heapsort over the positions of one record set, by the sort
+// key and comparison the sort options give. Only the references in the set
+// move. Before each step the abort keys are polled; once the user aborts, one
+// message is shown and no further step runs, so the set keeps the partial
+// order it has reached.
+
+#include <cstdint>
+#include <string_view>
+
+#include "platform/Platform.h"
+#include "records/RecordSet.h"
+#include "search/SortComparison.h"
+#include "search/SortSettings.h"
+
+namespace rezepta {
+
+class RecordSorter {
+  public:
+    // `settings` is copied; `platform` and `set` must outlive the sorter.
+    RecordSorter(Platform& platform, RecordSet& set, const SortSettings& settings);
+
+    // Positions 1 … count, descending when `descending` is set, otherwise
+    // ascending.
+    void quicksort();
+    // Positions 1 … count, in the direction of `ascending` (preferred) or
+    // `descending`; with neither set the records end in no particular order
+    // but the set keeps exactly its records.
+    void heapsort();
+
+    bool aborted() const { return aborted_; }
+    // Key comparisons made so far.
+    std::uint64_t comparisons() const { return comparisons_; }
+
+  private:
+    // True once the user has aborted; polls only until then.
+    bool abortRequested();
+    // Compares the key of the record at position a with `key`.
+    int compareTo(int a, std::string_view key);
+    // Compares the keys of the records at positions a and b.
+    int compare(int a, int b);
+    void quicksort(int left, int right);
+    void sift(int a, int b);
+
+    Platform& platform_;
+    RecordSet& set_;
+    SortSettings settings_;
+    SortComparison comparison_;
+    bool aborted_ = false;
+    std::uint64_t comparisons_ = 0;
+};
+
+}  // namespace rezepta

@@ -1,0 +1,220 @@
+#include "records/RecordOperations.h"
+
+#include <string>
+#include <string_view>
+
+namespace rezepta {
+
+namespace {
+
+struct Notice {
+    std::string_view text;
+    std::string_view caption;
+    MessageStyle style;
+};
+
+constexpr MessageStyle kInformation{MessageIcon::Information, MessageButtons::Ok};
+constexpr MessageStyle kExclamation{MessageIcon::Exclamation, MessageButtons::Ok};
+
+constexpr std::string_view kNewRecordCaption = "..neuen Datensatz aufnehmen..";
+constexpr std::string_view kSelectCaption = "..Datensatz selektieren..";
+
+// The capacity message of a new record, around the capacity in decimal.
+constexpr std::string_view kCapacityBefore =
+    "Sie haben die Obergrenze an\rDatens\xE4"
+    "tze (";
+constexpr std::string_view kCapacityAfter =
+    ") erreicht.\rKeine weiteren Eingaben m\xF6"
+    "glich!";
+
+constexpr Notice kNoNewRecordInSelection{
+    "In die Selektionsmenge kann kein\rneuer Datensatz aufgenommen werden!", kNewRecordCaption,
+    kInformation};
+constexpr Notice kNoMemoryForNewRecord{
+    "Nicht gen\xFC"
+    "gend Speicher verf\xFC"
+    "gbar!",
+    kNewRecordCaption, kExclamation};
+constexpr Notice kNothingToDelete{
+    "Im Datenbestand sind keine\rDatens\xE4"
+    "tze vorhanden.\rDaher kein L\xF6"
+    "schen m\xF6"
+    "glich!",
+    "..Datensatz l\xF6"
+    "schen..",
+    kInformation};
+constexpr Notice kNoDirectSelectionInSelection{
+    "Direktes Selektieren von ein-\rzelnen Datens\xE4"
+    "tzen ist in der\rSelektionsmenge nicht "
+    "m\xF6"
+    "glich!",
+    kSelectCaption, kInformation};
+constexpr Notice kSelectionFull{
+    "Sie haben die Obergrenze an\rDatens\xE4"
+    "tzen erreicht. Kein\rweiteres Selektieren m\xF6"
+    "glich!",
+    kSelectCaption, kInformation};
+
+void tell(RecordStore& store, const Notice& notice) {
+    store.platform().messageBox(notice.text, notice.caption, notice.style);
+}
+
+// Moves the active set's position to `p` and shows the record there. Callers
+// move only when `p` differs: a step that stays where it is draws nothing.
+void moveTo(RecordStore& store, std::uint16_t p) {
+    store.active().setCurrent(p);
+    store.showCurrentRecord();
+}
+
+}  // namespace
+
+void previousRecord(RecordStore& store) {
+    const RecordSet& set = store.active();
+    if (set.current() <= 1) {
+        return;
+    }
+    moveTo(store, set.current() - 1);
+}
+
+void nextRecord(RecordStore& store) {
+    const RecordSet& set = store.active();
+    if (set.current() >= set.count()) {
+        return;
+    }
+    moveTo(store, set.current() + 1);
+}
+
+void tenRecordsBack(RecordStore& store) {
+    const RecordSet& set = store.active();
+    if (set.current() > 10) {
+        moveTo(store, set.current() - 10);
+    } else if (set.current() >= 2) {
+        moveTo(store, 1);
+    }
+}
+
+void tenRecordsForward(RecordStore& store) {
+    const RecordSet& set = store.active();
+    const int n = set.count();
+    const int p = set.current();
+    if (n > 10 && p < n - 10) {
+        moveTo(store, static_cast<std::uint16_t>(p + 10));
+    } else if (p < n) {
+        moveTo(store, set.count());
+    }
+}
+
+void firstRecord(RecordStore& store) {
+    if (store.active().current() > 1) {
+        moveTo(store, 1);
+    }
+}
+
+void lastRecord(RecordStore& store) {
+    const RecordSet& set = store.active();
+    if (set.current() < set.count()) {
+        moveTo(store, set.count());
+    }
+}
+
+bool newRecord(RecordStore& store) {
+    if (store.selectionActive()) {
+        tell(store, kNoNewRecordInSelection);
+        return false;
+    }
+    RecordSet& whole = store.wholeSet;
+    if (whole.full()) {
+        const std::string text =
+            std::string(kCapacityBefore) + decimal(kSetCapacity) + std::string(kCapacityAfter);
+        store.platform().messageBox(text, kNewRecordCaption, kInformation);
+        return false;
+    }
+    const std::uint16_t slot = whole.count() + 1;
+    // A failing allocation is the same shortage as a failing reserve test.
+    if (!store.canAllocateRecord() || store.allocateRecord(slot) == nullptr) {
+        tell(store, kNoMemoryForNewRecord);
+        return false;
+    }
+    whole.setCount(slot);
+    whole.setCurrent(slot);
+    store.showCurrentRecord();
+    store.modified = true;
+    store.display().focusLine(1);
+    return true;
+}
+
+void deleteRecord(RecordStore& store) {
+    RecordSet& set = store.active();
+    if (set.empty()) {
+        tell(store, kNothingToDelete);
+        return;
+    }
+    const std::string question = "Wollen Sie den aktuellen Datensatz\rin der " +
+                                 std::string(store.activeSetName()) +
+                                 " wirklich l\xF6"
+                                 "schen?";
+    const MessageResult answer =
+        store.platform().messageBox(question,
+                                    "..aktuellen Datensatz l\xF6"
+                                    "schen..",
+                                    {MessageIcon::Question, MessageButtons::YesNo});
+    if (answer != MessageResult::Yes) {
+        return;
+    }
+    store.platform().setCursor(CursorShape::Busy);
+    if (store.selectionActive()) {
+        set.removeAt(set.current());
+    } else {
+        store.deleteFromWholeSet(set.current());
+    }
+    if (set.current() > set.count()) {
+        set.setCurrent(set.count());
+    }
+    if (store.selectionActive() && set.empty()) {
+        store.activeSet = ActiveSet::Whole;
+        store.updateSetName();
+    }
+    store.showCurrentRecord();
+    store.modified = true;
+    store.platform().setCursor(CursorShape::Arrow);
+}
+
+void selectDirectly(RecordStore& store) {
+    if (store.selectionActive()) {
+        tell(store, kNoDirectSelectionInSelection);
+        return;
+    }
+    RecordSet& selection = store.selectionSet;
+    if (selection.full()) {
+        tell(store, kSelectionFull);
+        return;
+    }
+    RecordSet& whole = store.wholeSet;
+    // With no record loaded there is nothing to pick; the set box already
+    // shows 0/0, so a message would say nothing new.
+    if (whole.empty()) {
+        return;
+    }
+    store.modified = true;
+    selection.append(whole.slot(whole.current()));
+    if (selection.current() == 0) {
+        selection.setCurrent(1);
+    }
+    if (whole.current() < whole.count()) {
+        whole.setCurrent(whole.current() + 1);
+        store.showCurrentRecord();
+    } else {
+        store.updateCounterLine();
+    }
+}
+
+void switchSet(RecordStore& store) {
+    if (!store.selectionActive() && store.selectionSet.empty()) {
+        return;
+    }
+    store.activeSet = store.selectionActive() ? ActiveSet::Whole : ActiveSet::Selection;
+    store.showCurrentRecord();
+    store.updateSetName();
+}
+
+}  // namespace rezepta

@@ -48,30 +48,37 @@ struct LookAlike {
 };
 
 constexpr std::array kOemLookAlikes{
-    LookAlike{0x201E, '"'}, LookAlike{0x201C, '"'}, LookAlike{0x201D, '"'},
+    LookAlike{0x201E, '"'},  LookAlike{0x201C, '"'},  LookAlike{0x201D, '"'},
     LookAlike{0x201A, '\''}, LookAlike{0x2018, '\''}, LookAlike{0x2019, '\''},
-    LookAlike{0x2013, '-'}, LookAlike{0x2014, '-'}, LookAlike{0x2026, '.'},
-    LookAlike{0x0160, 'S'}, LookAlike{0x0161, 's'}, LookAlike{0x017D, 'Z'},
-    LookAlike{0x017E, 'z'}, LookAlike{0x0152, 'O'}, LookAlike{0x0153, 'o'},
-    LookAlike{0x0178, 'Y'}, LookAlike{0x2039, '<'}, LookAlike{0x203A, '>'},
-    LookAlike{0x02C6, '^'}, LookAlike{0x02DC, '~'}, LookAlike{0x2030, '%'},
+    LookAlike{0x2013, '-'},  LookAlike{0x2014, '-'},  LookAlike{0x2026, '.'},
+    LookAlike{0x0160, 'S'},  LookAlike{0x0161, 's'},  LookAlike{0x017D, 'Z'},
+    LookAlike{0x017E, 'z'},  LookAlike{0x0152, 'O'},  LookAlike{0x0153, 'o'},
+    LookAlike{0x0178, 'Y'},  LookAlike{0x2039, '<'},  LookAlike{0x203A, '>'},
+    LookAlike{0x02C6, '^'},  LookAlike{0x02DC, '~'},  LookAlike{0x2030, '%'},
 };
 
-// Code page 850 characters that Windows-1252 lacks: box drawing, blocks and a
-// few letters.
+// Code page 850 characters that Windows-1252 lacks: box drawing, blocks, the
+// black square and a few letters.
 char ansiLookAlikeOf(char32_t u) {
     switch (u) {
-        case 0x2550: return '=';
-        case 0x2500: return '-';
-        case 0x2502: case 0x2551: return '|';
-        case 0x0131: return 'i';
-        case 0x2017: return '_';
-        default: break;
+        case 0x2550:
+            return '=';
+        case 0x2500:
+            return '-';
+        case 0x2502:
+        case 0x2551:
+            return '|';
+        case 0x0131:
+            return 'i';
+        case 0x2017:
+            return '_';
+        default:
+            break;
     }
     if (u >= 0x2500 && u <= 0x257F) {
         return '+';
     }
-    if (u >= 0x2580 && u <= 0x259F) {
+    if ((u >= 0x2580 && u <= 0x259F) || u == 0x25A0) {
         return '#';
     }
     return '?';
@@ -137,11 +144,16 @@ struct Tables {
             return static_cast<unsigned char>(c - 0x20);
         }
         switch (c) {
-            case 0x9A: return 0x8A;  // š
-            case 0x9C: return 0x8C;  // œ
-            case 0x9E: return 0x8E;  // ž
-            case 0xFF: return 0x9F;  // ÿ
-            default: return c;
+            case 0x9A:
+                return 0x8A;  // š
+            case 0x9C:
+                return 0x8C;  // œ
+            case 0x9E:
+                return 0x8E;  // ž
+            case 0xFF:
+                return 0x9F;  // ÿ
+            default:
+                return c;
         }
     }
 };
@@ -151,7 +163,9 @@ const Tables& tables() {
     return t;
 }
 
-std::size_t index(char c) { return static_cast<unsigned char>(c); }
+std::size_t index(char c) {
+    return static_cast<unsigned char>(c);
+}
 
 template <typename Table>
 std::string mapped(std::string_view text, const Table& table) {
@@ -161,6 +175,10 @@ std::string mapped(std::string_view text, const Table& table) {
     }
     return out;
 }
+
+// The smallest code point that a UTF-8 sequence with this many continuation
+// bytes may carry.
+constexpr std::array<char32_t, 4> kSmallestOfLength{0, 0x80, 0x800, 0x10000};
 
 void appendUtf8(std::string& out, char32_t u) {
     if (u < 0x80) {
@@ -177,14 +195,30 @@ void appendUtf8(std::string& out, char32_t u) {
 
 }  // namespace
 
-char ansiToOem(char c) { return tables().ansiToOem[index(c)]; }
-std::string ansiToOem(std::string_view text) { return mapped(text, tables().ansiToOem); }
-char oemToAnsi(char c) { return tables().oemToAnsi[index(c)]; }
-std::string oemToAnsi(std::string_view text) { return mapped(text, tables().oemToAnsi); }
-char ansiUpper(char c) { return tables().ansiUpper[index(c)]; }
-std::string ansiUpper(std::string_view text) { return mapped(text, tables().ansiUpper); }
-char32_t ansiToUnicode(char c) { return tables().ansiToUnicode[index(c)]; }
-char32_t oemToUnicode(char c) { return tables().oemToUnicode[index(c)]; }
+char ansiToOem(char c) {
+    return tables().ansiToOem[index(c)];
+}
+std::string ansiToOem(std::string_view text) {
+    return mapped(text, tables().ansiToOem);
+}
+char oemToAnsi(char c) {
+    return tables().oemToAnsi[index(c)];
+}
+std::string oemToAnsi(std::string_view text) {
+    return mapped(text, tables().oemToAnsi);
+}
+char ansiUpper(char c) {
+    return tables().ansiUpper[index(c)];
+}
+std::string ansiUpper(std::string_view text) {
+    return mapped(text, tables().ansiUpper);
+}
+char32_t ansiToUnicode(char c) {
+    return tables().ansiToUnicode[index(c)];
+}
+char32_t oemToUnicode(char c) {
+    return tables().oemToUnicode[index(c)];
+}
 
 bool unicodeToAnsi(char32_t codePoint, char& out) {
     if (codePoint < 0x80) {
@@ -250,6 +284,11 @@ bool utf8ToAnsi(std::string_view utf8, std::string& ansi) {
                 return false;
             }
             u = (u << 6) | (cont & 0x3F);
+        }
+        // Overlong forms would smuggle in a NUL or a slash; surrogates are no
+        // characters.
+        if (u < kSmallestOfLength[extra] || (u >= 0xD800 && u <= 0xDFFF)) {
+            return false;
         }
         char c = 0;
         if (!unicodeToAnsi(u, c)) {

@@ -16,7 +16,7 @@ namespace rezepta {
 namespace {
 
 class FileDescriptor {
-public:
+  public:
     explicit FileDescriptor(int fd = -1) : fd_(fd) {}
     ~FileDescriptor() { reset(); }
     FileDescriptor(const FileDescriptor&) = delete;
@@ -30,7 +30,7 @@ public:
         return ok;
     }
 
-private:
+  private:
     int fd_;
 };
 
@@ -49,8 +49,13 @@ bool writeAll(int fd, const char* data, std::size_t size) {
     return true;
 }
 
+bool clearNonBlocking(int fd) {
+    const int flags = ::fcntl(fd, F_GETFL);
+    return flags >= 0 && ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) == 0;
+}
+
 class PosixReader final : public BinaryReader {
-public:
+  public:
     explicit PosixReader(int fd) : fd_(fd) {}
 
     bool read(std::span<std::byte> out) override {
@@ -70,7 +75,7 @@ public:
         return true;
     }
 
-private:
+  private:
     FileDescriptor fd_;
 };
 
@@ -84,7 +89,7 @@ std::string directoryOf(const std::string& path) {
 }
 
 class AtomicWriter final : public BinaryWriter {
-public:
+  public:
     AtomicWriter(std::string target, std::string temporary, int fd)
         : target_(std::move(target)), temporary_(std::move(temporary)), fd_(fd) {}
 
@@ -120,7 +125,7 @@ public:
         return true;
     }
 
-private:
+  private:
     std::string target_;
     std::string temporary_;
     FileDescriptor fd_;
@@ -129,7 +134,7 @@ private:
 };
 
 class PosixTextFile final : public TextOutput {
-public:
+  public:
     explicit PosixTextFile(int fd) : fd_(fd) {}
     ~PosixTextFile() override { close(); }
 
@@ -147,23 +152,27 @@ public:
         return !failed_;
     }
 
-private:
+  private:
     FileDescriptor fd_;
     bool failed_ = false;
 };
 
 }  // namespace
 
-std::string fileSystemPath(std::string_view ansiPath) { return ansiToUtf8(ansiPath); }
+std::string fileSystemPath(std::string_view ansiPath) {
+    return ansiToUtf8(ansiPath);
+}
 
 std::unique_ptr<BinaryReader> openPosixReader(std::string_view path) {
     const std::string p = fileSystemPath(path);
-    const int fd = ::open(p.c_str(), O_RDONLY | O_CLOEXEC);
+    // O_NONBLOCK so that a FIFO of that name cannot hang the open; it is
+    // refused below like anything else that is not a regular file.
+    const int fd = ::open(p.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) {
         return nullptr;
     }
     struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || !clearNonBlocking(fd)) {
         ::close(fd);
         return nullptr;
     }
@@ -195,8 +204,13 @@ std::unique_ptr<BinaryWriter> createPosixWriter(std::string_view path) {
 
 std::unique_ptr<TextOutput> createPosixTextFile(std::string_view path) {
     const std::string p = fileSystemPath(path);
-    const int fd = ::open(p.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    // O_NONBLOCK so that a FIFO nobody reads fails to open instead of hanging.
+    const int fd = ::open(p.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NONBLOCK, 0666);
     if (fd < 0) {
+        return nullptr;
+    }
+    if (!clearNonBlocking(fd)) {
+        ::close(fd);
         return nullptr;
     }
     return std::make_unique<PosixTextFile>(fd);

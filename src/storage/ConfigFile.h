@@ -7,11 +7,11 @@
 //      14     3  "INI"
 //      17     1  0x1A
 //      18     1  currentCategory
-//      19     2  the whole set's current position
+//      19     2  the whole set's current position, little-endian
 //      21    76  SearchSettings
 //      97    16  SortSettings
 //     113   125  PrintSettings
-//     238    11  reserved, zero
+//     238    11  reserved, written as zeros, ignored when read
 //     249    80  fileName, NUL-terminated
 
 #include <cstddef>
@@ -26,16 +26,20 @@ inline constexpr std::size_t kConfigFileSize = 329;
 inline constexpr std::string_view kConfigFileName = "Rezepta.ini";
 
 // The directory part of the executable's path, up to and including the last
-// "/"; kept whole, however long.
+// "/"; kept whole, however long. Empty when the path has no "/".
 std::string programDirectoryOf(std::string_view executablePath);
 
-// Reads "Rezepta.ini" from ws.programDirectory. True when the file was valid:
-// its settings, category, position and file name are in place and the named
-// data file has been loaded. False when it was missing or invalid: nothing in
-// `ws` was changed and the caller applies the defaults.
+// Reads "Rezepta.ini" from ws.programDirectory; when that is still empty it
+// is first set from the program's own path (programDirectoryOf). True when the file was valid: its
+// settings, category, position and file name are in place (settings as stored, even when out of
+// their ranges; the category made one of 1 … 6) and the named data file has
+// been loaded. False when it was missing, invalid or shorter than 329 bytes:
+// nothing else in `ws` was changed and the caller applies the defaults.
 bool readConfiguration(Workspace& ws);
 
-// Writes "Rezepta.ini" into ws.programDirectory; reports its own failure.
+// Writes "Rezepta.ini" into ws.programDirectory, replacing the previous file
+// only once the new one is complete. Reports its own failure and then leaves
+// the previous file as it was.
 void writeConfiguration(Workspace& ws);
 
 }  // namespace rezepta

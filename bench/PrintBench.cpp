@@ -1,0 +1,226 @@
+// Printing 250 full records in the form layout into an ASCII file (code page
+// 850), beside its floor: a plain loop writing the very same lines, one
+// write() and endLine() each, to the same kind of file. Both count lines and
+// bytes; the engine's time over the floor's is the figure that matters.
+
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "platform/PosixFiles.h"
+#include "platform/PosixPlatform.h"
+#include "print/PrintLayout.h"
+#include "print/PrintOutput.h"
+#include "records/Workspace.h"
+
+namespace rezepta {
+namespace {
+
+// A platform without a window: no key is ever down, every box answers OK.
+class BenchPlatform final : public PosixPlatform {
+  public:
+    MessageResult messageBox(std::string_view, std::string_view, MessageStyle) override {
+        return MessageResult::Ok;
+    }
+    void beep() override {}
+    void setCursor(CursorShape shape) override { cursor_ = shape; }
+    CursorShape cursor() const override { return cursor_; }
+    bool isDown(AbortKey) override { return false; }
+
+  private:
+    CursorShape cursor_ = CursorShape::Arrow;
+};
+
+// The save dialog always confirms one path; no other dialog is used.
+class BenchDialogs final : public Dialogs {
+  public:
+    explicit BenchDialogs(std::string path) : path_(std::move(path)) {}
+    bool chooseFile(FileDialogForm, PathBuffer& path) override {
+        path.assign(path_);
+        return true;
+    }
+    bool runSearchDialog(SearchSettings&) override { return false; }
+    bool runSortDialog(SortDialogState&) override { return false; }
+    bool runPrintDialog(PrintDialogState&) override { return false; }
+    bool runExitDialog(std::uint16_t&) override { return false; }
+    void runInfoBox() override {}
+
+  private:
+    std::string path_;
+};
+
+class NullDisplay final : public MainDisplay {
+  public:
+    void setLineText(int, std::string_view) override {}
+    void putLineTextAsEdit(int, std::string_view) override {}
+    std::string lineText(int) const override { return {}; }
+    bool lineModified(int) const override { return false; }
+    bool lineCanUndo(int) const override { return false; }
+    void undoLine(int) override {}
+    void setCounterLine(std::string_view) override {}
+    void setSetName(std::string_view) override {}
+    void setCaption(std::string_view) override {}
+    void focusLine(int) override {}
+    void focusMainWindow() override {}
+    int focusedLine() const override { return 0; }
+    void drawCategoryHighlight(int, int, DrawContext*) override {}
+};
+
+constexpr int kRecords = 250;
+
+// Line n of record i filled to its capacity with words, umlauts among them;
+// every third line of the multi-line fields split by "|".
+std::string fullLine(int i, int n) {
+    static const std::vector<std::string> words{"Kartoffeln",
+                                                "Zwiebeln",
+                                                "K\xE4"
+                                                "se",
+                                                "Sahne",
+                                                "Gem\xFC"
+                                                "se",
+                                                "schmoren",
+                                                "kurz",
+                                                "aufkochen",
+                                                "W\xFC"
+                                                "rze",
+                                                "Salz",
+                                                "Pfeffer",
+                                                "\xF6"
+                                                "l"};
+    std::string line;
+    for (std::size_t w = static_cast<std::size_t>(i + n); line.size() < lineCapacity(n); ++w) {
+        line += words[w % words.size()];
+        line += ' ';
+    }
+    line.resize(lineCapacity(n));
+    if (n >= 5 && (i + n) % 3 == 0) {
+        line[line.size() / 2] = '|';
+    }
+    return line;
+}
+
+// A directory of its own, removed when the program ends.
+struct BenchDirectory {
+    BenchDirectory() {
+        std::string pattern =
+            (std::filesystem::temp_directory_path() / "rezepta-bench-XXXXXX").string();
+        if (::mkdtemp(pattern.data()) == nullptr) {
+            throw std::runtime_error("mkdtemp failed");
+        }
+        path = pattern;
+    }
+    ~BenchDirectory() {
+        std::error_code ignored;
+        std::filesystem::remove_all(path, ignored);
+    }
+    std::string file(const char* name) const { return (path / name).string(); }
+
+    std::filesystem::path path;
+};
+
+BenchDirectory& benchDirectory() {
+    static BenchDirectory dir;
+    return dir;
+}
+
+// A workspace with 250 full records, set to print them all as forms with
+// title, names, line and page numbers into an ASCII file.
+struct FormRun {
+    explicit FormRun(std::string target)
+        : path(std::move(target)), dialogs(path), ws(platform, dialogs, display) {
+        for (int i = 1; i <= kRecords; ++i) {
+            Record* r = ws.store.allocateRecord(static_cast<std::uint16_t>(i));
+            for (int n = 1; n <= kLineCount; ++n) {
+                r->setLine(n, fullLine(i, n));
+            }
+        }
+        ws.store.wholeSet.setCount(kRecords);
+        ws.store.wholeSet.setCurrent(1);
+        ws.print.title.assign(
+            "Men\xFC"
+            "s & Tellergerichte: #D!");
+        ws.print.toPrinter = 0;
+        ws.print.toAsciiFile = 1;
+        ws.print.firstRecord = 1;
+        ws.print.lastRecord = kRecords;
+    }
+
+    void run() {
+        const std::optional<PrintLayout> layout = preparePrintLayout(ws.print, ws.store);
+        if (!layout) {
+            throw std::logic_error("no field to print");
+        }
+        ws.print.pageLines = std::max(ws.print.pageLines, layout->minPageLines);
+        runPrintOutput(ws, *layout);
+    }
+
+    std::string path;
+    BenchPlatform platform;
+    BenchDialogs dialogs;
+    NullDisplay display;
+    Workspace ws;
+};
+
+std::string readAll(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// The lines of an output, without their CR LF.
+std::vector<std::string> linesOf(const std::string& output) {
+    std::vector<std::string> lines;
+    for (std::size_t at = 0; at < output.size();) {
+        const std::size_t end = output.find("\r\n", at);
+        lines.push_back(output.substr(at, end - at));
+        at = end + 2;
+    }
+    return lines;
+}
+
+void setCounters(benchmark::State& state, std::size_t lines, std::size_t bytes) {
+    state.counters["lines"] = static_cast<double>(lines);
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes));
+}
+
+void BM_FormLayoutIntoFile(benchmark::State& state) {
+    FormRun form(benchDirectory().file("formular.asc"));
+    for (auto _ : state) {
+        form.run();
+    }
+    const std::string output = readAll(form.path);
+    setCounters(state, linesOf(output).size(), output.size());
+}
+BENCHMARK(BM_FormLayoutIntoFile)->Unit(benchmark::kMillisecond);
+
+void BM_FloorSameLinesIntoFile(benchmark::State& state) {
+    FormRun form(benchDirectory().file("vorlage.asc"));
+    form.run();
+    const std::string output = readAll(form.path);
+    const std::vector<std::string> lines = linesOf(output);
+    const std::string path = benchDirectory().file("boden.asc");
+    for (auto _ : state) {
+        const std::unique_ptr<TextOutput> out = createPosixTextFile(path);
+        for (const std::string& line : lines) {
+            out->write(line);
+            out->endLine();
+        }
+        out->close();
+    }
+    if (readAll(path) != output) {
+        state.SkipWithError("the floor wrote other bytes than the engine");
+    }
+    setCounters(state, lines.size(), output.size());
+}
+BENCHMARK(BM_FloorSameLinesIntoFile)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace rezepta

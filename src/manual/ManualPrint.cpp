@@ -1,0 +1,73 @@
+#include "manual/ManualPrint.h"
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "manual/ManualText.h"
+#include "platform/Charset.h"
+
+namespace rezepta {
+
+namespace {
+
+constexpr std::string_view kHeading = "Anleitung zu Rezepta Version 1.2 von Kulinor (ZT 3/92)";
+constexpr std::string_view kIndent = "   ";
+
+constexpr MessageStyle kReadyStyle{MessageIcon::Exclamation, MessageButtons::OkCancel};
+constexpr MessageStyle kErrorStyle{MessageIcon::Exclamation, MessageButtons::Ok};
+
+// Writes one indented line; false once the printer has reported an error.
+bool printLine(TextOutput& printer, std::string_view oemText) {
+    printer.write(std::string(kIndent) + std::string(oemText));
+    if (printer.failed()) {
+        return false;
+    }
+    printer.endLine();
+    return !printer.failed();
+}
+
+bool printAll(TextOutput& printer) {
+    const std::string heading = ansiToOem(kHeading);
+    if (!printLine(printer, heading) || !printLine(printer, std::string(heading.size(), '~'))) {
+        return false;
+    }
+    printer.endLine();
+    if (printer.failed()) {
+        return false;
+    }
+    for (int row = 0; row < kManualRowCount; ++row) {
+        if (!printLine(printer, ansiToOem(manualRow(row)))) {
+            return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
+void printManual(Platform& platform) {
+    if (platform.messageBox("Bitte machen Sie Ihren Drucker bereit!", "..Anleitung drucken..",
+                            kReadyStyle) == MessageResult::Cancel) {
+        return;
+    }
+    std::unique_ptr<TextOutput> printer = platform.openPrinter();
+    if (!printer) {
+        platform.beep();
+        platform.messageBox("EIN- / AUSGABE - FEHLER\r\rDrucker ist nicht bereit !",
+                            "Fehlermeldung !", kErrorStyle);
+        return;
+    }
+    platform.setCursor(CursorShape::Busy);
+    const bool written = printAll(*printer);
+    // A job whose bytes did not all arrive, or that could not be handed over,
+    // is a failed printout: the user must not take it for a finished one.
+    const bool handedOver = printer->close();
+    platform.setCursor(CursorShape::Arrow);
+    if (!written || !handedOver) {
+        platform.messageBox("Fehler bei der Ausgabe auf den Drucker!", "Ein-/Ausgabe-Fehler",
+                            kErrorStyle);
+    }
+}
+
+}  // namespace rezepta

@@ -1,0 +1,57 @@
+#include "manual/ManualScroll.h"
+
+#include <algorithm>
+#include <array>
+
+#include "records/FixedText.h"
+
+namespace rezepta {
+
+namespace {
+
+enum class StepKind { By, To };
+
+struct ScrollStep {
+    int command;
+    StepKind kind;
+    int rows;
+};
+
+constexpr std::array<ScrollStep, 6> kScrollSteps{{
+    {300, StepKind::By, -1},
+    {310, StepKind::By, +1},
+    {320, StepKind::By, -ManualScroll::kPageStep},
+    {330, StepKind::By, +ManualScroll::kPageStep},
+    {340, StepKind::To, 0},
+    {350, StepKind::To, ManualScroll::kLastTopRow},
+}};
+
+}  // namespace
+
+bool ManualScroll::applyCommand(int command) {
+    const auto step = std::find_if(kScrollSteps.begin(), kScrollSteps.end(),
+                                   [command](const ScrollStep& s) { return s.command == command; });
+    if (step == kScrollSteps.end()) {
+        return false;
+    }
+    const int base = step->kind == StepKind::By ? topRow_ : 0;
+    topRow_ = static_cast<std::int16_t>(base + step->rows);
+    return true;
+}
+
+bool ManualScroll::prepareDraw(bool force) {
+    topRow_ = static_cast<std::int16_t>(std::clamp<int>(topRow_, 0, kLastTopRow));
+    if (topRow_ == lastDrawnTopRow_ && !force) {
+        return false;
+    }
+    lastDrawnTopRow_ = topRow_;
+    return true;
+}
+
+std::string ManualScroll::caption() const {
+    const int row = std::clamp<int>(topRow_, 0, kLastTopRow);
+    return "ANLEITUNG  zu Rezepta v1.2   -   ( " +
+           decimal(static_cast<unsigned long>(row * 100 / kLastTopRow)) + " % )";
+}
+
+}  // namespace rezepta

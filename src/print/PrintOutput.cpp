@@ -1,0 +1,472 @@
+#include "print/PrintOutput.h"
+
+#include <array>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "print/PrintText.h"
+
+namespace rezepta {
+
+namespace {
+
+constexpr std::string_view kCaption =
+    "..Datens\xE4"
+    "tze drucken..";
+constexpr std::string_view kOutputErrorCaption = "Ein-/Ausgabe-Fehler";
+constexpr std::string_view kAborted = "Manueller Abbruch des Ausgabevorgangs!";
+constexpr std::string_view kNewSheet =
+    "Bitte neues Blatt einlegen und OK dr\xFC"
+    "cken!";
+constexpr MessageStyle kErrorStyle{MessageIcon::Exclamation, MessageButtons::Ok};
+constexpr MessageStyle kQuestionStyle{MessageIcon::Exclamation, MessageButtons::OkCancel};
+constexpr MessageStyle kNoticeStyle{MessageIcon::Information, MessageButtons::Ok};
+
+constexpr unsigned char kDoubleRule = 205;
+constexpr unsigned char kSingleRule = 196;
+constexpr char kSplit = '|';
+
+struct TargetTexts {
+    std::string_view fileMask;  // empty for the printer
+    std::string_view openFailed;
+    std::string_view writeFailed;
+};
+
+constexpr std::string_view kFileOpenFailed = "Angegebene Datei kann nicht\rgeschrieben werden!";
+constexpr std::string_view kFileWriteFailed = "Fehler beim Schreiben der Datei!";
+
+// Indexed by PrintTarget.
+constexpr std::array<TargetTexts, 3> kTargetTexts{{
+    {"", "Drucker ist nicht bereit!", "Fehler bei der Ausgabe auf den Drucker!"},
+    {"*.asc", kFileOpenFailed, kFileWriteFailed},
+    {"*.ans", kFileOpenFailed, kFileWriteFailed},
+}};
+
+void appendBlanks(std::string& line, int n) {
+    if (n > 0) {
+        line.append(static_cast<std::size_t>(n), ' ');
+    }
+}
+
+// One run over an open output. Every write step returns false once the run
+// has stopped; the output is then closed and the user has been told why.
+class PrintRun {
+  public:
+    PrintRun(Workspace& ws, const PrintLayout& layout, TextOutput& output)
+        : platform_(ws.platform),
+          store_(ws.store),
+          s_(ws.print),
+          layout_(layout),
+          output_(output),
+          texts_(kTargetTexts[static_cast<std::size_t>(layout.target)]),
+          charset_(layout.charset()),
+          toPrinter_(layout.target == PrintTarget::Printer),
+          names_(ws.print.withFieldNames != 0),
+          numbers_(ws.print.withLineNumbers != 0),
+          pageNumbers_(ws.print.withPageNumbers != 0),
+          singleSheet_(ws.print.singleSheet != 0),
+          pageLines_(ws.print.pageLines) {
+        line_.reserve(512);
+    }
+
+    void run() {
+        for (int k = 1; k <= s_.copies; ++k) {
+            if (!writeCopy(k)) {
+                return;
+            }
+        }
+        finish();
+    }
+
+  private:
+    bool writeCopy(int k) {
+        lines_ = 0;
+        pageNumber_ = 1;
+        firstHead_ = true;
+        const bool mailMerge = layout_.format == PrintFormat::MailMerge;
+        if (!mailMerge && !emptyLines(s_.topMargin)) {
+            return false;
+        }
+        if (!layout_.headline.empty() && !titleBlock()) {
+            return false;
+        }
+        if (mailMerge && !mailMergeHead()) {
+            return false;
+        }
+        for (int j = s_.firstRecord; j <= s_.lastRecord; ++j) {
+            if (!writeRecord(static_cast<std::uint16_t>(j), j == s_.lastRecord)) {
+                return false;
+            }
+        }
+        const bool newSheet = layout_.format == PrintFormat::List ||
+                              layout_.format == PrintFormat::Form || singleSheet_;
+        if (k < s_.copies && toPrinter_ && newSheet) {
+            return ask("Kopie " + decimal(k) + " von " + decimal(s_.copies) +
+                       " gedruckt...\rBitte neues Blatt einlegen!");
+        }
+        return true;
+    }
+
+    // The record writers, indexed by PrintFormat; `last` tells the range's
+    // last record.
+    bool writeRecord(std::uint16_t j, bool last) {
+        using RecordWriter = bool (PrintRun::*)(std::uint16_t, bool);
+        static constexpr std::array<RecordWriter, 4> kRecordWriters{
+            &PrintRun::listRecord, &PrintRun::formRecord, &PrintRun::labelsRecord,
+            &PrintRun::mailMergeRecord};
+        return (this->*kRecordWriters[static_cast<std::size_t>(layout_.format)])(j, last);
+    }
+
+    // The headline centred, its double rule, an empty line.
+    bool titleBlock() {
+        startLine();
+        line_ += centerInLine(layout_.headline, layout_.lineWidth);
+        if (!endLine()) {
+            return false;
+        }
+        startLine();
+        line_ += centerInLine(ruleOfChars(layout_.headline.size(), kDoubleRule, charset_),
+                              layout_.lineWidth);
+        return endLine() && endLine();
+    }
+
+    // Completes the page before every head but the copy's first; then the
+    // page-number line, where the title block does not stand in for it, and
+    // the list's column head.
+    bool pageHead() {
+        const bool first = firstHead_;
+        firstHead_ = false;
+        if (!first && !completePage()) {
+            return false;
+        }
+        if (pageNumbers_ && !(first && !layout_.headline.empty()) && !pageNumberLine()) {
+            return false;
+        }
+        const bool columnHead =
+            layout_.format == PrintFormat::List && names_ && (first || pageNumbers_);
+        if (columnHead && !listColumnHead()) {
+            return false;
+        }
+        ++pageNumber_;
+        return true;
+    }
+
+    // Fills the page with empty lines, asks for a new sheet where single
+    // sheets go to the printer, and starts the next page after its top margin.
+    bool completePage() {
+        if (!emptyLines(pageLines_ + s_.bottomMargin - lines_)) {
+            return false;
+        }
+        if (singleSheet_ && toPrinter_ && !ask(std::string(kNewSheet))) {
+            return false;
+        }
+        if (!emptyLines(s_.topMargin)) {
+            return false;
+        }
+        lines_ = 0;
+        return true;
+    }
+
+    bool pageNumberLine() {
+        startLine();
+        line_ += centerInLine("Seite " + decimal(pageNumber_), layout_.lineWidth);
+        return endLine() && endLine();
+    }
+
+    bool listColumnHead() {
+        const auto fields = layout_.fields();
+        startLine();
+        appendBlanks(line_, numberColumn());
+        for (std::size_t i = 0; i < fields.size(); ++i) {
+            const int f = fields[i];
+            appendInCharset(line_, kFieldNames[f], charset_);
+            if (i + 1 < fields.size()) {
+                appendBlanks(line_,
+                             layout_.columnWidth[f] + 2 - static_cast<int>(kFieldNames[f].size()));
+            }
+        }
+        if (!endLine()) {
+            return false;
+        }
+        startLine();
+        appendBlanks(line_, numberColumn());
+        for (std::size_t i = 0; i < fields.size(); ++i) {
+            const int f = fields[i];
+            line_ += ruleOfChars(layout_.columnWidth[f], kSingleRule, charset_);
+            if (i + 1 < fields.size()) {
+                appendBlanks(line_, 2);
+            }
+        }
+        return endLine();
+    }
+
+    bool listRecord(std::uint16_t j, bool) {
+        if ((firstHead_ || lines_ >= pageLines_) && !pageHead()) {
+            return false;
+        }
+        const auto fields = layout_.fields();
+        startLine();
+        if (numbers_) {
+            appendRunningNumber(j);
+        }
+        for (std::size_t i = 0; i < fields.size(); ++i) {
+            const int f = fields[i];
+            const std::string_view text = store_.lineText(j, f);
+            appendInCharset(line_, text, charset_);
+            if (i + 1 < fields.size()) {
+                appendBlanks(line_, layout_.columnWidth[f] + 2 - static_cast<int>(text.size()));
+            }
+        }
+        return endLine();
+    }
+
+    bool formRecord(std::uint16_t j, bool last) {
+        const int needed = layout_.selectedCount + formExtraHeight(layout_, names_, store_, j);
+        if ((firstHead_ || lines_ + needed >= pageLines_) && !pageHead()) {
+            return false;
+        }
+        bool firstField = true;
+        for (int f : layout_.fields()) {
+            startLine();
+            if (numbers_) {
+                if (firstField) {
+                    appendRunningNumber(j);
+                } else {
+                    appendBlanks(line_, numberColumn());
+                }
+            }
+            firstField = false;
+            const bool ok = isMultiLineField(f) ? formText(j, f) : formValue(j, f);
+            if (!ok) {
+                return false;
+            }
+        }
+        if (lines_ < pageLines_ || last) {
+            if (!endLine()) {
+                return false;
+            }
+            if (lines_ < pageLines_ && !endLine()) {
+                return false;
+            }
+        }
+        return true;
+    }
+
+    // Fields 1 … 4: the name right-aligned in its column, then the text, on
+    // the line begun by the caller.
+    bool formValue(std::uint16_t j, int f) {
+        if (names_) {
+            appendBlanks(line_, layout_.nameWidth - static_cast<int>(kFieldNames[f].size()));
+            appendInCharset(line_, kFieldNames[f], charset_);
+            line_ += " :  ";
+        }
+        appendInCharset(line_, store_.lineText(j, f), charset_);
+        return endLine();
+    }
+
+    // Fields 5 and 6: the line begun by the caller ends at once; the name
+    // gets a line of its own, and each stored line one or, split at its first
+    // "|", two. An empty first line still prints as indent; empty later lines
+    // are left out.
+    bool formText(std::uint16_t j, int f) {
+        if (!endLine()) {
+            return false;
+        }
+        if (names_) {
+            appendBlanks(line_, s_.leftMargin + numberColumn());
+            appendInCharset(line_, kFieldNames[f], charset_);
+            line_ += ':';
+            if (!endLine()) {
+                return false;
+            }
+        }
+        const int indent = s_.leftMargin + numberColumn() + (names_ ? 2 : 0);
+        for (int l = fieldFirstLine[f]; l < fieldFirstLine[f + 1]; ++l) {
+            std::string_view text = store_.lineText(j, l);
+            const std::size_t split = text.find(kSplit);
+            if (split != std::string_view::npos) {
+                appendBlanks(line_, indent);
+                appendInCharset(line_, text.substr(0, split), charset_);
+                if (!endLine()) {
+                    return false;
+                }
+                text.remove_prefix(split + 1);
+            }
+            if (!store_.lineText(j, l).empty() || l == fieldFirstLine[f]) {
+                appendBlanks(line_, indent);
+                appendInCharset(line_, text, charset_);
+                if (!endLine()) {
+                    return false;
+                }
+            }
+        }
+        return true;
+    }
+
+    bool labelsRecord(std::uint16_t j, bool last) {
+        if (layout_.selectedCount + lines_ >= pageLines_ && !completePage()) {
+            return false;
+        }
+        for (int f : layout_.fields()) {
+            startLine();
+            appendInCharset(line_, store_.lineText(j, f), charset_);
+            if (!endLine()) {
+                return false;
+            }
+        }
+        return !(lines_ < pageLines_ || last) || endLine();
+    }
+
+    bool mailMergeHead() {
+        const auto fields = layout_.fields();
+        for (std::size_t i = 0; i < fields.size(); ++i) {
+            line_ += "Feld";
+            line_ += decimal(fields[i]);
+            if (i + 1 < fields.size()) {
+                line_ += ';';
+            }
+        }
+        return endLine();
+    }
+
+    // A field's text is its lines up to the first empty one, each without its
+    // first "|" and followed by a blank when the field has a further line.
+    bool mailMergeRecord(std::uint16_t j, bool) {
+        const auto fields = layout_.fields();
+        for (std::size_t i = 0; i < fields.size(); ++i) {
+            const int f = fields[i];
+            for (int l = fieldFirstLine[f]; l < fieldFirstLine[f + 1]; ++l) {
+                const std::string_view text = store_.lineText(j, l);
+                if (text.empty()) {
+                    break;
+                }
+                const std::size_t split = text.find(kSplit);
+                if (split == std::string_view::npos) {
+                    appendInCharset(line_, text, charset_);
+                } else {
+                    appendInCharset(line_, text.substr(0, split), charset_);
+                    appendInCharset(line_, text.substr(split + 1), charset_);
+                }
+                if (l + 1 < fieldFirstLine[f + 1]) {
+                    line_ += ' ';
+                }
+            }
+            if (i + 1 < fields.size()) {
+                line_ += ';';
+            }
+        }
+        return endLine();
+    }
+
+    int numberColumn() const { return numbers_ ? layout_.numberWidth + 2 : 0; }
+
+    void appendRunningNumber(std::uint16_t j) {
+        const std::string number = decimal(j - s_.firstRecord + 1u);
+        appendBlanks(line_, layout_.numberWidth - static_cast<int>(number.size()));
+        line_ += number;
+        appendBlanks(line_, 2);
+    }
+
+    void startLine() {
+        line_.clear();
+        appendBlanks(line_, s_.leftMargin);
+    }
+
+    // Writes the line built so far as one line of the page.
+    bool endLine() {
+        if (!line_.empty()) {
+            output_.write(line_);
+            line_.clear();
+        }
+        output_.endLine();
+        ++lines_;
+        return checkOutput();
+    }
+
+    // Empty lines outside the page's count: margins and page completion.
+    bool emptyLines(int n) {
+        for (int i = 0; i < n; ++i) {
+            output_.endLine();
+            if (!checkOutput()) {
+                return false;
+            }
+        }
+        return true;
+    }
+
+    bool checkOutput() {
+        if (output_.failed()) {
+            platform_.messageBox(texts_.writeFailed, kOutputErrorCaption, kErrorStyle);
+            output_.close();
+            return false;
+        }
+        if (platform_.isDown(AbortKey::Space) || platform_.isDown(AbortKey::RightMouseButton)) {
+            output_.close();
+            platform_.messageBox(kAborted, kCaption, kNoticeStyle);
+            return false;
+        }
+        return true;
+    }
+
+    // OK goes on; Cancel (or Escape) ends the run.
+    bool ask(const std::string& text) {
+        if (platform_.messageBox(text, kCaption, kQuestionStyle) == MessageResult::Ok) {
+            return true;
+        }
+        finish();
+        return false;
+    }
+
+    // Closes the output. A job or file that cannot be completed is an output
+    // error like any other: the user hears of it instead of a silent loss.
+    void finish() {
+        if (!output_.close()) {
+            platform_.messageBox(texts_.writeFailed, kOutputErrorCaption, kErrorStyle);
+        }
+    }
+
+    Platform& platform_;
+    const RecordStore& store_;
+    const PrintSettings& s_;
+    const PrintLayout& layout_;
+    TextOutput& output_;
+    const TargetTexts& texts_;
+    const OutputCharset charset_;
+    const bool toPrinter_;
+    const bool names_;
+    const bool numbers_;
+    const bool pageNumbers_;
+    const bool singleSheet_;
+    const int pageLines_;
+
+    std::string line_;
+    int lines_ = 0;
+    int pageNumber_ = 1;
+    bool firstHead_ = true;
+};
+
+}  // namespace
+
+void runPrintOutput(Workspace& ws, const PrintLayout& layout) {
+    const TargetTexts& texts = kTargetTexts[static_cast<std::size_t>(layout.target)];
+    const bool toPrinter = layout.target == PrintTarget::Printer;
+    PathBuffer path;
+    if (!toPrinter) {
+        path.assign(texts.fileMask);
+        if (!ws.dialogs.chooseFile(FileDialogForm::Save, path)) {
+            return;
+        }
+    }
+    ws.platform.setCursor(CursorShape::Busy);
+    const std::unique_ptr<TextOutput> output =
+        toPrinter ? ws.platform.openPrinter() : ws.platform.createTextFile(path.view());
+    if (!output) {
+        ws.platform.setCursor(CursorShape::Arrow);
+        ws.platform.messageBox(texts.openFailed, kCaption, kErrorStyle);
+        return;
+    }
+    PrintRun(ws, layout, *output).run();
+}
+
+}  // namespace rezepta

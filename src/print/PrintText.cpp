@@ -1,0 +1,38 @@
+#include "print/PrintText.h"
+
+#include "platform/Charset.h"
+
+namespace rezepta {
+
+std::string toOutputCharset(std::string_view text, OutputCharset charset) {
+    std::string out;
+    out.reserve(text.size());
+    appendInCharset(out, text, charset);
+    return out;
+}
+
+void appendInCharset(std::string& out, std::string_view text, OutputCharset charset) {
+    if (charset == OutputCharset::Ansi) {
+        out += text;
+        return;
+    }
+    for (char c : text) {
+        out += ansiToOem(c);
+    }
+}
+
+std::string ruleOfChars(std::size_t n, unsigned char oemCode, OutputCharset charset) {
+    const char oem = static_cast<char>(oemCode);
+    return std::string(n, charset == OutputCharset::Ansi ? oemToAnsi(oem) : oem);
+}
+
+std::string centerInLine(std::string_view text, std::size_t width) {
+    if (text.size() >= width) {
+        return std::string(text);
+    }
+    std::string out((width - text.size()) / 2, ' ');
+    out += text;
+    return out;
+}
+
+}  // namespace rezepta

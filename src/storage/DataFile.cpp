@@ -1,0 +1,478 @@
+#include "storage/DataFile.h"
+
+#include <cstring>
+#include <memory>
+#include <optional>
+#include <span>
+#include <string>
+
+#include "records/Bytes.h"
+#include "records/Category.h"
+#include "records/CategorySwitch.h"
+
+namespace rezepta {
+
+namespace {
+
+constexpr std::size_t kCodeAt = 14;
+constexpr std::size_t kCodeSize = 2;
+constexpr std::size_t kMarkAt = 16;
+constexpr std::size_t kFieldCountAt = 17;
+constexpr std::size_t kWidthsAt = 18;
+constexpr std::size_t kCountAt = 24;
+constexpr std::uint8_t kFormatMark = 0x1A;
+constexpr std::uint8_t kFileFieldCount = 6;
+constexpr std::size_t kHeaderRestSize = kDataHeaderSize - kDataHeaderCheckedSize;
+
+static_assert(kCodeAt == kFileMagic.size());
+static_assert(kMarkAt == kCodeAt + kCodeSize);
+static_assert(kFieldCountAt == kMarkAt + 1);
+static_assert(kWidthsAt == kFieldCountAt + 1 && kWidthsAt == kDataHeaderCheckedSize);
+static_assert(kCountAt == kWidthsAt + kFieldWidths.size());
+static_assert(kDataHeaderSize == kCountAt + 2);
+static_assert(kFieldWidths.size() == kFileFieldCount);
+
+// Save needs this much room on the file system that will hold the file.
+constexpr std::uint64_t kSaveMinFreeSpace = 40;
+
+struct Message {
+    std::string_view text;
+    std::string_view caption;
+    MessageStyle style;
+};
+
+constexpr MessageStyle kInformation{MessageIcon::Information, MessageButtons::Ok};
+constexpr MessageStyle kExclamation{MessageIcon::Exclamation, MessageButtons::Ok};
+constexpr MessageStyle kQuestion{MessageIcon::Question, MessageButtons::YesNoCancel};
+
+constexpr std::string_view kIoErrorCaption = "Ein-/Ausgabe-Fehler";
+constexpr std::string_view kLoadCaption = "..Datei laden..";
+constexpr std::string_view kSaveCaption = "..Datenbestand speichern..";
+
+constexpr Message kFileMissing{"Angegebene Datei existiert nicht!", kIoErrorCaption, kExclamation};
+constexpr Message kConfiguredFileMissing{
+    "Die in der Konfigurationsdatei\rangegebene Datei existiert nicht!", kIoErrorCaption,
+    kExclamation};
+constexpr Message kAppendQuestion{
+    "Sollen die zu ladenden Daten an den\rbestehenden Datenbestand angeh\xE4"
+    "ngt werden?",
+    kLoadCaption, kQuestion};
+constexpr Message kLoadReadError{"Beim Laden der Datei ist\rein Fehler aufgetreten!",
+                                 kIoErrorCaption, kExclamation};
+constexpr Message kLoadAborted{"Manueller Abbruch des Ladevorgangs!",
+                               "..Datens\xE4"
+                               "tze laden..",
+                               kInformation};
+constexpr Message kLoadOutOfMemory{
+    "Nicht gen\xFC"
+    "gend Speicher verf\xFC"
+    "gbar!",
+    "..Daten laden..", kExclamation};
+constexpr Message kNothingToSave{
+    "Im Datenbestand sind keine\rDatens\xE4"
+    "tze vorhanden.\rDaher kein Speichern m\xF6"
+    "glich!",
+    kSaveCaption, kInformation};
+constexpr Message kKeepNameQuestion{
+    "Soll der bisherige Dateiname f\xFC"
+    "r die zu\rspeichernde Datei beibehalten werden?",
+    kSaveCaption, kQuestion};
+constexpr Message kCannotWrite{"Angegebene Datei kann\rnicht geschrieben werden!", kIoErrorCaption,
+                               kExclamation};
+constexpr Message kWriteError{"Beim Speichern der Datei\rist ein Fehler aufgetreten!",
+                              kIoErrorCaption, kExclamation};
+constexpr Message kSaveAborted{"Manueller Abbruch des Schreibvorgangs!",
+                               "..Datens\xE4"
+                               "tze speichern..",
+                               kInformation};
+
+// The format message names the general mask's "rz*".
+const std::string kFormatName(kGeneralFileMask.substr(2, 3));
+const std::string kWrongFormat =
+    "Angegebene Datei weist nicht\rkorrektes '" + kFormatName + "_1.00 Format' auf!";
+const std::string kConfiguredWrongFormat =
+    "Die in der Konfigurationsdatei\rangegebene Datei weist nicht\rkorrektes '" + kFormatName +
+    "_1.00 Format' auf!";
+
+const std::string kCapacityTail =
+    ") erreicht.\rKeine weitere Aufnahme von\rneuen Daten m\xF6"
+    "glich!";
+const std::string kLoadCapacity =
+    "Sie haben die Obergrenze an \rDatens\xE4"
+    "tzen (" +
+    decimal(kSetCapacity) + kCapacityTail;
+const std::string kStartupCapacity =
+    "Es wurde die Obergrenze an \rDatens\xE4"
+    "tzen (" +
+    decimal(kSetCapacity) + kCapacityTail;
+
+MessageResult show(Platform& platform, const Message& m) {
+    return platform.messageBox(m.text, m.caption, m.style);
+}
+
+void showError(Platform& platform, std::string_view text) {
+    platform.messageBox(text, kIoErrorCaption, kExclamation);
+}
+
+// Reads the 18 bytes that decide whether a file is a data file; the category
+// whose code it carries, or nothing when the read or a test fails.
+std::optional<int> readHeaderCategory(BinaryReader& in) {
+    std::array<std::byte, kDataHeaderCheckedSize> head{};
+    if (!in.read(head)) {
+        return std::nullopt;
+    }
+    if (std::memcmp(head.data(), kFileMagic.data(), kFileMagic.size()) != 0 ||
+        getU8(head, kMarkAt) != kFormatMark || getU8(head, kFieldCountAt) != kFileFieldCount) {
+        return std::nullopt;
+    }
+    std::array<char, kCodeSize> code{};
+    getBytes(head, kCodeAt, code);
+    return categoryOfCode(std::string_view(code.data(), code.size()));
+}
+
+// Skips the widths and reads the record count; nothing when the file ends.
+std::optional<std::uint16_t> readRecordCount(BinaryReader& in) {
+    std::array<std::byte, kHeaderRestSize> rest{};
+    if (!in.read(rest)) {
+        return std::nullopt;
+    }
+    return getU16(rest, kCountAt - kWidthsAt);
+}
+
+std::array<std::byte, kDataHeaderSize> encodeHeader(int categoryNumber, std::uint16_t count) {
+    std::array<std::byte, kDataHeaderSize> head{};
+    putBytes(head, 0, kFileMagic);
+    putBytes(head, kCodeAt, category(categoryNumber).code);
+    putU8(head, kMarkAt, kFormatMark);
+    putU8(head, kFieldCountAt, kFileFieldCount);
+    for (std::size_t i = 0; i < kFieldWidths.size(); ++i) {
+        putU8(head, kWidthsAt + i, kFieldWidths[i]);
+    }
+    putU16(head, kCountAt, count);
+    return head;
+}
+
+bool abortKeyDown(Platform& platform) {
+    return platform.isDown(AbortKey::Escape) || platform.isDown(AbortKey::RightMouseButton);
+}
+
+// Why a record loop stopped before its last slot.
+enum class LoadStop { ReadError, Aborted, OutOfMemory };
+
+// Fills slots first … last of the whole set from `in`, one block per record,
+// polling the abort keys after each. Afterwards the whole set's count is the
+// last slot kept; a block that was read when the loop stopped is freed again.
+// Nothing when every slot was filled.
+std::optional<LoadStop> fillRecords(Workspace& ws, BinaryReader& in, std::uint16_t first,
+                                    std::uint16_t last) {
+    RecordStore& store = ws.store;
+    RecordSet& whole = store.wholeSet;
+    for (std::uint16_t j = first; j <= last; ++j) {
+        Record* record = store.canAllocateRecord() ? store.allocateRecord(j) : nullptr;
+        if (record == nullptr) {
+            whole.setCount(j - 1);
+            return LoadStop::OutOfMemory;
+        }
+        const bool read = in.read(std::as_writable_bytes(std::span(record->bytes)));
+        if (!read || abortKeyDown(ws.platform)) {
+            store.freeRecord(j);
+            whole.setCount(j - 1);
+            return read ? LoadStop::Aborted : LoadStop::ReadError;
+        }
+    }
+    whole.setCount(last);
+    return std::nullopt;
+}
+
+// How Load stops early: its message, and whether the message comes before the
+// display is brought up to date, and after the arrow cursor has returned.
+struct EarlyEnding {
+    Message message;
+    bool messageBeforeDisplay;
+    bool arrowBeforeMessage;
+};
+
+// Indexed by LoadStop.
+constexpr std::array<EarlyEnding, 3> kEarlyEndings{{
+    {kLoadReadError, false, true},
+    {kLoadAborted, true, true},
+    {kLoadOutOfMemory, true, false},
+}};
+
+const EarlyEnding& earlyEnding(LoadStop stop) {
+    return kEarlyEndings[static_cast<std::size_t>(stop)];
+}
+
+// Whole set position 1, or 0 when empty.
+void positionAtFirst(RecordSet& set) {
+    set.setCurrent(set.empty() ? 0 : 1);
+}
+
+void finishLoad(Workspace& ws, std::optional<LoadStop> stop, bool overCapacity) {
+    RecordStore& store = ws.store;
+    Platform& platform = ws.platform;
+    if (!stop) {
+        if (overCapacity) {
+            platform.setCursor(CursorShape::Arrow);
+            platform.messageBox(kLoadCapacity, kLoadCaption, kInformation);
+        }
+        positionAtFirst(store.wholeSet);
+        store.showCurrentRecord();
+        store.updateSetName();
+        store.setCaption(store.fileName.view());
+        platform.setCursor(CursorShape::Arrow);
+        return;
+    }
+    const EarlyEnding& ending = earlyEnding(*stop);
+    const auto report = [&] {
+        if (ending.arrowBeforeMessage) {
+            platform.setCursor(CursorShape::Arrow);
+        }
+        show(platform, ending.message);
+    };
+    if (ending.messageBeforeDisplay) {
+        report();
+    }
+    positionAtFirst(store.wholeSet);
+    if (!store.wholeSet.empty()) {
+        store.setCaption(store.fileName.view());
+    }
+    store.showCurrentRecord();
+    store.updateSetName();
+    if (!ending.messageBeforeDisplay) {
+        report();
+    }
+    platform.setCursor(CursorShape::Arrow);
+}
+
+// Opens the chosen file again after the category switch and checks its header
+// once more: a Save started from the switch's question may have replaced it.
+// Adopts the category the file now carries. nullptr after reporting a file
+// that can no longer be read.
+std::unique_ptr<BinaryReader> reopenAfterSwitch(Workspace& ws, std::string_view path) {
+    RecordStore& store = ws.store;
+    auto in = ws.platform.openRead(path);
+    if (!in) {
+        ws.platform.setCursor(CursorShape::Arrow);
+        show(ws.platform, kFileMissing);
+        return nullptr;
+    }
+    const std::optional<int> fileCategory = readHeaderCategory(*in);
+    if (!fileCategory) {
+        in.reset();
+        ws.platform.setCursor(CursorShape::Arrow);
+        showError(ws.platform, kWrongFormat);
+        return nullptr;
+    }
+    if (*fileCategory != store.currentCategory) {
+        store.display().drawCategoryHighlight(store.currentCategory, *fileCategory, nullptr);
+        store.currentCategory = static_cast<std::uint8_t>(*fileCategory);
+        ws.printDialog.title.assign(category(*fileCategory).defaultPrintTitle);
+    }
+    return in;
+}
+
+}  // namespace
+
+void loadDataFile(Workspace& ws) {
+    RecordStore& store = ws.store;
+    Platform& platform = ws.platform;
+
+    const PathBuffer previousName = store.fileName;
+    std::string mask(kGeneralFileMask);
+    if (store.preselectSuffix) {
+        mask.back() = category(store.currentCategory).suffixLetter;
+    }
+    store.preselectSuffix = false;
+    store.fileName.assign(mask);
+    if (!ws.dialogs.chooseFile(FileDialogForm::Open, store.fileName)) {
+        store.fileName = previousName;
+        return;
+    }
+    const PathBuffer chosen = store.fileName;
+
+    platform.setCursor(CursorShape::Busy);
+    std::unique_ptr<BinaryReader> in = platform.openRead(chosen.view());
+    if (!in) {
+        platform.setCursor(CursorShape::Arrow);
+        show(platform, kFileMissing);
+        store.fileName = previousName;
+        return;
+    }
+    const std::optional<int> fileCategory = readHeaderCategory(*in);
+    if (!fileCategory) {
+        in.reset();
+        platform.setCursor(CursorShape::Arrow);
+        showError(platform, kWrongFormat);
+        store.fileName = previousName;
+        return;
+    }
+
+    const int previousCategory = store.currentCategory;
+    store.currentCategory = static_cast<std::uint8_t>(*fileCategory);
+
+    bool append = false;
+    if (*fileCategory == previousCategory && !store.wholeSet.empty() && !store.wholeSet.full()) {
+        const MessageResult answer = show(platform, kAppendQuestion);
+        if (answer == MessageResult::Cancel) {
+            in.reset();
+            store.fileName = previousName;
+            platform.setCursor(CursorShape::Arrow);
+            return;
+        }
+        append = answer == MessageResult::Yes;
+    }
+
+    if (!append) {
+        // The switch may save the current data into the very file chosen here:
+        // the file is closed while it runs and read afterwards as it stands.
+        in.reset();
+        store.fileName = previousName;
+        if (switchCategory(ws, previousCategory, SwitchMode::BeforeLoad)) {
+            store.fileName = previousName;
+            platform.setCursor(CursorShape::Arrow);
+            return;
+        }
+        in = reopenAfterSwitch(ws, chosen.view());
+        if (!in) {
+            return;
+        }
+        store.fileName = chosen;
+    }
+
+    platform.setCursor(CursorShape::Busy);
+    store.activeSet = ActiveSet::Whole;
+    const std::uint16_t first = static_cast<std::uint16_t>(store.wholeSet.count() + 1);
+    store.modified = append;
+    const std::optional<std::uint16_t> fileCount = readRecordCount(*in);
+    if (!fileCount) {
+        in.reset();
+        store.wholeSet.setCount(first - 1);
+        finishLoad(ws, LoadStop::ReadError, false);
+        return;
+    }
+    const unsigned total = first - 1u + *fileCount;
+    const auto last = static_cast<std::uint16_t>(std::min<unsigned>(total, kSetCapacity));
+    const std::optional<LoadStop> stop = fillRecords(ws, *in, first, last);
+    in.reset();
+    finishLoad(ws, stop, total > kSetCapacity);
+}
+
+SaveOutcome saveDataFile(Workspace& ws) {
+    RecordStore& store = ws.store;
+    Platform& platform = ws.platform;
+    const RecordSet& set = store.active();
+    if (set.empty()) {
+        show(platform, kNothingToSave);
+        return SaveOutcome::Cancelled;
+    }
+
+    const PathBuffer previousName = store.fileName;
+    const char suffix = category(store.currentCategory).suffixLetter;
+    bool chooseName = true;
+    if (!store.fileName.empty()) {
+        const MessageResult answer = show(platform, kKeepNameQuestion);
+        if (answer == MessageResult::Cancel) {
+            return SaveOutcome::Cancelled;
+        }
+        chooseName = answer != MessageResult::Yes;
+    }
+    if (chooseName) {
+        store.fileName.assign(std::string("*.rz") + suffix);
+        if (!ws.dialogs.chooseFile(FileDialogForm::Save, store.fileName)) {
+            store.fileName = previousName;
+            return SaveOutcome::Cancelled;
+        }
+    }
+
+    const CursorShape cursorBefore = platform.cursor();
+    platform.setCursor(CursorShape::Busy);
+    const auto fail = [&](const Message& message) {
+        store.fileName = previousName;
+        if (cursorBefore == CursorShape::Arrow) {
+            platform.setCursor(CursorShape::Arrow);
+        }
+        show(platform, message);
+        return SaveOutcome::Failed;
+    };
+
+    const std::size_t length = store.fileName.view().size();
+    if (length > 0 && store.fileName.bytes[length - 1] == '*') {
+        store.fileName.bytes[length - 1] = suffix;
+    }
+    const std::string path = store.fileName.str();
+    const std::optional<std::uint64_t> free = platform.freeSpace(path);
+    std::unique_ptr<BinaryWriter> out;
+    if (free && *free >= kSaveMinFreeSpace) {
+        out = platform.createWrite(path);
+    }
+    if (!out) {
+        return fail(kCannotWrite);
+    }
+
+    bool written = out->write(encodeHeader(store.currentCategory, set.count()));
+    for (std::uint16_t i = 1; i <= set.count(); ++i) {
+        written = out->write(std::as_bytes(std::span(set.at(i).bytes))) && written;
+        if (!written) {
+            out.reset();
+            return fail(kWriteError);
+        }
+        if (abortKeyDown(platform)) {
+            out.reset();
+            return fail(kSaveAborted);
+        }
+    }
+    if (!out->commit()) {
+        out.reset();
+        return fail(kWriteError);
+    }
+    out.reset();
+
+    store.modified = false;
+    store.setCaption(store.fileName.view());
+    if (cursorBefore == CursorShape::Arrow) {
+        platform.setCursor(CursorShape::Arrow);
+    }
+    return SaveOutcome::Written;
+}
+
+void startupLoad(Workspace& ws) {
+    RecordStore& store = ws.store;
+    Platform& platform = ws.platform;
+    RecordSet& whole = store.wholeSet;
+    store.activeSet = ActiveSet::Whole;
+
+    std::unique_ptr<BinaryReader> in = platform.openRead(store.fileName.view());
+    if (!in) {
+        show(platform, kConfiguredFileMissing);
+        store.fileName.assign("");
+        whole.setCurrent(0);
+        return;
+    }
+    const std::optional<int> fileCategory = readHeaderCategory(*in);
+    if (!fileCategory) {
+        in.reset();
+        store.fileName.assign("");
+        showError(platform, kConfiguredWrongFormat);
+        whole.setCurrent(0);
+        return;
+    }
+    store.currentCategory = static_cast<std::uint8_t>(*fileCategory);
+
+    const std::optional<std::uint16_t> fileCount = readRecordCount(*in);
+    const std::uint16_t n = fileCount.value_or(0);
+    const std::optional<LoadStop> stop =
+        fileCount ? fillRecords(ws, *in, 1, std::min(n, kSetCapacity)) : LoadStop::ReadError;
+    in.reset();
+    if (stop) {
+        show(platform, earlyEnding(*stop).message);
+        if (!whole.empty()) {
+            store.setCaption(store.fileName.view());
+        }
+    } else if (n > kSetCapacity) {
+        platform.messageBox(kStartupCapacity, kLoadCaption, kInformation);
+    }
+    whole.clampCurrent();
+}
+
+}  // namespace rezepta

@@ -1,0 +1,68 @@
+#include "ui/Application.h"
+
+#include <QApplication>
+#include <QFont>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QSessionManager>
+#include <QStyleFactory>
+#include <QTranslator>
+
+#include "manual/ManualController.h"
+#include "resources/Resources.h"
+#include "storage/ConfigFile.h"
+#include "ui/MainWindow.h"
+#include "ui/QtDialogs.h"
+#include "ui/QtPlatform.h"
+#include "ui/Shortcuts.h"
+#include "ui/StartUp.h"
+
+namespace rezepta {
+
+void setUpLookAndFeel(QApplication& app) {
+    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Windows")));
+    QFont font(QStringLiteral("DejaVu Sans"));
+    font.setPixelSize(kFontPixelSize);
+    QApplication::setFont(font);
+    app.setApplicationName(QStringLiteral("Rezepta"));
+}
+
+int runApplication(QApplication& app) {
+    setUpLookAndFeel(app);
+    initResources();
+    QTranslator qtTexts;
+    if (qtTexts.load(QLocale(QLocale::German), QStringLiteral("qtbase"), QStringLiteral("_"),
+                     QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+        QApplication::installTranslator(&qtTexts);
+    }
+
+    QtPlatform platform;
+    QtDialogs dialogs(platform);
+    ManualController manual(platform);
+    MainWindow window(platform, dialogs, [&manual] { manual.showManual(); });
+    Workspace& ws = window.workspace();
+    ws.programDirectory = programDirectoryOf(platform.programPath());
+
+    runStartUp(ws);
+    platform.setOwner(&window);
+    dialogs.setOwner(&window);
+    window.show();
+
+    // A command goes to the manual's lister when it has the focus and takes
+    // the command, otherwise to the main window.
+    ShortcutFilter shortcuts([&window, &manual](int command) {
+        if (!manual.handleCommand(command)) {
+            window.commands().runCommand(command);
+        }
+    });
+    app.installEventFilter(&shortcuts);
+    QObject::connect(&app, &QGuiApplication::commitDataRequest, &window,
+                     [&window](QSessionManager& session) {
+                         if (!window.mayClose()) {
+                             session.cancel();
+                         }
+                     });
+    return QApplication::exec();
+}
+
+}  // namespace rezepta

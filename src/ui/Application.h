@@ -1,0 +1,20 @@
+#pragma once
+
+// The program: sets up Qt (style, font, German texts of Qt's own widgets),
+// builds the main window, runs its start-up sequence, shows it, applies the
+// accelerator table and runs the event loop until the user ends the program
+// through the exit dialog.
+
+class QApplication;
+
+namespace rezepta {
+
+// The font size, in pixels, at which every text fits its control.
+inline constexpr int kFontPixelSize = 12;
+
+// Sets the style and font that every window of the program uses.
+void setUpLookAndFeel(QApplication& app);
+
+int runApplication(QApplication& app);
+
+}  // namespace rezepta

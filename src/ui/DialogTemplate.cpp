@@ -1,0 +1,256 @@
+#include "ui/DialogTemplate.h"
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QFrame>
+#include <QGroupBox>
+#include <QIcon>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScreen>
+#include <vector>
+
+#include "resources/Resources.h"
+#include "ui/AnsiLineEdit.h"
+#include "ui/AnsiText.h"
+
+namespace rezepta {
+
+namespace {
+
+constexpr int kNoTypingLimit = 32767;
+constexpr int kIconPixels = 32;
+
+QRect pixelsOf(int x, int y, int width, int height) {
+    return {x * kPixelsPerDialogUnit, y * kPixelsPerDialogUnit, width * kPixelsPerDialogUnit,
+            height * kPixelsPerDialogUnit};
+}
+
+bool takesFocus(ControlKind kind) {
+    switch (kind) {
+        case ControlKind::PushButton:
+        case ControlKind::DefaultPushButton:
+        case ControlKind::EditLine:
+        case ControlKind::CheckBox:
+        case ControlKind::RadioButton:
+        case ControlKind::ListBox:
+            return true;
+        case ControlKind::GroupBox:
+        case ControlKind::StaticLeft:
+        case ControlKind::StaticCentred:
+        case ControlKind::StaticRight:
+        case ControlKind::BlackFrame:
+        case ControlKind::Icon:
+            return false;
+    }
+    return false;
+}
+
+// Whether the text holds an "&" that marks a letter ("&&" stands for "&").
+bool hasMnemonic(std::string_view text) {
+    for (std::size_t i = 0; i + 1 < text.size(); ++i) {
+        if (text[i] == '&') {
+            if (text[i + 1] != '&') {
+                return true;
+            }
+            ++i;
+        }
+    }
+    return false;
+}
+
+QLabel* makeStatic(const ControlTemplate& c, Qt::Alignment horizontal, QWidget* parent) {
+    auto* label = new QLabel(toQString(c.text), parent);
+    label->setTextFormat(Qt::PlainText);
+    label->setWordWrap(true);
+    label->setAlignment(horizontal | Qt::AlignTop);
+    return label;
+}
+
+template <typename Button>
+Button* makeCheckable(const ControlTemplate& c, QWidget* parent) {
+    auto* button = new Button(toQString(c.text), parent);
+    if ((c.style & kTextLeft) != 0) {
+        button->setLayoutDirection(Qt::RightToLeft);
+    }
+    return button;
+}
+
+QWidget* makeControl(const ControlTemplate& c, QWidget* parent) {
+    switch (c.kind) {
+        case ControlKind::PushButton:
+        case ControlKind::DefaultPushButton: {
+            auto* button = new QPushButton(toQString(c.text), parent);
+            button->setAutoDefault(false);
+            button->setDefault(c.kind == ControlKind::DefaultPushButton);
+            return button;
+        }
+        case ControlKind::EditLine:
+            return new AnsiLineEdit(c.limit > 0 ? c.limit : kNoTypingLimit, parent);
+        case ControlKind::CheckBox:
+            return makeCheckable<QCheckBox>(c, parent);
+        case ControlKind::RadioButton:
+            return makeCheckable<QRadioButton>(c, parent);
+        case ControlKind::GroupBox:
+            return new QGroupBox(toQString(c.text), parent);
+        case ControlKind::StaticLeft:
+            return makeStatic(c, Qt::AlignLeft, parent);
+        case ControlKind::StaticCentred:
+            return makeStatic(c, Qt::AlignHCenter, parent);
+        case ControlKind::StaticRight:
+            return makeStatic(c, Qt::AlignRight, parent);
+        case ControlKind::BlackFrame: {
+            auto* frame = new QFrame(parent);
+            frame->setFrameStyle(QFrame::Box | QFrame::Plain);
+            QPalette palette = frame->palette();
+            palette.setColor(QPalette::WindowText, Qt::black);
+            frame->setPalette(palette);
+            return frame;
+        }
+        case ControlKind::Icon: {
+            initResources();
+            auto* icon = new QLabel(parent);
+            icon->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+            icon->setPixmap(QIcon(toQString(c.text)).pixmap(kIconPixels, kIconPixels));
+            return icon;
+        }
+        case ControlKind::ListBox: {
+            auto* list = new QListWidget(parent);
+            list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+            return list;
+        }
+    }
+    return nullptr;
+}
+
+// An exclusive group whose checked button is where Tab enters the group.
+QButtonGroup* makeRadioGroup(QWidget* dialog) {
+    auto* group = new QButtonGroup(dialog);
+    QObject::connect(
+        group, &QButtonGroup::buttonToggled, group,
+        [group](QAbstractButton* toggled, bool checked) {
+            if (!checked) {
+                return;
+            }
+            for (QAbstractButton* button : group->buttons()) {
+                button->setFocusPolicy(button == toggled ? Qt::StrongFocus : Qt::ClickFocus);
+            }
+        });
+    return group;
+}
+
+Qt::WindowFlags flagsOf(const DialogTemplate& dialog) {
+    Qt::WindowFlags flags = Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
+    if (dialog.systemMenu) {
+        flags |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
+    }
+    return flags;
+}
+
+}  // namespace
+
+TemplateDialog::TemplateDialog(const DialogTemplate& dialog, QWidget* owner)
+    : QDialog(owner, flagsOf(dialog)) {
+    setObjectName(toQString(dialog.name));
+    setWindowTitle(toQString(dialog.caption));
+    const QRect area = pixelsOf(dialog.x, dialog.y, dialog.width, dialog.height);
+    const QPoint origin = owner != nullptr ? owner->mapToGlobal(QPoint(0, 0))
+                                           : screen()->availableGeometry().topLeft();
+    setFixedSize(area.size());
+    move(origin + area.topLeft());
+
+    std::vector<QWidget*> widgets;
+    QButtonGroup* radioGroup = nullptr;
+    for (const ControlTemplate& c : dialog.controls) {
+        QWidget* widget = makeControl(c, this);
+        widget->setGeometry(pixelsOf(c.x, c.y, c.width, c.height));
+        widgets.push_back(widget);
+        if (c.id != kNoId) {
+            controls_[c.id] = widget;
+        }
+        if (auto* radio = qobject_cast<QRadioButton*>(widget)) {
+            if (radioGroup == nullptr || (c.style & kGroupStart) != 0) {
+                radioGroup = makeRadioGroup(this);
+            }
+            radioGroup->addButton(radio, c.id);
+        }
+        if (auto* button = qobject_cast<QPushButton*>(widget)) {
+            if (button->isDefault()) {
+                defaultButton_ = button;
+            }
+            if (c.id == 1) {
+                connect(button, &QPushButton::clicked, this, [this] { confirm(); });
+            } else if (c.id == 2) {
+                connect(button, &QPushButton::clicked, this, &QDialog::reject);
+            }
+        }
+    }
+
+    // Frames and group boxes only decorate: they lie under the controls
+    // they enclose, whatever their place in the table.
+    for (std::size_t i = 0; i < widgets.size(); ++i) {
+        const ControlKind kind = dialog.controls[i].kind;
+        if (kind == ControlKind::GroupBox || kind == ControlKind::BlackFrame) {
+            widgets[i]->lower();
+        }
+    }
+
+    for (std::size_t i = 0; i < widgets.size(); ++i) {
+        const ControlTemplate& c = dialog.controls[i];
+        if (!hasMnemonic(c.text) || takesFocus(c.kind)) {
+            continue;
+        }
+        QWidget* buddy = nullptr;
+        for (std::size_t j = i + 1; j < widgets.size() && buddy == nullptr; ++j) {
+            if (takesFocus(dialog.controls[j].kind)) {
+                buddy = widgets[j];
+            }
+        }
+        if (buddy == nullptr) {
+            continue;
+        }
+        if (auto* label = qobject_cast<QLabel*>(widgets[i])) {
+            label->setBuddy(buddy);
+        } else if (qobject_cast<QGroupBox*>(widgets[i]) != nullptr) {
+            groupBoxBuddies_[widgets[i]] = buddy;
+            widgets[i]->installEventFilter(this);
+        }
+    }
+}
+
+QWidget* TemplateDialog::control(int id) const {
+    const auto it = controls_.find(id);
+    return it == controls_.end() ? nullptr : it->second;
+}
+
+void TemplateDialog::keyPressEvent(QKeyEvent* event) {
+    const bool enter = (event->key() == Qt::Key_Return && event->modifiers() == Qt::NoModifier) ||
+                       (event->key() == Qt::Key_Enter &&
+                        (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier);
+    if (!enter) {
+        QDialog::keyPressEvent(event);
+        return;
+    }
+    QPushButton* target = qobject_cast<QPushButton*>(focusWidget());
+    if (target == nullptr) {
+        target = defaultButton_ != nullptr ? defaultButton_ : control<QPushButton>(1);
+    }
+    if (target != nullptr && target->isEnabled()) {
+        target->click();
+    }
+}
+
+bool TemplateDialog::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::Shortcut) {
+        if (const auto it = groupBoxBuddies_.find(watched); it != groupBoxBuddies_.end()) {
+            it->second->setFocus(Qt::ShortcutFocusReason);
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+}  // namespace rezepta

@@ -1,0 +1,38 @@
+#pragma once
+
+// The editing keys of the ten edit lines: typed text stays in its edit line
+// until the line is confirmed (Enter, Ctrl+Enter); Escape throws unconfirmed
+// typing away; Up and Down move between the lines and, at the ends, to the
+// neighbouring records; Ctrl+Up and Ctrl+Down fetch the same line of a
+// neighbouring record; Ctrl+U undoes the last change of the focused line.
+
+#include "records/RecordStore.h"
+
+namespace rezepta {
+
+class FieldEditing {
+public:
+    explicit FieldEditing(RecordStore& store) : store_(store) {}
+
+    void enter();          // command 13
+    void previousLine();   // command 14, Shift+Enter
+    void confirmAndNew();  // command 15, Ctrl+Enter, Alt+O, Alt+0
+    void escape();         // command 27
+    void up();             // command 300, Up, Alt+Up
+    void down();           // command 310, Down, Alt+Down
+    void fetchPrevious();  // command 6, Ctrl+Up
+    void fetchNext();      // command 7, Ctrl+Down
+    void undo();           // command 5, Ctrl+U
+
+    // Copies edit line k into line k of the current record and sets
+    // `modified` when the user changed it. REQUIRES: a current record.
+    void confirmLine(int k);
+
+private:
+    bool hasCurrentRecord() const { return store_.active().current() != 0; }
+    void fetch(int k, std::uint16_t position);
+
+    RecordStore& store_;
+};
+
+}  // namespace rezepta

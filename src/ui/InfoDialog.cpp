@@ -1,0 +1,42 @@
+#include "ui/InfoDialog.h"
+
+#include <array>
+
+#include "resources/Resources.h"
+
+namespace rezepta {
+
+namespace {
+
+constexpr std::array kControls{
+    ControlTemplate{106, ControlKind::BlackFrame, "", 69, 12, 97, 16},
+    ControlTemplate{102, ControlKind::StaticCentred, "\xBB Rezepta Version 1.2 \xAB", 73, 16, 89,
+                    9},
+    ControlTemplate{104, ControlKind::Icon, kProgramIconResource, 27, 12, 18, 18},
+    ControlTemplate{105, ControlKind::Icon, kDecorativeIconResource, 190, 12, 18, 18},
+    ControlTemplate{107, ControlKind::StaticCentred,
+                    "Die kinderleicht zu bedienende Kochrezept-Verwaltung f\xFC"
+                    "r alle Heim-, Hobby- und Gelegenheits-K\xF6"
+                    "che und K\xF6"
+                    "chinnen.",
+                    15, 38, 204, 17},
+    ControlTemplate{114, ControlKind::Icon, kProgramIconResource, 190, 137, 18, 18},
+    ControlTemplate{115, ControlKind::Icon, kDecorativeIconResource, 27, 137, 18, 18},
+    ControlTemplate{1, ControlKind::PushButton, "ZT - find' ich gut !!!", 65, 137, 104, 18},
+};
+
+constexpr DialogTemplate kInfoBox{"INFO_BOX", "Wichtige Informationen", 41, 30, 234, 163, false,
+                                  kControls};
+
+}  // namespace
+
+const DialogTemplate& infoBoxTemplate() {
+    return kInfoBox;
+}
+
+void runInfoBox(QWidget* owner) {
+    TemplateDialog dialog(kInfoBox, owner);
+    dialog.exec();
+}
+
+}  // namespace rezepta

@@ -1,0 +1,347 @@
+#include "ui/MainWindow.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPushButton>
+#include <string>
+
+#include "records/Category.h"
+#include "records/CategorySwitch.h"
+#include "ui/AnsiLineEdit.h"
+#include "ui/AnsiText.h"
+
+namespace rezepta {
+
+namespace {
+
+constexpr Qt::Alignment kLeft = Qt::AlignLeft | Qt::AlignVCenter;
+constexpr Qt::Alignment kCentre = Qt::AlignHCenter | Qt::AlignVCenter;
+constexpr Qt::Alignment kRight = Qt::AlignRight | Qt::AlignVCenter;
+constexpr MainControlKind kStatic = MainControlKind::Static;
+constexpr MainControlKind kEdit = MainControlKind::Edit;
+constexpr MainControlKind kButton = MainControlKind::Button;
+
+constexpr int kCounterIndex = 0;
+constexpr int kSetNameIndex = 1;
+
+// Rectangle from (l, t) to (r, b), the right and bottom edge excluded.
+void frame(QPainter& p, int l, int t, int r, int b) { p.drawRect(l, t, r - l - 1, b - t - 1); }
+
+// An axis-parallel line from a to b, b itself excluded.
+void line(QPainter& p, QPoint a, QPoint b) {
+    const QPoint step((b.x() > a.x()) - (b.x() < a.x()), (b.y() > a.y()) - (b.y() < a.y()));
+    if (a != b) {
+        p.drawLine(a, b - step);
+    }
+}
+
+struct Shadow {
+    QPoint first, second, third;
+};
+
+// The shadows of the set box and the edit groups, at k = 0.
+constexpr std::array<Shadow, 7> kShadows{{
+    {{11, 128}, {143, 128}, {143, 84}},
+    {{137, 167}, {356, 167}, {356, 142}},
+    {{454, 167}, {523, 167}, {523, 142}},
+    {{137, 196}, {303, 196}, {303, 171}},
+    {{399, 196}, {523, 196}, {523, 171}},
+    {{137, 249}, {523, 249}, {523, 200}},
+    {{137, 350}, {523, 350}, {523, 253}},
+}};
+
+QPen solidPen(QColor colour, int width) {
+    QPen pen(colour);
+    pen.setWidth(width);
+    pen.setJoinStyle(Qt::MiterJoin);
+    pen.setCapStyle(Qt::SquareCap);
+    return pen;
+}
+
+}  // namespace
+
+const std::array<MainControl, 40> kMainControls{{
+    {0, kStatic, "", kCentre, 14, 91, 129, 16, 0},
+    {0, kStatic, "Gesamtmenge", kCentre, 14, 109, 129, 16, 0},
+    {0, kStatic, "<1>", kLeft, 13, 148, 25, 16, 0},
+    {0, kStatic, "Bezeichnung", kRight, 39, 148, 90, 16, 0},
+    {0, kStatic, "<2>", kLeft, 372, 148, 25, 16, 0},
+    {0, kStatic, "Menge", kRight, 398, 148, 49, 16, 0},
+    {0, kStatic, "<3>", kLeft, 13, 177, 25, 16, 0},
+    {0, kStatic, "Kategorie", kRight, 39, 177, 90, 16, 0},
+    {0, kStatic, "<4>", kLeft, 320, 177, 25, 16, 0},
+    {0, kStatic, "Quelle", kRight, 346, 177, 46, 16, 0},
+    {0, kStatic, "<5>", kLeft, 13, 206, 25, 16, 0},
+    {0, kStatic, "Zutaten", kRight, 39, 206, 90, 16, 0},
+    {0, kStatic, "<6>", kLeft, 13, 259, 25, 16, 0},
+    {0, kStatic, "Zubereitung", kRight, 39, 259, 90, 16, 0},
+    {200, kEdit, "", kLeft, 138, 144, 220, 25, 70},
+    {210, kEdit, "", kLeft, 455, 144, 70, 25, 25},
+    {220, kEdit, "", kLeft, 138, 173, 167, 25, 40},
+    {230, kEdit, "", kLeft, 400, 173, 125, 25, 35},
+    {240, kEdit, "", kLeft, 138, 202, 387, 25, 120},
+    {250, kEdit, "", kLeft, 138, 226, 387, 25, 120},
+    {260, kEdit, "", kLeft, 138, 255, 387, 25, 120},
+    {270, kEdit, "", kLeft, 138, 279, 387, 25, 120},
+    {280, kEdit, "", kLeft, 138, 303, 387, 25, 120},
+    {290, kEdit, "", kLeft, 138, 327, 387, 25, 120},
+    {100, kButton, "&Laden", kCentre, 540, 143, 85, 30, 0},
+    {110, kButton, "S&peichern", kCentre, 540, 179, 85, 30, 0},
+    {120, kButton, "&Drucken", kCentre, 540, 215, 85, 30, 0},
+    {130, kButton, "&Anleitung", kCentre, 540, 251, 85, 30, 0},
+    {140, kButton, "&Info", kCentre, 540, 287, 85, 30, 0},
+    {150, kButton, "&ENDE", kCentre, 540, 323, 85, 30, 0},
+    {340, kButton, "[...", kCentre, 13, 422, 53, 30, 0},
+    {320, kButton, "<<--", kCentre, 75, 422, 53, 30, 0},
+    {300, kButton, "<---", kCentre, 137, 422, 53, 30, 0},
+    {360, kButton, "o&Oo", kCentre, 199, 422, 53, 30, 0},
+    {370, kButton, "x&Xx", kCentre, 261, 422, 53, 30, 0},
+    {310, kButton, "--->", kCentre, 323, 422, 53, 30, 0},
+    {330, kButton, "-->>", kCentre, 385, 422, 53, 30, 0},
+    {350, kButton, "...]", kCentre, 447, 422, 53, 30, 0},
+    {380, kButton, "?&S?", kCentre, 509, 422, 53, 30, 0},
+    {390, kButton, "A&BC", kCentre, 571, 422, 53, 30, 0},
+}};
+
+MainWindow::MainWindow(Platform& platform, Dialogs& dialogs, std::function<void()> openManual)
+    : QWidget(nullptr, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                           Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
+      ws_(platform, dialogs, *this),
+      commands_(ws_, *this),
+      openManual_(std::move(openManual)) {
+    setWindowTitle(QStringLiteral("Kulinor's  Rezepta v1.2"));
+    setWindowIcon(QIcon(QStringLiteral(":/programm")));
+    setFixedSize(kClientWidth, kClientHeight);
+    setFocusPolicy(Qt::ClickFocus);
+    move(0, 0);
+    QPalette palette = this->palette();
+    palette.setColor(QPalette::Window, Qt::white);
+    setPalette(palette);
+    setAutoFillBackground(false);
+    createControls();
+    loadDrawingResources();
+}
+
+MainWindow::~MainWindow() = default;
+
+void MainWindow::createControls() {
+    int staticIndex = 0;
+    for (const MainControl& c : kMainControls) {
+        const QRect geometry(c.x, c.y, c.width, c.height);
+        const QString text = toQString(c.text);
+        switch (c.kind) {
+            case MainControlKind::Static: {
+                auto* label = new QLabel(text, this);
+                label->setAlignment(c.alignment);
+                label->setGeometry(geometry);
+                if (staticIndex == kCounterIndex) {
+                    counter_ = label;
+                } else if (staticIndex == kSetNameIndex) {
+                    setName_ = label;
+                }
+                ++staticIndex;
+                break;
+            }
+            case MainControlKind::Edit: {
+                const int n = (c.id - 190) / 10;
+                auto* edit = new AnsiLineEdit(c.textLength - 1, this);
+                edit->setGeometry(geometry);
+                edit->installEventFilter(this);
+                lines_[n] = edit;
+                controls_[c.id] = edit;
+                break;
+            }
+            case MainControlKind::Button: {
+                auto* button = new QPushButton(text, this);
+                button->setGeometry(geometry);
+                button->setAutoDefault(false);
+                button->setDefault(false);
+                const int id = c.id;
+                connect(button, &QPushButton::clicked, this, [this, id] { commands_.runControl(id); });
+                controls_[c.id] = button;
+                break;
+            }
+        }
+    }
+}
+
+void MainWindow::loadDrawingResources() {
+    canvas_ = QImage(kClientWidth, kClientHeight, QImage::Format_RGB32);
+    canvas_.fill(Qt::white);
+    for (int i = 1; i <= kCategoryCount; ++i) {
+        const Category& c = category(i);
+        pictures_[i] = QImage(QStringLiteral(":/") + QString::fromLatin1(c.buttonBitmap.data(),
+                                                                          c.buttonBitmap.size()))
+                           .convertToFormat(QImage::Format_RGB32);
+        titles_[i] = QImage(QStringLiteral(":/") + QString::fromLatin1(c.titleBitmap.data(),
+                                                                        c.titleBitmap.size()))
+                         .convertToFormat(QImage::Format_RGB32);
+    }
+    icon_ = QPixmap(QStringLiteral(":/programm"));
+    wideWhitePen_ = solidPen(Qt::white, 6);
+    blackPen_ = solidPen(Qt::black, 1);
+    darkGreyPen_ = solidPen(QColor(128, 128, 128), 1);
+    lightGreyPen_ = solidPen(QColor(192, 192, 192), 1);
+    whitePen_ = solidPen(Qt::white, 1);
+}
+
+QWidget* MainWindow::control(int id) const {
+    const auto it = controls_.find(id);
+    return it == controls_.end() ? nullptr : it->second;
+}
+
+void MainWindow::setLineText(int n, std::string_view text) { lines_[n]->setAnsiText(text); }
+
+void MainWindow::putLineTextAsEdit(int n, std::string_view text) {
+    lines_[n]->putAnsiTextAsEdit(text);
+}
+
+std::string MainWindow::lineText(int n) const { return lines_[n]->ansiText(); }
+bool MainWindow::lineModified(int n) const { return lines_[n]->isModified(); }
+bool MainWindow::lineCanUndo(int n) const { return lines_[n]->isUndoAvailable(); }
+void MainWindow::undoLine(int n) { lines_[n]->undo(); }
+void MainWindow::setCounterLine(std::string_view text) { counter_->setText(toQString(text)); }
+void MainWindow::setSetName(std::string_view text) { setName_->setText(toQString(text)); }
+void MainWindow::setCaption(std::string_view text) { setWindowTitle(toQString(text)); }
+void MainWindow::focusLine(int n) { lines_[n]->setFocus(Qt::OtherFocusReason); }
+void MainWindow::focusMainWindow() { setFocus(Qt::OtherFocusReason); }
+
+int MainWindow::focusedLine() const {
+    const QWidget* focus = QApplication::focusWidget();
+    for (int n = 1; n <= kLineCount; ++n) {
+        if (lines_[n] == focus) {
+            return n;
+        }
+    }
+    return 0;
+}
+
+void MainWindow::drawCategoryHighlight(int previous, int current, DrawContext* context) {
+    std::unique_ptr<QPainter> own;
+    if (context == nullptr) {
+        own = std::make_unique<QPainter>(&canvas_);
+    }
+    QPainter& p = context != nullptr ? context->painter : *own;
+    p.setBrush(Qt::NoBrush);
+    if (previous != 0) {
+        const int b = 104 * (previous - 1);
+        p.setPen(wideWhitePen_);
+        frame(p, b + 9, 9, 104 * previous + 5, 75);
+    }
+    const int a = 104 * (current - 1);
+    for (const auto& [k, pen] : {std::pair<int, const QPen*>{2, &darkGreyPen_},
+                                 std::pair<int, const QPen*>{3, &lightGreyPen_}}) {
+        p.setPen(*pen);
+        frame(p, a + 13 - k, 13 - k, 104 * current + k, 70 + k);
+        frame(p, a + 5 + k, 5 + k, 104 * current + 8 - k, 78 - k);
+    }
+    p.setPen(whitePen_);
+    frame(p, a + 9, 9, 104 * current + 4, 74);
+    p.setPen(blackPen_);
+    frame(p, a + 6, 6, 104 * current + 7, 77);
+
+    p.fillRect(QRect(QPoint(156, 95), QPoint(465, 128)), Qt::white);
+    const QImage& title = titles_[current];
+    const int left = 310 - title.width() / 2;
+    const int right = left + title.width();
+    const std::array<const QPen*, 4> framePens{&blackPen_, &darkGreyPen_, &lightGreyPen_,
+                                               &whitePen_};
+    for (int k = 1; k <= 4; ++k) {
+        p.setPen(*framePens[k - 1]);
+        frame(p, left - 2 + k, 119 + k, right + 3 - k, 128 - k);
+    }
+    p.setCompositionMode(QPainter::RasterOp_SourceAndDestination);
+    p.drawImage(left, 97, title);
+    p.setCompositionMode(QPainter::CompositionMode_SourceOver);
+    if (context == nullptr) {
+        update();
+    }
+}
+
+void MainWindow::paintWindowAreas(QPainter& p) {
+    for (int i = 1; i <= kCategoryCount; ++i) {
+        p.drawImage(12 + 104 * (i - 1), 12, pictures_[i]);
+    }
+    DrawContext context(p);
+    switchCategory(ws_, 0, SwitchMode::Paint, &context);
+    p.setBrush(Qt::NoBrush);
+    p.setPen(blackPen_);
+    frame(p, 12, 86, 145, 130);
+    for (const auto& [k, pen] : {std::pair<int, const QPen*>{2, &darkGreyPen_},
+                                 std::pair<int, const QPen*>{3, &lightGreyPen_}}) {
+        p.setPen(*pen);
+        const QPoint offset(k, k);
+        for (const Shadow& s : kShadows) {
+            line(p, s.first + offset, s.second + offset);
+            line(p, s.second + offset, s.third + offset);
+        }
+    }
+    frame(p, 13, 87, 144, 129);
+    p.drawPixmap(54, 303, icon_);
+}
+
+void MainWindow::paintEvent(QPaintEvent*) {
+    {
+        QPainter p(&canvas_);
+        paintWindowAreas(p);
+    }
+    QPainter p(this);
+    p.drawImage(0, 0, canvas_);
+}
+
+void MainWindow::mousePressEvent(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton) {
+        const QPoint at = event->position().toPoint();
+        commands_.click(at.x(), at.y(), nullptr);
+    }
+}
+
+void MainWindow::mouseDoubleClickEvent(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton) {
+        const QPoint at = event->position().toPoint();
+        commands_.doubleClick(at.x(), at.y());
+    }
+}
+
+bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::FocusIn) {
+        for (int n = 1; n <= kLineCount; ++n) {
+            if (lines_[n] == watched) {
+                commands_.editLineNotified(n);
+            }
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void MainWindow::openManual() {
+    if (openManual_) {
+        openManual_();
+    }
+}
+
+bool MainWindow::mayClose() {
+    if (!exitConfirmed_) {
+        exitConfirmed_ = commands_.exitCheck();
+    }
+    return exitConfirmed_;
+}
+
+void MainWindow::quit() {
+    exitConfirmed_ = true;
+    close();
+    QApplication::quit();
+}
+
+void MainWindow::closeEvent(QCloseEvent* event) {
+    if (mayClose()) {
+        event->accept();
+    } else {
+        event->ignore();
+    }
+}
+
+}  // namespace rezepta

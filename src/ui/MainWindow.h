@@ -1,0 +1,122 @@
+#pragma once
+
+// The main window: a fixed client area of 638 × 458 pixels with the category
+// strip, the title, the set box, the ten edit lines with their labels, six
+// command buttons and ten navigation buttons. It shows the record store
+// through the display bindings and hands every button, key command and mouse
+// click to MainCommands.
+
+#include <QImage>
+#include <QPen>
+#include <QPixmap>
+#include <QWidget>
+#include <array>
+#include <map>
+#include <functional>
+#include <memory>
+
+#include "records/MainDisplay.h"
+#include "records/Workspace.h"
+#include "ui/MainCommands.h"
+
+class QLabel;
+class QPainter;
+class QPushButton;
+
+namespace rezepta {
+
+class AnsiLineEdit;
+
+// The painter a category highlight is drawn with.
+class DrawContext {
+public:
+    explicit DrawContext(QPainter& p) : painter(p) {}
+    QPainter& painter;
+};
+
+enum class MainControlKind { Static, Edit, Button };
+
+struct MainControl {
+    int id;  // 0 for statics without id
+    MainControlKind kind;
+    const char* text;  // Windows-1252
+    Qt::Alignment alignment;
+    int x, y, width, height;
+    int textLength;  // edit lines: the record line's size with its NUL
+};
+
+extern const std::array<MainControl, 40> kMainControls;
+
+inline constexpr int kClientWidth = 638;
+inline constexpr int kClientHeight = 458;
+
+class MainWindow : public QWidget, public MainDisplay, public WindowActions {
+public:
+    // The window owns the workspace: the record store, the settings and the
+    // dialogs' working copies. `openManual` opens or restores the manual.
+    MainWindow(Platform& platform, Dialogs& dialogs, std::function<void()> openManual);
+    ~MainWindow() override;
+
+    Workspace& workspace() { return ws_; }
+    MainCommands& commands() { return commands_; }
+    // The widget of a control by id (edit lines, buttons), or nullptr.
+    QWidget* control(int id) const;
+    QLabel* counterLabel() const { return counter_; }
+    QLabel* setNameLabel() const { return setName_; }
+    // The window's own drawing, as last painted.
+    const QImage& canvas() const { return canvas_; }
+
+    // MainDisplay
+    void setLineText(int n, std::string_view text) override;
+    void putLineTextAsEdit(int n, std::string_view text) override;
+    std::string lineText(int n) const override;
+    bool lineModified(int n) const override;
+    bool lineCanUndo(int n) const override;
+    void undoLine(int n) override;
+    void setCounterLine(std::string_view text) override;
+    void setSetName(std::string_view text) override;
+    void setCaption(std::string_view text) override;
+    void focusLine(int n) override;
+    void focusMainWindow() override;
+    int focusedLine() const override;
+    void drawCategoryHighlight(int previous, int current, DrawContext* context) override;
+
+    // WindowActions
+    void openManual() override;
+    void quit() override;
+
+    // Ends the program through the exit dialog; false when the user stays.
+    bool mayClose();
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void createControls();
+    void loadDrawingResources();
+    void paintWindowAreas(QPainter& p);
+
+    Workspace ws_;
+    MainCommands commands_;
+    std::function<void()> openManual_;
+    std::array<AnsiLineEdit*, 11> lines_{};
+    std::map<int, QWidget*> controls_;
+    QLabel* counter_ = nullptr;
+    QLabel* setName_ = nullptr;
+    QImage canvas_;
+    std::array<QImage, 7> pictures_;
+    std::array<QImage, 7> titles_;
+    QPixmap icon_;
+    QPen wideWhitePen_;
+    QPen blackPen_;
+    QPen darkGreyPen_;
+    QPen lightGreyPen_;
+    QPen whitePen_;
+    bool exitConfirmed_ = false;
+};
+
+}  // namespace rezepta

@@ -1,0 +1,155 @@
+#include "ui/QtPlatform.h"
+
+#include <xcb/xcb.h>
+#include <xcb/xcb_keysyms.h>
+
+#include <QApplication>
+#include <QGuiApplication>
+#include <QMessageBox>
+#include <QPixmap>
+#include <QPushButton>
+#include <cstdlib>
+
+#include "ui/AnsiText.h"
+
+namespace rezepta {
+
+namespace {
+
+constexpr unsigned kKeysymEscape = 0xff1b;
+constexpr unsigned kKeysymSpace = 0x0020;
+
+unsigned keycodeOf(xcb_key_symbols_t* symbols, unsigned keysym) {
+    xcb_keycode_t* codes = xcb_key_symbols_get_keycode(symbols, keysym);
+    if (codes == nullptr) {
+        return 0;
+    }
+    const unsigned code = codes[0];
+    std::free(codes);
+    return code;
+}
+
+QMessageBox::Icon iconOf(MessageIcon icon) {
+    switch (icon) {
+        case MessageIcon::Information: return QMessageBox::Information;
+        case MessageIcon::Exclamation: return QMessageBox::Warning;
+        case MessageIcon::Question: return QMessageBox::Question;
+        case MessageIcon::Stop: return QMessageBox::Critical;
+        case MessageIcon::None: break;
+    }
+    return QMessageBox::NoIcon;
+}
+
+struct ButtonSpec {
+    MessageResult result;
+    const char* text;
+    QMessageBox::ButtonRole role;
+};
+
+std::vector<ButtonSpec> buttonsOf(MessageButtons buttons) {
+    const ButtonSpec ok{MessageResult::Ok, "OK", QMessageBox::AcceptRole};
+    const ButtonSpec cancel{MessageResult::Cancel, "Abbrechen", QMessageBox::RejectRole};
+    const ButtonSpec yes{MessageResult::Yes, "&Ja", QMessageBox::YesRole};
+    const ButtonSpec no{MessageResult::No, "&Nein", QMessageBox::NoRole};
+    switch (buttons) {
+        case MessageButtons::Ok: return {ok};
+        case MessageButtons::OkCancel: return {ok, cancel};
+        case MessageButtons::YesNo: return {yes, no};
+        case MessageButtons::YesNoCancel: return {yes, no, cancel};
+    }
+    return {ok};
+}
+
+}  // namespace
+
+QtPlatform::QtPlatform() : busy_(QPixmap(QStringLiteral(":/busy")), 0, 0) {
+    auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
+    if (x11 == nullptr || x11->connection() == nullptr) {
+        return;
+    }
+    connection_ = x11->connection();
+    const xcb_setup_t* setup = xcb_get_setup(connection_);
+    rootWindow_ = xcb_setup_roots_iterator(setup).data->root;
+    xcb_key_symbols_t* symbols = xcb_key_symbols_alloc(connection_);
+    escapeKeycode_ = keycodeOf(symbols, kKeysymEscape);
+    spaceKeycode_ = keycodeOf(symbols, kKeysymSpace);
+    xcb_key_symbols_free(symbols);
+}
+
+QtPlatform::~QtPlatform() = default;
+
+MessageResult QtPlatform::messageBox(std::string_view text, std::string_view caption,
+                                     MessageStyle style) {
+    QWidget* parent = owner_ && owner_->isVisible() ? owner_.data() : nullptr;
+    QString body = toQString(text);
+    body.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    QMessageBox box(iconOf(style.icon), toQString(caption), body, QMessageBox::NoButton, parent);
+    const std::vector<ButtonSpec> specs = buttonsOf(style.buttons);
+    std::vector<QPushButton*> buttons;
+    for (const ButtonSpec& spec : specs) {
+        buttons.push_back(box.addButton(QString::fromUtf8(spec.text), spec.role));
+    }
+    box.setDefaultButton(buttons.front());
+    // Escape answers Cancel, or No where there is no Cancel.
+    box.setEscapeButton(buttons.back());
+    const bool busy = shape_ == CursorShape::Busy;
+    if (busy) {
+        QGuiApplication::setOverrideCursor(Qt::ArrowCursor);
+    }
+    box.exec();
+    if (busy) {
+        QGuiApplication::restoreOverrideCursor();
+        flush();
+    }
+    for (std::size_t i = 0; i < buttons.size(); ++i) {
+        if (box.clickedButton() == buttons[i]) {
+            return specs[i].result;
+        }
+    }
+    return specs.back().result;
+}
+
+void QtPlatform::beep() { QApplication::beep(); }
+
+void QtPlatform::setCursor(CursorShape shape) {
+    if (shape == shape_) {
+        return;
+    }
+    shape_ = shape;
+    if (shape == CursorShape::Busy) {
+        QGuiApplication::setOverrideCursor(busy_);
+    } else {
+        QGuiApplication::restoreOverrideCursor();
+    }
+    flush();
+}
+
+void QtPlatform::flush() {
+    if (connection_ != nullptr) {
+        xcb_flush(connection_);
+    }
+}
+
+bool QtPlatform::isDown(AbortKey key) {
+    if (connection_ == nullptr) {
+        return false;
+    }
+    if (key == AbortKey::RightMouseButton) {
+        xcb_query_pointer_reply_t* reply = xcb_query_pointer_reply(
+            connection_, xcb_query_pointer(connection_, rootWindow_), nullptr);
+        const bool down = reply != nullptr && (reply->mask & XCB_BUTTON_MASK_3) != 0;
+        std::free(reply);
+        return down;
+    }
+    const unsigned code = key == AbortKey::Escape ? escapeKeycode_ : spaceKeycode_;
+    if (code == 0) {
+        return false;
+    }
+    xcb_query_keymap_reply_t* reply =
+        xcb_query_keymap_reply(connection_, xcb_query_keymap(connection_), nullptr);
+    const bool down = reply != nullptr && (reply->keys[code / 8] & (1u << (code % 8))) != 0;
+    std::free(reply);
+    return down;
+}
+
+}  // namespace rezepta

@@ -1,0 +1,46 @@
+#pragma once
+
+// The window side of the platform services over Qt: message boxes with German
+// buttons, the arrow and busy cursors, and the momentary state of Escape, the
+// space bar and the right mouse button, read from the X server. Without X11
+// (Wayland, offscreen) the abort keys read as up.
+
+#include <QCursor>
+#include <QPointer>
+#include <QWidget>
+
+#include "platform/PosixPlatform.h"
+
+struct xcb_connection_t;
+
+namespace rezepta {
+
+class QtPlatform : public PosixPlatform {
+public:
+    QtPlatform();
+    ~QtPlatform() override;
+
+    // Message boxes are owned by this window once it is visible; before, they
+    // stand on their own.
+    void setOwner(QWidget* owner) { owner_ = owner; }
+
+    MessageResult messageBox(std::string_view text, std::string_view caption,
+                             MessageStyle style) override;
+    void beep() override;
+    void setCursor(CursorShape shape) override;
+    CursorShape cursor() const override { return shape_; }
+    bool isDown(AbortKey key) override;
+
+private:
+    void flush();
+
+    QPointer<QWidget> owner_;
+    QCursor busy_;
+    CursorShape shape_ = CursorShape::Arrow;
+    xcb_connection_t* connection_ = nullptr;
+    unsigned rootWindow_ = 0;
+    unsigned escapeKeycode_ = 0;
+    unsigned spaceKeycode_ = 0;
+};
+
+}  // namespace rezepta

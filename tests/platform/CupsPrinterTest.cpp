@@ -1,0 +1,104 @@
+#include "platform/CupsPrinter.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <memory>
+#include <string>
+
+#include "platform/WindowlessPlatform.h"
+#include "support/CupsServer.h"
+
+namespace rezepta::test {
+namespace {
+
+using namespace std::chrono_literals;
+
+constexpr auto kJobTimeout = 20s;
+
+class CupsPrinterTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        if (!CupsServer::available()) {
+            GTEST_SKIP() << CupsServer::kMissingReason;
+        }
+        cups = std::make_unique<CupsServer>();
+        ASSERT_TRUE(cups->ready()) << cups->error();
+    }
+
+    std::unique_ptr<CupsServer> cups;
+};
+
+TEST_F(CupsPrinterTest, JobCarriesTheOemLinesAsUtf8WithCrLf) {
+    auto printer = openCupsPrinter();
+    ASSERT_NE(printer, nullptr);
+    printer->write("K\x84se");  // Käse in code page 850
+    printer->endLine();
+    printer->write("\xCD\xCD");  // ══
+    printer->endLine();
+    printer->write("\xC4");  // ─
+    printer->endLine();
+    printer->endLine();
+    EXPECT_FALSE(printer->failed());
+    EXPECT_TRUE(printer->close());
+    EXPECT_EQ(cups->waitForJob(kJobTimeout),
+              "K\xC3\xA4se\r\n\xE2\x95\x90\xE2\x95\x90\r\n\xE2\x94\x80\r\n\r\n");
+}
+
+TEST_F(CupsPrinterTest, EachOutputIsOneJobInTheOrderPrinted) {
+    WindowlessPlatform platform;
+    for (const char* text : {"erster Auftrag", "zweiter Auftrag"}) {
+        auto printer = platform.openPrinter();
+        ASSERT_NE(printer, nullptr) << text;
+        printer->write(text);
+        printer->endLine();
+        EXPECT_TRUE(printer->close()) << text;
+    }
+    EXPECT_EQ(cups->waitForJob(kJobTimeout), "erster Auftrag\r\n");
+    EXPECT_EQ(cups->waitForJob(kJobTimeout), "zweiter Auftrag\r\n");
+    EXPECT_EQ(cups->waitForJob(500ms), "") << "no third job";
+}
+
+TEST_F(CupsPrinterTest, DestructionWithoutCloseHandsTheJobOver) {
+    {
+        auto printer = openCupsPrinter();
+        ASSERT_NE(printer, nullptr);
+        printer->write("ohne close");
+        printer->endLine();
+    }
+    EXPECT_EQ(cups->waitForJob(kJobTimeout), "ohne close\r\n");
+}
+
+TEST_F(CupsPrinterTest, LargeJobArrivesWhole) {
+    std::string line(78, '\xCD');
+    std::string expected;
+    auto printer = openCupsPrinter();
+    ASSERT_NE(printer, nullptr);
+    for (int i = 0; i < 2000; ++i) {
+        printer->write(line);
+        printer->endLine();
+        for (int k = 0; k < 78; ++k) {
+            expected += "\xE2\x95\x90";
+        }
+        expected += "\r\n";
+    }
+    EXPECT_TRUE(printer->close());
+    EXPECT_EQ(cups->waitForJob(kJobTimeout), expected);
+}
+
+TEST_F(CupsPrinterTest, ServerGoneDuringTheJobIsReportedAsFailure) {
+    auto printer = openCupsPrinter();
+    ASSERT_NE(printer, nullptr);
+    printer->write("Anfang");
+    printer->endLine();
+    cups.reset();
+    const std::string block(64 * 1024, 'x');
+    for (int i = 0; i < 64 && !printer->failed(); ++i) {
+        printer->write(block);
+    }
+    EXPECT_TRUE(printer->failed());
+    EXPECT_FALSE(printer->close());
+}
+
+}  // namespace
+}  // namespace rezepta::test

@@ -1,0 +1,411 @@
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/statvfs.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstddef>
+#include <filesystem>
+#include <functional>
+#include <future>
+#include <string>
+#include <vector>
+
+#include "platform/WindowlessPlatform.h"
+#include "support/TestWorkspace.h"
+
+namespace rezepta::test {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+std::vector<std::string> namesIn(const fs::path& dir) {
+    std::vector<std::string> names;
+    for (const fs::directory_entry& e : fs::directory_iterator(dir)) {
+        names.push_back(e.path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+std::span<const std::byte> bytesOf(std::string_view text) {
+    return std::as_bytes(std::span(text.data(), text.size()));
+}
+
+mode_t modeOf(const std::string& path) {
+    struct stat st {};
+    EXPECT_EQ(::stat(path.c_str(), &st), 0) << path;
+    return st.st_mode & 07777;
+}
+
+// Runs `open` in a thread; a call that blocks (as opening a FIFO may) fails
+// the test and is released by opening the FIFO's other end.
+template <typename Result>
+Result withoutHanging(const std::string& fifo, int releaseFlags,
+                      const std::function<Result()>& open) {
+    std::future<Result> pending = std::async(std::launch::async, open);
+    if (pending.wait_for(3s) != std::future_status::ready) {
+        ADD_FAILURE() << "opening the FIFO " << fifo << " hung";
+        const int fd = ::open(fifo.c_str(), releaseFlags | O_NONBLOCK);
+        Result result = pending.get();
+        ::close(fd);
+        return result;
+    }
+    return pending.get();
+}
+
+class ScopedUmask {
+  public:
+    explicit ScopedUmask(mode_t mask) : previous_(::umask(mask)) {}
+    ~ScopedUmask() { ::umask(previous_); }
+
+  private:
+    mode_t previous_;
+};
+
+// Lets writes of this process fail (EFBIG) beyond `bytes` bytes of a file.
+class FileSizeLimit {
+  public:
+    explicit FileSizeLimit(rlim_t bytes) : previousHandler_(::signal(SIGXFSZ, SIG_IGN)) {
+        ::getrlimit(RLIMIT_FSIZE, &previous_);
+        rlimit limit = previous_;
+        limit.rlim_cur = bytes;
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit() {
+        ::setrlimit(RLIMIT_FSIZE, &previous_);
+        ::signal(SIGXFSZ, previousHandler_);
+    }
+
+  private:
+    rlimit previous_{};
+    sighandler_t previousHandler_;
+};
+
+class FilesTest : public ::testing::Test {
+  protected:
+    TempDir dir;
+    WindowlessPlatform platform;
+    const std::string target = dir.file("Rezepte.rzm");
+};
+
+using AtomicWriterTest = FilesTest;
+
+TEST_F(AtomicWriterTest, CommitPutsTheFileInPlace) {
+    auto writer = platform.createWrite(target);
+    ASSERT_NE(writer, nullptr);
+    EXPECT_TRUE(writer->write(bytesOf("Rezepta_")));
+    EXPECT_TRUE(writer->write(bytesOf(std::string("01\0\x1A", 4))));
+    EXPECT_FALSE(fs::exists(target)) << "the target appears only on commit";
+    ASSERT_TRUE(writer->commit());
+    EXPECT_EQ(readFileBytes(target), std::string("Rezepta_01\0\x1A", 12));
+    writer.reset();
+    EXPECT_EQ(namesIn(dir.path()), std::vector<std::string>{"Rezepte.rzm"});
+}
+
+TEST_F(AtomicWriterTest, ReplacedFileChangesOnlyOnCommit) {
+    writeFileBytes(target, "alter Inhalt, etwas l\xE4nger");
+    auto writer = platform.createWrite(target);
+    ASSERT_NE(writer, nullptr);
+    ASSERT_TRUE(writer->write(bytesOf("neu")));
+    EXPECT_EQ(readFileBytes(target), "alter Inhalt, etwas l\xE4nger");
+    ASSERT_TRUE(writer->commit());
+    EXPECT_EQ(readFileBytes(target), "neu");
+    writer.reset();
+    EXPECT_EQ(namesIn(dir.path()), std::vector<std::string>{"Rezepte.rzm"});
+}
+
+TEST_F(AtomicWriterTest, AbandonedWriterLeavesThePreviousStateAndNoTemporaryFile) {
+    struct Case {
+        const char* name;
+        std::optional<std::string> previous;
+        std::string written;
+    };
+    const Case cases[] = {
+        {"no file, nothing written", std::nullopt, ""},
+        {"no file, bytes written", std::nullopt, "halb geschrieben"},
+        {"a file, nothing written", std::string("vorher\0\xFF", 8), ""},
+        {"a file, bytes written", std::string("vorher\0\xFF", 8), std::string(100000, 'x')},
+    };
+    for (const Case& c : cases) {
+        fs::remove(target);
+        if (c.previous) {
+            writeFileBytes(target, *c.previous);
+        }
+        {
+            auto writer = platform.createWrite(target);
+            ASSERT_NE(writer, nullptr) << c.name;
+            EXPECT_TRUE(writer->write(bytesOf(c.written))) << c.name;
+        }
+        if (c.previous) {
+            EXPECT_EQ(readFileBytes(target), *c.previous) << c.name;
+            EXPECT_EQ(namesIn(dir.path()), std::vector<std::string>{"Rezepte.rzm"}) << c.name;
+        } else {
+            EXPECT_EQ(namesIn(dir.path()), std::vector<std::string>{}) << c.name;
+        }
+    }
+}
+
+TEST_F(AtomicWriterTest, FailedWriteFailsCommitAndKeepsThePreviousFile) {
+    writeFileBytes(target, "vorher");
+    {
+        auto writer = platform.createWrite(target);
+        ASSERT_NE(writer, nullptr);
+        {
+            const FileSizeLimit limit(16 * 1024);
+            EXPECT_FALSE(writer->write(bytesOf(std::string(64 * 1024, 'x'))));
+        }
+        EXPECT_FALSE(writer->write(bytesOf("klein"))) << "a failure is remembered";
+        EXPECT_FALSE(writer->commit());
+        EXPECT_EQ(readFileBytes(target), "vorher");
+    }
+    EXPECT_EQ(readFileBytes(target), "vorher");
+    EXPECT_EQ(namesIn(dir.path()), std::vector<std::string>{"Rezepte.rzm"});
+}
+
+TEST_F(AtomicWriterTest, CommitFailsWhenTheFileCannotBePutInPlace) {
+    auto writer = platform.createWrite(target);
+    ASSERT_NE(writer, nullptr);
+    ASSERT_TRUE(writer->write(bytesOf("neu")));
+    // Something else takes the name meanwhile: a directory cannot be replaced.
+    fs::create_directory(target);
+    writeFileBytes(target + "/inhalt", "bleibt");
+    EXPECT_FALSE(writer->commit());
+    writer.reset();
+    EXPECT_EQ(namesIn(dir.path()), std::vector<std::string>{"Rezepte.rzm"});
+    EXPECT_EQ(readFileBytes(target + "/inhalt"), "bleibt");
+}
+
+TEST_F(AtomicWriterTest, NewFileGetsTheUsualModeAndAReplacedFileKeepsItsOwn) {
+    struct Case {
+        mode_t umask;
+        std::optional<mode_t> existingMode;
+        mode_t expected;
+    };
+    const Case cases[] = {
+        {022, std::nullopt, 0644}, {027, std::nullopt, 0640}, {077, std::nullopt, 0600},
+        {022, 0604, 0604},         {077, 0664, 0664},         {022, 0600, 0600},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "umask " << std::oct << c.umask << " existing "
+                                        << (c.existingMode ? *c.existingMode : 0));
+        fs::remove(target);
+        if (c.existingMode) {
+            writeFileBytes(target, "alt");
+            ASSERT_EQ(::chmod(target.c_str(), *c.existingMode), 0);
+        }
+        const ScopedUmask mask(c.umask);
+        auto writer = platform.createWrite(target);
+        ASSERT_NE(writer, nullptr);
+        ASSERT_TRUE(writer->write(bytesOf("neu")));
+        ASSERT_TRUE(writer->commit());
+        EXPECT_EQ(modeOf(target), c.expected);
+    }
+}
+
+TEST_F(AtomicWriterTest, RefusesTargetsThatCannotBeWritten) {
+    fs::create_directory(dir.path() / "Ordner");
+    const std::string fifo = dir.file("Leitung.rzm");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const std::vector<std::string> before = namesIn(dir.path());
+    struct Case {
+        const char* name;
+        std::string path;
+    };
+    const Case cases[] = {
+        {"the directory itself", dir.path().string()},
+        {"a subdirectory", dir.file("Ordner")},
+        {"a name ending in a slash", dir.file("Neu.rzm") + "/"},
+        {"a missing directory", dir.file("fehlt") + "/Neu.rzm"},
+        {"an empty path", ""},
+        {"a FIFO", fifo},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(platform.createWrite(c.path), nullptr) << c.name;
+    }
+    EXPECT_EQ(namesIn(dir.path()), before);
+}
+
+TEST_F(AtomicWriterTest, Windows1252NameIsStoredAsUtf8) {
+    auto writer = platform.createWrite(dir.file("K\xE4se.rzm"));
+    ASSERT_NE(writer, nullptr);
+    ASSERT_TRUE(writer->write(bytesOf("Emmentaler")));
+    ASSERT_TRUE(writer->commit());
+    EXPECT_EQ(readFileBytes(dir.file("K\xC3\xA4se.rzm")), "Emmentaler");
+
+    auto reader = platform.openRead(dir.file("K\xE4se.rzm"));
+    ASSERT_NE(reader, nullptr);
+    std::array<std::byte, 10> block{};
+    ASSERT_TRUE(reader->read(block));
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(block.data()), block.size()), "Emmentaler");
+}
+
+using ReaderTest = FilesTest;
+
+std::string readBlock(BinaryReader& reader, std::size_t n, bool& ok) {
+    std::string block(n, '\0');
+    ok = reader.read(std::as_writable_bytes(std::span(block.data(), block.size())));
+    return block;
+}
+
+TEST_F(ReaderTest, ReadsWholeBlocksAndFailsPastTheEnd) {
+    writeFileBytes(target, "0123456789");
+    auto reader = platform.openRead(target);
+    ASSERT_NE(reader, nullptr);
+    bool ok = false;
+    EXPECT_EQ(readBlock(*reader, 4, ok), "0123");
+    EXPECT_TRUE(ok);
+    EXPECT_EQ(readBlock(*reader, 4, ok), "4567");
+    EXPECT_TRUE(ok);
+    readBlock(*reader, 4, ok);
+    EXPECT_FALSE(ok) << "only 2 bytes were left";
+
+    writeFileBytes(target, "");
+    auto empty = platform.openRead(target);
+    ASSERT_NE(empty, nullptr);
+    readBlock(*empty, 1, ok);
+    EXPECT_FALSE(ok);
+}
+
+TEST_F(ReaderTest, RefusesWhatIsNotAReadableFile) {
+    fs::create_directory(dir.path() / "Ordner");
+    const std::string fifo = dir.file("Leitung.rzm");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    struct Case {
+        const char* name;
+        std::string path;
+    };
+    const Case cases[] = {
+        {"a missing file", dir.file("fehlt.rzm")},
+        {"a directory", dir.file("Ordner")},
+        {"a file in a missing directory", dir.file("fehlt") + "/a.rzm"},
+        {"an empty path", ""},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(platform.openRead(c.path), nullptr) << c.name;
+    }
+    EXPECT_TRUE(withoutHanging<bool>(fifo, O_WRONLY, [&] {
+        return platform.openRead(fifo) == nullptr;
+    })) << "a FIFO";
+}
+
+TEST_F(ReaderTest, RefusesAnUnreadableFile) {
+    if (::geteuid() == 0) {
+        GTEST_SKIP() << "root reads files of any mode";
+    }
+    writeFileBytes(target, "geheim");
+    ASSERT_EQ(::chmod(target.c_str(), 0), 0);
+    EXPECT_EQ(platform.openRead(target), nullptr);
+}
+
+using TextFileTest = FilesTest;
+
+TEST_F(TextFileTest, WritesBytesAsGivenAndEndsLinesWithCrLf) {
+    writeFileBytes(target, std::string(200, 'y'));
+    auto out = platform.createTextFile(target);
+    ASSERT_NE(out, nullptr);
+    out->write("Zeile 1");
+    out->endLine();
+    out->endLine();
+    out->write("\x84\xCD\xCD");
+    out->write("\xC4");
+    out->endLine();
+    EXPECT_FALSE(out->failed());
+    EXPECT_TRUE(out->close());
+    EXPECT_EQ(readFileBytes(target), "Zeile 1\r\n\r\n\x84\xCD\xCD\xC4\r\n");
+}
+
+TEST_F(TextFileTest, DestructionClosesTheFile) {
+    {
+        auto out = platform.createTextFile(target);
+        ASSERT_NE(out, nullptr);
+        out->write("ohne close");
+        out->endLine();
+    }
+    EXPECT_EQ(readFileBytes(target), "ohne close\r\n");
+}
+
+TEST_F(TextFileTest, ReportsAFailedWriteAndKeepsReportingIt) {
+    if (::access("/dev/full", W_OK) != 0) {
+        GTEST_SKIP() << "needs /dev/full";
+    }
+    auto out = platform.createTextFile("/dev/full");
+    ASSERT_NE(out, nullptr);
+    EXPECT_FALSE(out->failed());
+    out->write("x");
+    EXPECT_TRUE(out->failed());
+    out->endLine();
+    EXPECT_TRUE(out->failed());
+    EXPECT_FALSE(out->close());
+}
+
+TEST_F(TextFileTest, RefusesPathsThatCannotBeWritten) {
+    fs::create_directory(dir.path() / "Ordner");
+    const std::string fifo = dir.file("Leitung.asc");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    struct Case {
+        const char* name;
+        std::string path;
+    };
+    const Case cases[] = {
+        {"a directory", dir.file("Ordner")},
+        {"a file in a missing directory", dir.file("fehlt") + "/a.asc"},
+        {"an empty path", ""},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(platform.createTextFile(c.path), nullptr) << c.name;
+    }
+    EXPECT_TRUE(withoutHanging<bool>(fifo, O_RDONLY, [&] {
+        return platform.createTextFile(fifo) == nullptr;
+    })) << "a FIFO that nobody reads";
+}
+
+using FreeSpaceTest = FilesTest;
+
+std::uint64_t statvfsFree(const std::string& path) {
+    struct statvfs vfs {};
+    EXPECT_EQ(::statvfs(path.c_str(), &vfs), 0) << path;
+    return static_cast<std::uint64_t>(vfs.f_bavail) * vfs.f_frsize;
+}
+
+// Free space moves while other programs write; both figures are taken
+// moments apart.
+constexpr std::uint64_t kTolerance = 64ull << 20;
+
+void expectNear(std::optional<std::uint64_t> actual, std::uint64_t expected, const char* what) {
+    ASSERT_TRUE(actual.has_value()) << what;
+    const std::uint64_t difference = *actual > expected ? *actual - expected : expected - *actual;
+    EXPECT_LE(difference, kTolerance) << what << ": " << *actual << " vs " << expected;
+}
+
+TEST_F(FreeSpaceTest, AnswersForFilesDirectoriesAndNewFiles) {
+    writeFileBytes(target, "da");
+    const std::uint64_t expected = statvfsFree(dir.path().string());
+    expectNear(platform.freeSpace(target), expected, "an existing file");
+    expectNear(platform.freeSpace(dir.file("Neu.rzm")), expected, "a new file");
+    expectNear(platform.freeSpace(dir.path().string()), expected, "the directory");
+}
+
+TEST_F(FreeSpaceTest, MeasuresTheFileSystemThatHoldsTheTarget) {
+    struct stat shm {};
+    struct stat tmp {};
+    if (::stat("/dev/shm", &shm) != 0 || ::stat(dir.path().c_str(), &tmp) != 0 ||
+        shm.st_dev == tmp.st_dev) {
+        GTEST_SKIP() << "needs /dev/shm on a file system of its own";
+    }
+    expectNear(platform.freeSpace("/dev/shm/rezepta-neu.rzm"), statvfsFree("/dev/shm"),
+               "a new file in /dev/shm");
+}
+
+TEST_F(FreeSpaceTest, UnknownForAMissingDirectory) {
+    EXPECT_EQ(platform.freeSpace(dir.file("fehlt") + "/Neu.rzm"), std::nullopt);
+    EXPECT_EQ(platform.freeSpace(dir.file("fehlt") + "/tiefer/Neu.rzm"), std::nullopt);
+}
+
+}  // namespace
+}  // namespace rezepta::test

@@ -1,0 +1,27 @@
+#pragma once
+
+// The real POSIX platform with its window side refused: these tests touch
+// files, memory, the collator and the printer only.
+
+#include <gtest/gtest.h>
+
+#include "platform/PosixPlatform.h"
+
+namespace rezepta::test {
+
+class WindowlessPlatform final : public PosixPlatform {
+  public:
+    MessageResult messageBox(std::string_view text, std::string_view, MessageStyle) override {
+        ADD_FAILURE() << "unexpected message box: " << text;
+        return MessageResult::Cancel;
+    }
+    void beep() override {}
+    void setCursor(CursorShape shape) override { cursor_ = shape; }
+    CursorShape cursor() const override { return cursor_; }
+    bool isDown(AbortKey) override { return false; }
+
+  private:
+    CursorShape cursor_ = CursorShape::Arrow;
+};
+
+}  // namespace rezepta::test

@@ -21,7 +21,7 @@
 namespace rezepta::fuzz {
 
 class MemoryWriter final : public BinaryWriter {
-  public:
+public:
     explicit MemoryWriter(std::string& sink) : sink_(sink) { sink_.clear(); }
     bool write(std::span<const std::byte> bytes) override {
         sink_.append(reinterpret_cast<const char*>(bytes.data()), bytes.size());
@@ -29,12 +29,12 @@ class MemoryWriter final : public BinaryWriter {
     }
     bool commit() override { return true; }
 
-  private:
+private:
     std::string& sink_;
 };
 
 class QuietPlatform final : public PosixPlatform {
-  public:
+public:
     MessageResult messageBox(std::string_view, std::string_view, MessageStyle style) override {
         const bool asks =
             style.buttons == MessageButtons::YesNo || style.buttons == MessageButtons::YesNoCancel;
@@ -53,12 +53,12 @@ class QuietPlatform final : public PosixPlatform {
 
     std::string written;
 
-  private:
+private:
     CursorShape cursor_ = CursorShape::Arrow;
 };
 
 class QuietDialogs final : public Dialogs {
-  public:
+public:
     // Every file dialog confirms `path`.
     void answerFilesWith(std::string path) { path_ = std::move(path); }
 
@@ -72,12 +72,12 @@ class QuietDialogs final : public Dialogs {
     bool runExitDialog(std::uint16_t&) override { return false; }
     void runInfoBox() override {}
 
-  private:
+private:
     std::string path_;
 };
 
 class QuietDisplay final : public MainDisplay {
-  public:
+public:
     void setLineText(int, std::string_view) override {}
     void putLineTextAsEdit(int, std::string_view) override {}
     std::string lineText(int) const override { return {}; }

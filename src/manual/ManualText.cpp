@@ -233,17 +233,16 @@ constexpr bool allRowsFit() {
 static_assert(allRowsFit(), "a manual row is wider than 73 characters");
 static_assert(kRule.size() == kManualRowWidth);
 
-// Equal once both are filled up with blanks to the row width.
-constexpr bool sameRow(std::string_view a, std::string_view b) {
-    for (std::size_t c = 0; c < static_cast<std::size_t>(kManualRowWidth); ++c) {
-        const char x = c < a.size() ? a[c] : ' ';
-        const char y = c < b.size() ? b[c] : ' ';
-        if (x != y) {
-            return false;
-        }
+// The text without the blanks at its end.
+constexpr std::string_view trimmed(std::string_view text) {
+    while (!text.empty() && text.back() == ' ') {
+        text.remove_suffix(1);
     }
-    return true;
+    return text;
 }
+
+// Equal once both are filled up with blanks to the row width.
+constexpr bool sameRow(std::string_view a, std::string_view b) { return trimmed(a) == trimmed(b); }
 
 // Where a row equal to row i first occurs.
 constexpr std::size_t firstOccurrence(std::size_t i) {

@@ -46,7 +46,7 @@ std::optional<std::string> spelledOnDisk(const std::optional<std::vector<Directo
 
 FileSelection::Update FileSelection::start(std::string_view mask) {
     defaultExtension_ = std::string(extensionPart(mask).substr(0, kMaxDefaultExtension));
-    fileSpec_.clear();
+    mask_.clear();
     if (!list(mask)) {
         list("*.*");
     }
@@ -61,12 +61,12 @@ FileSelection::Update FileSelection::selectFile(std::size_t index) {
 }
 
 FileSelection::Update FileSelection::selectDirectory(std::size_t index) {
-    nameText_ = directories_[index] + "/" + fileSpec_;
+    nameText_ = directories_[index] + "/" + mask_;
     return {.showName = true};
 }
 
 FileSelection::Update FileSelection::openDirectory(std::size_t index) {
-    if (!list(directories_[index] + "/" + fileSpec_)) {
+    if (!list(directories_[index] + "/" + mask_)) {
         return refuse();
     }
     return listedUpdate();
@@ -75,19 +75,19 @@ FileSelection::Update FileSelection::openDirectory(std::size_t index) {
 FileSelection::Update FileSelection::confirm(std::string_view nameText, bool focusInDirectoryList) {
     std::string path = expand(nameText);
     if (!path.ends_with('/') && !hasWildcard(path) && !focusInDirectoryList) {
-        if (list(path + "/" + fileSpec_)) {
+        if (list(path + "/" + mask_)) {
             return listedUpdate();
         }
         const std::string directory(directoryPart(path));
         const std::string name(namePart(path));
         if (const auto spelled = spelledOnDisk(platform_.listDirectory(directory), name, true);
-            spelled && list(joinPath(directory, *spelled) + "/" + fileSpec_)) {
+            spelled && list(joinPath(directory, *spelled) + "/" + mask_)) {
             return listedUpdate();
         }
         return chooseFile(path);
     }
     if (path.ends_with('/')) {
-        path += fileSpec_;
+        path += mask_;
     }
     if (!list(path)) {
         return refuse();
@@ -129,7 +129,7 @@ bool FileSelection::list(std::string_view text) {
     }
     if (entries) {
         directory = path;
-        mask = fileSpec_.empty() ? "*.*" : fileSpec_;
+        mask = mask_.empty() ? "*.*" : mask_;
     } else {
         directory = directoryPart(path);
         mask = namePart(path);
@@ -163,8 +163,8 @@ bool FileSelection::list(std::string_view text) {
         directories_.insert(directories_.begin(), "..");
     }
     directory_ = std::move(directory);
-    fileSpec_ = std::move(mask);
-    nameText_ = fileSpec_;
+    mask_ = std::move(mask);
+    nameText_ = mask_;
     return true;
 }
 

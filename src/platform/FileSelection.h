@@ -16,7 +16,7 @@
 namespace rezepta {
 
 class FileSelection {
-  public:
+public:
     // What the view has to do after an event.
     struct Update {
         bool listed = false;     // refill both lists and the directory line
@@ -60,12 +60,12 @@ class FileSelection {
     const std::vector<std::string>& directories() const { return directories_; }
     const std::string& directoryText() const { return directory_; }
     const std::string& nameText() const { return nameText_; }
-    const std::string& fileSpec() const { return fileSpec_; }
+    const std::string& mask() const { return mask_; }
     const std::string& defaultExtension() const { return defaultExtension_; }
     // The confirmed file's absolute path, at most 79 characters.
     const std::string& chosenPath() const { return chosen_; }
 
-  private:
+private:
     // Lists the directory and mask that `text` names, or the directory it
     // names with the current mask. False, with nothing changed, when the
     // directory cannot be entered or listed.
@@ -82,7 +82,7 @@ class FileSelection {
     std::vector<std::string> directories_;
     std::string directory_;
     std::string nameText_;
-    std::string fileSpec_;
+    std::string mask_;
     std::string defaultExtension_;
     std::string chosen_;
 };

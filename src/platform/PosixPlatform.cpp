@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <climits>
 #include <cstdlib>
 #include <fstream>
@@ -20,18 +21,36 @@ PosixPlatform::PosixPlatform() : collator_(std::make_unique<TextCollator>()) {}
 
 PosixPlatform::~PosixPlatform() = default;
 
-HeapInfo PosixPlatform::freeHeap() {
+namespace {
+
+// The kernel's MemAvailable figure in bytes, or 0 when it has none.
+std::uint64_t availableMemory() {
     std::ifstream meminfo("/proc/meminfo");
     std::string key;
     std::uint64_t kibibytes = 0;
     std::string unit;
     while (meminfo >> key >> kibibytes >> unit) {
         if (key == "MemAvailable:") {
-            const std::uint64_t bytes = kibibytes * 1024;
-            return {bytes, bytes};
+            return kibibytes * 1024;
         }
     }
-    return {};
+    return 0;
+}
+
+// A load asks before every record; the figure is read anew only when the
+// last reading is older than this, so that 250 questions cost one reading.
+constexpr std::chrono::milliseconds kHeapFigureLifetime{100};
+
+}  // namespace
+
+HeapInfo PosixPlatform::freeHeap() {
+    const auto now = std::chrono::steady_clock::now();
+    if (!heapReadAt_ || now - *heapReadAt_ > kHeapFigureLifetime) {
+        const std::uint64_t bytes = availableMemory();
+        heap_ = {bytes, bytes};
+        heapReadAt_ = now;
+    }
+    return heap_;
 }
 
 std::optional<std::uint64_t> PosixPlatform::freeSpace(std::string_view path) {

@@ -4,7 +4,9 @@
 // window side (message boxes, beep, cursors, abort keys) is left to the
 // program's Qt layer and to the test double.
 
+#include <chrono>
 #include <memory>
+#include <optional>
 
 #include "platform/Platform.h"
 
@@ -17,7 +19,8 @@ public:
     PosixPlatform();
     ~PosixPlatform() override;
 
-    // The kernel's figure of available memory, for both numbers.
+    // The kernel's figure of available memory, for both numbers; read at most
+    // every tenth of a second.
     HeapInfo freeHeap() override;
     std::optional<std::uint64_t> freeSpace(std::string_view path) override;
     std::string programPath() override;
@@ -37,6 +40,8 @@ public:
 
 private:
     std::unique_ptr<TextCollator> collator_;
+    HeapInfo heap_;
+    std::optional<std::chrono::steady_clock::time_point> heapReadAt_;
 };
 
 }  // namespace rezepta

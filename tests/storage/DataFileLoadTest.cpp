@@ -129,6 +129,8 @@ struct RefusedCase {
     std::optional<std::string> bytes;
     bool directory;
     const std::string* text;
+    // Makes the file fail as it is read, when given.
+    void (*script)(ScriptedPlatform&) = nullptr;
 };
 
 void PrintTo(const RefusedCase& c, std::ostream* os) {
@@ -156,6 +158,9 @@ TEST_P(RefusedFileTest, IsReportedAndLeavesTheStoreAsItWas) {
         writeFileBytes(path, *c.bytes);
     }
     t.dialogs.answerFile(FileDialogForm::Open, path);
+    if (c.script) {
+        c.script(t.platform);
+    }
     t.platform.expectMessage(*c.text, kIoError, kExclamationOk);
 
     loadDataFile(t.ws);
@@ -183,7 +188,9 @@ INSTANTIATE_TEST_SUITE_P(
         RefusedCase{"UnknownCode", validHeaderWith(14, "XX"), false, &kWrongFormatText},
         RefusedCase{"CodeInLowerCase", validHeaderWith(14, "se"), false, &kWrongFormatText},
         RefusedCase{"NoMarkAt16", validHeaderWith(16, "\x1B"), false, &kWrongFormatText},
-        RefusedCase{"FiveFields", validHeaderWith(17, "\x05"), false, &kWrongFormatText}),
+        RefusedCase{"FiveFields", validHeaderWith(17, "\x05"), false, &kWrongFormatText},
+        RefusedCase{"Unreadable", validHeaderWith(0, ""), false, &kWrongFormatText,
+                    [](ScriptedPlatform& p) { p.failReadAt(1); }}),
     [](const auto& info) { return info.param.name; });
 
 struct AppendCase {

@@ -27,7 +27,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/PosixPlatform.h"
+#include "platform/Headless.h"
 #include "records/Workspace.h"
 #include "storage/DataFile.h"
 
@@ -36,19 +36,10 @@ namespace {
 
 constexpr int kRecords = 250;
 
-// The platform over the real files, without a window: every question is
-// answered Yes, no abort key is ever down. With `fixedHeap` the free heap is a
-// constant instead of the system's figure.
-class BenchPlatform final : public PosixPlatform {
+// With `fixedHeap` the free heap is a constant instead of the system's figure.
+class BenchPlatform final : public HeadlessPlatform {
 public:
     explicit BenchPlatform(bool fixedHeap = false) : fixedHeap_(fixedHeap) {}
-    MessageResult messageBox(std::string_view, std::string_view, MessageStyle) override {
-        return MessageResult::Yes;
-    }
-    void beep() override {}
-    void setCursor(CursorShape shape) override { cursor_ = shape; }
-    CursorShape cursor() const override { return cursor_; }
-    bool isDown(AbortKey) override { return false; }
     HeapInfo freeHeap() override {
         return fixedHeap_ ? HeapInfo{std::uint64_t{1} << 30, std::uint64_t{1} << 30}
                           : PosixPlatform::freeHeap();
@@ -56,41 +47,6 @@ public:
 
 private:
     bool fixedHeap_;
-    CursorShape cursor_ = CursorShape::Arrow;
-};
-
-class BenchDialogs final : public Dialogs {
-public:
-    explicit BenchDialogs(std::string path) : path_(std::move(path)) {}
-    bool chooseFile(FileDialogForm, PathBuffer& path) override {
-        path.assign(path_);
-        return true;
-    }
-    bool runSearchDialog(SearchSettings&) override { return false; }
-    bool runSortDialog(SortDialogState&) override { return false; }
-    bool runPrintDialog(PrintDialogState&) override { return false; }
-    bool runExitDialog(std::uint16_t&) override { return false; }
-    void runInfoBox() override {}
-
-private:
-    std::string path_;
-};
-
-class BenchDisplay final : public MainDisplay {
-public:
-    void setLineText(int, std::string_view) override {}
-    void putLineTextAsEdit(int, std::string_view) override {}
-    std::string lineText(int) const override { return {}; }
-    bool lineModified(int) const override { return false; }
-    bool lineCanUndo(int) const override { return false; }
-    void undoLine(int) override {}
-    void setCounterLine(std::string_view) override {}
-    void setSetName(std::string_view) override {}
-    void setCaption(std::string_view) override {}
-    void focusLine(int) override {}
-    void focusMainWindow() override {}
-    int focusedLine() const override { return 0; }
-    void drawCategoryHighlight(int, int, DrawContext*) override {}
 };
 
 // A directory of its own with a data file of 250 full records.
@@ -155,8 +111,8 @@ void writeExactly(int fd, const void* bytes, std::size_t size) {
 void loadRepeatedly(benchmark::State& state, bool fixedHeap) {
     const BenchDirectory dir;
     BenchPlatform platform(fixedHeap);
-    BenchDialogs dialogs(dir.dataFile());
-    BenchDisplay display;
+    HeadlessDialogs dialogs(dir.dataFile());
+    HeadlessDisplay display;
     Workspace ws(platform, dialogs, display);
     for (auto _ : state) {
         ws.store.clear();
@@ -203,8 +159,8 @@ void BM_LoadFloor(benchmark::State& state) {
 void BM_Save(benchmark::State& state) {
     const BenchDirectory dir;
     BenchPlatform platform;
-    BenchDialogs dialogs(dir.dataFile());
-    BenchDisplay display;
+    HeadlessDialogs dialogs(dir.dataFile());
+    HeadlessDisplay display;
     Workspace ws(platform, dialogs, display);
     loadDataFile(ws);
     ws.store.fileName.assign(dir.copy());

@@ -17,63 +17,13 @@
 #include <vector>
 
 #include "platform/PosixFiles.h"
-#include "platform/PosixPlatform.h"
+#include "platform/Headless.h"
 #include "print/PrintLayout.h"
 #include "print/PrintOutput.h"
 #include "records/Workspace.h"
 
 namespace rezepta {
 namespace {
-
-// A platform without a window: no key is ever down, every box answers OK.
-class BenchPlatform final : public PosixPlatform {
-  public:
-    MessageResult messageBox(std::string_view, std::string_view, MessageStyle) override {
-        return MessageResult::Ok;
-    }
-    void beep() override {}
-    void setCursor(CursorShape shape) override { cursor_ = shape; }
-    CursorShape cursor() const override { return cursor_; }
-    bool isDown(AbortKey) override { return false; }
-
-  private:
-    CursorShape cursor_ = CursorShape::Arrow;
-};
-
-// The save dialog always confirms one path; no other dialog is used.
-class BenchDialogs final : public Dialogs {
-  public:
-    explicit BenchDialogs(std::string path) : path_(std::move(path)) {}
-    bool chooseFile(FileDialogForm, PathBuffer& path) override {
-        path.assign(path_);
-        return true;
-    }
-    bool runSearchDialog(SearchSettings&) override { return false; }
-    bool runSortDialog(SortDialogState&) override { return false; }
-    bool runPrintDialog(PrintDialogState&) override { return false; }
-    bool runExitDialog(std::uint16_t&) override { return false; }
-    void runInfoBox() override {}
-
-  private:
-    std::string path_;
-};
-
-class NullDisplay final : public MainDisplay {
-  public:
-    void setLineText(int, std::string_view) override {}
-    void putLineTextAsEdit(int, std::string_view) override {}
-    std::string lineText(int) const override { return {}; }
-    bool lineModified(int) const override { return false; }
-    bool lineCanUndo(int) const override { return false; }
-    void undoLine(int) override {}
-    void setCounterLine(std::string_view) override {}
-    void setSetName(std::string_view) override {}
-    void setCaption(std::string_view) override {}
-    void focusLine(int) override {}
-    void focusMainWindow() override {}
-    int focusedLine() const override { return 0; }
-    void drawCategoryHighlight(int, int, DrawContext*) override {}
-};
 
 constexpr int kRecords = 250;
 
@@ -164,9 +114,9 @@ struct FormRun {
     }
 
     std::string path;
-    BenchPlatform platform;
-    BenchDialogs dialogs;
-    NullDisplay display;
+    HeadlessPlatform platform;
+    HeadlessDialogs dialogs;
+    HeadlessDisplay display;
     Workspace ws;
 };
 

@@ -14,9 +14,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/Dialogs.h"
-#include "platform/PosixPlatform.h"
-#include "records/MainDisplay.h"
+#include "platform/Headless.h"
 
 namespace rezepta::fuzz {
 
@@ -33,65 +31,20 @@ private:
     std::string& sink_;
 };
 
-class QuietPlatform final : public PosixPlatform {
+// Writes of a Save or of the configuration land in `written`, so that a
+// target can read them back without waiting for the disk.
+class QuietPlatform final : public HeadlessPlatform {
 public:
-    MessageResult messageBox(std::string_view, std::string_view, MessageStyle style) override {
-        const bool asks =
-            style.buttons == MessageButtons::YesNo || style.buttons == MessageButtons::YesNoCancel;
-        return asks ? MessageResult::Yes : MessageResult::Ok;
-    }
-    void beep() override {}
-    void setCursor(CursorShape shape) override { cursor_ = shape; }
-    CursorShape cursor() const override { return cursor_; }
-    bool isDown(AbortKey) override { return false; }
     HeapInfo freeHeap() override { return {std::uint64_t{1} << 30, std::uint64_t{1} << 30}; }
-    // What a Save or a configuration write puts out lands in `written`, so
-    // that a target can read it back without waiting for the disk.
     std::unique_ptr<BinaryWriter> createWrite(std::string_view) override {
         return std::make_unique<MemoryWriter>(written);
     }
 
     std::string written;
-
-private:
-    CursorShape cursor_ = CursorShape::Arrow;
 };
 
-class QuietDialogs final : public Dialogs {
-public:
-    // Every file dialog confirms `path`.
-    void answerFilesWith(std::string path) { path_ = std::move(path); }
-
-    bool chooseFile(FileDialogForm, PathBuffer& path) override {
-        path.assign(path_);
-        return true;
-    }
-    bool runSearchDialog(SearchSettings&) override { return false; }
-    bool runSortDialog(SortDialogState&) override { return false; }
-    bool runPrintDialog(PrintDialogState&) override { return false; }
-    bool runExitDialog(std::uint16_t&) override { return false; }
-    void runInfoBox() override {}
-
-private:
-    std::string path_;
-};
-
-class QuietDisplay final : public MainDisplay {
-public:
-    void setLineText(int, std::string_view) override {}
-    void putLineTextAsEdit(int, std::string_view) override {}
-    std::string lineText(int) const override { return {}; }
-    bool lineModified(int) const override { return false; }
-    bool lineCanUndo(int) const override { return false; }
-    void undoLine(int) override {}
-    void setCounterLine(std::string_view) override {}
-    void setSetName(std::string_view) override {}
-    void setCaption(std::string_view) override {}
-    void focusLine(int) override {}
-    void focusMainWindow() override {}
-    int focusedLine() const override { return 0; }
-    void drawCategoryHighlight(int, int, DrawContext*) override {}
-};
+using QuietDialogs = HeadlessDialogs;
+using QuietDisplay = HeadlessDisplay;
 
 // A directory of the target's own below the system's temporary directory,
 // with a trailing "/", made on first use and removed when the run ends.

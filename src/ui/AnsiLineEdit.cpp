@@ -54,6 +54,8 @@ void AnsiLineEdit::putAnsiTextAsEdit(std::string_view text) {
     validator_->setUnlimited(false);
 }
 
-std::string AnsiLineEdit::ansiText() const { return toAnsi(text()); }
+std::string AnsiLineEdit::ansiText() const {
+    return toAnsi(text());
+}
 
 }  // namespace rezepta

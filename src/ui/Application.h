@@ -10,7 +10,7 @@ class QApplication;
 namespace rezepta {
 
 // The font size, in pixels, at which every text fits its control.
-inline constexpr int kFontPixelSize = 12;
+inline constexpr int kFontPixelSize = 11;
 
 // Sets the style and font that every window of the program uses.
 void setUpLookAndFeel(QApplication& app);

@@ -204,7 +204,8 @@ TemplateDialog::TemplateDialog(const DialogTemplate& dialog, QWidget* owner)
             continue;
         }
         QWidget* buddy = nullptr;
-        for (std::size_t j = i + 1; j < widgets.size() && buddy == nullptr; ++j) {
+        for (std::size_t step = 1; step < widgets.size() && buddy == nullptr; ++step) {
+            const std::size_t j = (i + step) % widgets.size();
             if (takesFocus(dialog.controls[j].kind)) {
                 buddy = widgets[j];
             }

@@ -67,7 +67,8 @@ struct DialogTemplate {
 // which is also their tab order. Radio buttons form exclusive groups: a radio
 // button with kGroupStart begins a new group and the radio buttons after it
 // join that group. A label or group box whose text carries an "&" mnemonic
-// gives the focus to the next control of the table that takes focus.
+// gives the focus to the next control of the table that takes focus, going
+// round to the table's start after its last control.
 //
 // Enter presses the push button that has the focus, else the default push
 // button, else button 1; a disabled button ignores it. Escape, the close

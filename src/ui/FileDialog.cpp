@@ -52,11 +52,11 @@ int selectedRow(const QListWidget* list) {
     return items.isEmpty() ? -1 : list->row(items.first());
 }
 
-}  // namespace
-
 const DialogTemplate& fileDialogTemplate(FileDialogForm form) {
     return form == FileDialogForm::Open ? kOpenDialog : kSaveDialog;
 }
+
+}  // namespace
 
 FileDialog::FileDialog(QWidget* owner, Platform& platform, FileDialogForm form,
                        std::string_view mask)

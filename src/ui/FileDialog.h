@@ -21,10 +21,8 @@ namespace rezepta {
 
 class AnsiLineEdit;
 
-const DialogTemplate& fileDialogTemplate(FileDialogForm form);
-
 class FileDialog : public TemplateDialog {
-  public:
+public:
     // Lists `mask` (or "*.*" when it cannot be listed) with the focus in the
     // name field. Beeps and directory moves go through `platform`.
     FileDialog(QWidget* owner, Platform& platform, FileDialogForm form, std::string_view mask);
@@ -32,10 +30,10 @@ class FileDialog : public TemplateDialog {
     // The chosen file once the dialog has ended with result 1.
     const std::string& chosenPath() const { return selection_.chosenPath(); }
 
-  protected:
+protected:
     void confirm() override;
 
-  private:
+private:
     void apply(const FileSelection::Update& update);
     void showLists();
 

@@ -12,7 +12,7 @@
 namespace rezepta {
 
 class QtDialogs : public Dialogs {
-  public:
+public:
     explicit QtDialogs(Platform& platform) : platform_(platform) {}
 
     void setOwner(QWidget* owner) { owner_ = owner; }
@@ -24,7 +24,7 @@ class QtDialogs : public Dialogs {
     bool runExitDialog(std::uint16_t& saveSettings) override;
     void runInfoBox() override;
 
-  private:
+private:
     Platform& platform_;
     QPointer<QWidget> owner_;
 };

@@ -92,16 +92,24 @@ std::optional<int> commandForKey(int key, Qt::KeyboardModifiers modifiers) {
 }
 
 bool ShortcutFilter::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() != QEvent::KeyPress) {
+    const QEvent::Type type = event->type();
+    if (type != QEvent::KeyPress && type != QEvent::ShortcutOverride) {
         return QObject::eventFilter(watched, event);
     }
     if (QApplication::activeModalWidget() != nullptr || QApplication::activePopupWidget()) {
         return false;
     }
-    const auto* key = static_cast<QKeyEvent*>(event);
+    auto* key = static_cast<QKeyEvent*>(event);
     const std::optional<int> command = commandForKey(key->key(), key->modifiers());
     if (!command) {
         return false;
+    }
+    if (type == QEvent::ShortcutOverride) {
+        // Claiming the key keeps Qt's shortcuts, among them the buttons'
+        // mnemonics (Alt+O would click "o&Oo"), from taking it before the
+        // key press arrives here.
+        key->accept();
+        return true;
     }
     route_(*command);
     return true;

@@ -28,8 +28,8 @@ extern const std::array<Shortcut, 54> kShortcuts;
 std::optional<int> commandForKey(int key, Qt::KeyboardModifiers modifiers);
 
 // The application-wide filter that turns key presses into commands and hands
-// them to `route` (which returns whether anyone handled the command; a key of
-// the table is swallowed either way).
+// them to `route`; a key of the table is swallowed whether or not anyone
+// handles its command, and no shortcut of Qt's (a button's mnemonic) gets it.
 class ShortcutFilter : public QObject {
 public:
     explicit ShortcutFilter(std::function<void(int command)> route, QObject* parent = nullptr)

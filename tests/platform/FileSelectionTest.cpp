@@ -20,7 +20,7 @@ using Names = std::vector<std::string>;
 // A small tree: data files of two categories with names in mixed case, a text
 // file, hidden entries, two subdirectories and a name Windows-1252 cannot hold.
 class FileSelectionTest : public ::testing::Test {
-  protected:
+protected:
     FileSelectionTest() : previous_(fs::current_path()), root_(fs::canonical(dir_.path())) {
         touch("Menues.RZM");
         touch("suppen.rzs");
@@ -76,7 +76,7 @@ TEST_F(FileSelectionTest, TheRootHasNoParentEntry) {
 TEST_F(FileSelectionTest, AMaskThatCannotBeListedIsReplacedByAllFiles) {
     selection_.start("fehlt/*.rzm");
 
-    EXPECT_EQ(selection_.fileSpec(), "*.*");
+    EXPECT_EQ(selection_.mask(), "*.*");
     EXPECT_EQ(selection_.files(),
               (Names{"Menues.RZM", "notes.txt", "README", "SALAT.rzd", "Salat.RZD", "suppen.rzs"}));
     EXPECT_EQ(selection_.defaultExtension(), ".rzm");
@@ -148,7 +148,7 @@ TEST_F(FileSelectionTest, ConfirmingATypedName) {
                 EXPECT_TRUE(update.listed);
                 EXPECT_EQ(selection.directoryText(), at(c.where));
                 EXPECT_EQ(platform_.currentDirectory(), at(c.where));
-                EXPECT_EQ(selection.fileSpec(), c.spec);
+                EXPECT_EQ(selection.mask(), c.spec);
                 EXPECT_EQ(selection.nameText(), c.spec);
                 break;
             case Outcome::Refused:

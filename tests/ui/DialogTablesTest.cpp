@@ -11,6 +11,7 @@
 
 #include "DialogTestSupport.h"
 #include "ui/AnsiLineEdit.h"
+#include "ui/Application.h"
 #include "ui/ExitDialog.h"
 #include "ui/FileDialog.h"
 #include "ui/InfoDialog.h"
@@ -191,6 +192,8 @@ private:
     }
 
 private slots:
+    void initTestCase() { setUpLookAndFeel(*qApp); }
+
     void controlsAreAsDescribed_data() {
         QTest::addColumn<QString>("name");
         for (const char* name : {"ENDE_BOX", "INFO_BOX", "FILEOPEN", "FILESAVE"}) {
@@ -225,6 +228,31 @@ private slots:
             withId += c.id != kNoId ? 1 : 0;
         }
         QCOMPARE(static_cast<int>(dialog->controls().size()), withId);
+    }
+
+    // With the program's style and font every text fits its control whole.
+    void everyTextFitsItsControl_data() { controlsAreAsDescribed_data(); }
+
+    void everyTextFitsItsControl() {
+        QFETCH(QString, name);
+        const std::unique_ptr<TemplateDialog> dialog = build(name, nullptr);
+        for (const Expected& c : expected(name).controls) {
+            QWidget* widget = find(*dialog, c);
+            const QString row = QString("%1 control %2 %3").arg(name).arg(c.id).arg(c.text);
+            QVERIFY2(widget != nullptr, qPrintable(row));
+            const QSize size = widget->size();
+            if (c.kind == Kind::Button || c.kind == Kind::DefaultButton ||
+                c.kind == Kind::CheckBox) {
+                QVERIFY2(widget->sizeHint().width() <= size.width(), qPrintable(row));
+                QVERIFY2(widget->sizeHint().height() <= size.height(), qPrintable(row));
+            } else if (c.kind == Kind::Label && c.text != nullptr) {
+                const QString shown = QString::fromUtf8(c.text).remove('&');
+                const QRect needed = widget->fontMetrics().boundingRect(QRect(QPoint(0, 0), size),
+                                                                        Qt::TextWordWrap, shown);
+                QVERIFY2(needed.width() <= size.width(), qPrintable(row));
+                QVERIFY2(needed.height() <= size.height(), qPrintable(row));
+            }
+        }
     }
 
     void theNameFieldTakesSeventyNineCharacters() {

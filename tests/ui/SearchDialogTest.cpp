@@ -1,0 +1,330 @@
+#include <QAbstractButton>
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTest>
+#include <array>
+#include <cstdint>
+#include <set>
+#include <string>
+
+#include "DialogTestSupport.h"
+#include "ViewTestSupport.h"
+#include "search/SearchSettings.h"
+#include "ui/AnsiLineEdit.h"
+#include "ui/Application.h"
+#include "ui/QtDialogs.h"
+#include "ui/SearchDialog.h"
+
+namespace rezepta {
+
+namespace {
+
+using test::Kind;
+
+constexpr test::ExpectedControl kExpected[] = {
+    {500, Kind::Edit, "", 7, 40, 135, 12},
+    {2, Kind::Button, "&Abbrechen", 98, 21, 44, 13},
+    {1, Kind::DefaultButton, "&Suchen", 98, 5, 44, 13},
+    {510, Kind::CheckBox, "&Gro\u00df-/Kleinschreibung", 7, 60, 83, 12},
+    {520, Kind::CheckBox, "nur ganze &W\u00f6rter", 7, 74, 73, 10},
+    {530, Kind::Radio, "&Datenanfang", 12, 103, 56, 9},
+    {540, Kind::Radio, "aktueller &Position", 12, 115, 69, 10},
+    {110, Kind::GroupBox, "Suche ab", 7, 90, 78, 40},
+    {112, Kind::GroupBox, "Suche in ", 95, 56, 47, 74},
+    {200, Kind::CheckBox, "Feld #&1", 101, 68, 36, 9},
+    {210, Kind::CheckBox, "Feld #&2", 101, 78, 36, 9},
+    {220, Kind::CheckBox, "Feld #&3", 101, 88, 36, 9},
+    {230, Kind::CheckBox, "Feld #&4", 101, 98, 36, 9},
+    {240, Kind::CheckBox, "Feld #&5", 101, 108, 36, 9},
+    {250, Kind::CheckBox, "Feld #&6", 101, 118, 36, 9},
+    {102, Kind::CentredText, "Bitte geben Sie den zu", 6, 7, 84, 9},
+    {103, Kind::CentredText, "suchenden Ausdruck oder", 6, 16, 84, 9},
+    {kNoId, Kind::CentredText, "einen &Teil davon ein.", 6, 25, 84, 9},
+};
+
+constexpr int kSearchText = 500;
+
+// The buttons of the record's words, in the order of words().
+constexpr std::array kButtons{510, 520, 530, 540, 200, 210, 220, 230, 240, 250};
+
+std::array<std::uint16_t*, 10> words(SearchSettings& s) {
+    return {&s.caseSensitive,  &s.wholeWords,     &s.fromStart,      &s.fromCurrent,
+            &s.searchField[0], &s.searchField[1], &s.searchField[2], &s.searchField[3],
+            &s.searchField[4], &s.searchField[5]};
+}
+
+SearchSettings allOff() {
+    SearchSettings s;
+    for (std::uint16_t* word : words(s)) {
+        *word = 0;
+    }
+    return s;
+}
+
+AnsiLineEdit* searchText(TemplateDialog& d) {
+    return d.control<AnsiLineEdit>(kSearchText);
+}
+
+void click(TemplateDialog& d, int id) {
+    QTest::mouseClick(d.control(id), Qt::LeftButton);
+}
+
+void retype(TemplateDialog& d, const QString& text) {
+    searchText(d)->selectAll();
+    test::typeText(searchText(d), text);
+}
+
+enum class Ending { Suchen, EnterInText, EnterOnCheckBox, Abbrechen, Escape, Close };
+
+void end(TemplateDialog& d, Ending ending) {
+    switch (ending) {
+        case Ending::Suchen:
+            click(d, 1);
+            break;
+        case Ending::EnterInText:
+            d.control(kSearchText)->setFocus();
+            test::pressEnter(&d);
+            break;
+        case Ending::EnterOnCheckBox:
+            d.control(520)->setFocus();
+            test::pressEnter(&d);
+            break;
+        case Ending::Abbrechen:
+            click(d, 2);
+            break;
+        case Ending::Escape:
+            QTest::keyClick(&d, Qt::Key_Escape);
+            break;
+        case Ending::Close:
+            d.close();
+            break;
+    }
+}
+
+}  // namespace
+
+class SearchDialogTest : public QObject {
+    Q_OBJECT
+
+private:
+    test::BeepingPlatform platform_;
+    QtDialogs dialogs_{platform_};
+    QWidget owner_;
+
+    void addButtonRows() {
+        QTest::addColumn<int>("index");
+        for (int i = 0; i < static_cast<int>(kButtons.size()); ++i) {
+            QTest::newRow(qPrintable(QString::number(kButtons[i]))) << i;
+        }
+    }
+
+private slots:
+    void initTestCase() {
+        setUpLookAndFeel(*qApp);
+        owner_.setGeometry(40, 30, 638, 458);
+        owner_.show();
+        dialogs_.setOwner(&owner_);
+    }
+
+    void theDialogIsAsDescribed() {
+        const TemplateDialog dialog(searchDialogTemplate(), &owner_);
+        QCOMPARE(dialog.objectName(), QString("Such_Box"));
+        QCOMPARE(dialog.windowTitle(), QString::fromUtf8("Datens\u00e4tze suchen"));
+        QCOMPARE(dialog.pos(), owner_.mapToGlobal(QPoint(170, 104)));
+        QCOMPARE(dialog.size(), QSize(298, 274));
+        QVERIFY((dialog.windowFlags() & Qt::WindowSystemMenuHint) != 0);
+
+        std::set<int> described;
+        for (const test::ExpectedControl& c : kExpected) {
+            if (c.id != kNoId) {
+                described.insert(c.id);
+            }
+        }
+        std::set<int> built;
+        for (const auto& [id, widget] : dialog.controls()) {
+            built.insert(id);
+        }
+        QVERIFY(built == described);
+    }
+
+    void controlsAreAsDescribed_data() { test::addControlRows(kExpected); }
+
+    void controlsAreAsDescribed() {
+        QFETCH(int, id);
+        QFETCH(int, kind);
+        QFETCH(QString, text);
+        QFETCH(QRect, pixels);
+        const TemplateDialog dialog(searchDialogTemplate(), &owner_);
+        const QWidget* widget = test::findControl(dialog, id, text, pixels);
+        QVERIFY(widget != nullptr);
+        QVERIFY(test::isKind(widget, static_cast<Kind>(kind)));
+        QCOMPARE(widget->geometry(), pixels);
+        QCOMPARE(test::shownText(widget), text);
+        const QString shortfall = test::textShortfall(widget);
+        QVERIFY2(shortfall.isEmpty(), qPrintable(shortfall));
+    }
+
+    void theTwoStartsAreOneGroup() {
+        const TemplateDialog dialog(searchDialogTemplate(), &owner_);
+        QVERIFY(dialog.control<QAbstractButton>(530)->group() != nullptr);
+        QCOMPARE(dialog.control<QAbstractButton>(530)->group(),
+                 dialog.control<QAbstractButton>(540)->group());
+    }
+
+    void theSearchTextHasTheFocusSelectedOnOpening() {
+        bool focused = false;
+        QString selected;
+        const auto run = test::whenDialog([&](TemplateDialog& d) {
+            if (QTest::qWaitForWindowActive(&d)) {
+                focused = QApplication::focusWidget() == searchText(d);
+                selected = searchText(d)->selectedText();
+                QTest::keyClicks(QApplication::focusWidget(), "Ei");
+            }
+            end(d, Ending::Suchen);
+        });
+        SearchSettings settings;
+        settings.searchText.assign("Apfel");
+        QVERIFY(dialogs_.runSearchDialog(settings));
+        QVERIFY(run->shown && !run->leftOpen);
+        QVERIFY(focused);
+        QCOMPARE(selected, QString("Apfel"));
+        QCOMPARE(settings.searchText.str(), std::string("Ei"));
+    }
+
+    void theMnemonicOfTheHintFocusesTheSearchText() {
+        bool active = false;
+        bool focused = false;
+        const auto run = test::whenDialog([&](TemplateDialog& d) {
+            active = QTest::qWaitForWindowActive(&d);
+            d.control(250)->setFocus();
+            QTest::keyClick(&d, Qt::Key_T, Qt::AltModifier);
+            focused = QApplication::focusWidget() == searchText(d);
+            end(d, Ending::Escape);
+        });
+        SearchSettings settings;
+        QVERIFY(!dialogs_.runSearchDialog(settings));
+        QVERIFY(run->shown && !run->leftOpen);
+        QVERIFY(active);
+        QVERIFY(focused);
+    }
+
+    void eachWordShowsInItsButton_data() { addButtonRows(); }
+
+    // Only the one word is on, so that a word shown in another button fails.
+    void eachWordShowsInItsButton() {
+        QFETCH(int, index);
+        SearchSettings settings = allOff();
+        *words(settings)[index] = 1;
+        std::array<bool, kButtons.size()> checked{};
+        const auto run = test::whenDialog([&](TemplateDialog& d) {
+            for (std::size_t i = 0; i < kButtons.size(); ++i) {
+                checked[i] = d.control<QAbstractButton>(kButtons[i])->isChecked();
+            }
+            end(d, Ending::Escape);
+        });
+        QVERIFY(!dialogs_.runSearchDialog(settings));
+        QVERIFY(run->shown && !run->leftOpen);
+        for (std::size_t i = 0; i < kButtons.size(); ++i) {
+            QVERIFY2(checked[i] == (static_cast<int>(i) == index),
+                     qPrintable(QString("button %1").arg(kButtons[i])));
+        }
+    }
+
+    void eachButtonGoesIntoItsWord_data() { addButtonRows(); }
+
+    void eachButtonGoesIntoItsWord() {
+        QFETCH(int, index);
+        SearchSettings settings = allOff();
+        const auto run = test::whenDialog([&](TemplateDialog& d) {
+            click(d, kButtons[index]);
+            end(d, Ending::Suchen);
+        });
+        QVERIFY(dialogs_.runSearchDialog(settings));
+        QVERIFY(run->shown && !run->leftOpen);
+        SearchSettings expected = allOff();
+        *words(expected)[index] = 1;
+        QVERIFY(settings == expected);
+    }
+
+    void theSearchTextGoesBothWays() {
+        SearchSettings settings;
+        settings.searchText.assign("K\xE4se & Ei");
+        QString shown;
+        const auto run = test::whenDialog([&](TemplateDialog& d) {
+            shown = searchText(d)->text();
+            retype(d, QString::fromUtf8("\u00c4pfel \u00bbs\u00fc\u00df\u00ab"));
+            end(d, Ending::Suchen);
+        });
+        QVERIFY(dialogs_.runSearchDialog(settings));
+        QVERIFY(run->shown && !run->leftOpen);
+        QCOMPARE(shown, QString::fromUtf8("K\u00e4se & Ei"));
+        QCOMPARE(settings.searchText.str(), std::string("\xC4pfel \xBBs\xFC\xDF\xAB"));
+    }
+
+    void theSearchTextTakesFiftyFiveCharacters() {
+        const std::string full(55, 'x');
+        SearchSettings settings;
+        settings.searchText.assign(full);
+        int shownLength = 0;
+        int afterMoreTyping = 0;
+        const auto run = test::whenDialog([&](TemplateDialog& d) {
+            shownLength = static_cast<int>(searchText(d)->text().size());
+            searchText(d)->end(false);
+            QTest::keyClicks(searchText(d), "yz");
+            afterMoreTyping = static_cast<int>(searchText(d)->text().size());
+            retype(d, QString(60, 'a') + "bcdef");
+            end(d, Ending::Suchen);
+        });
+        QVERIFY(dialogs_.runSearchDialog(settings));
+        QVERIFY(run->shown && !run->leftOpen);
+        QCOMPARE(shownLength, 55);
+        QCOMPARE(afterMoreTyping, 55);
+        QCOMPARE(settings.searchText.str(), std::string(55, 'a'));
+    }
+
+    void theWayOfEndingDecides_data() {
+        QTest::addColumn<int>("ending");
+        QTest::addColumn<bool>("confirmed");
+        QTest::newRow("Suchen") << int(Ending::Suchen) << true;
+        QTest::newRow("Enter in the search text") << int(Ending::EnterInText) << true;
+        QTest::newRow("Enter on a check box") << int(Ending::EnterOnCheckBox) << true;
+        QTest::newRow("Abbrechen") << int(Ending::Abbrechen) << false;
+        QTest::newRow("Escape") << int(Ending::Escape) << false;
+        QTest::newRow("close entry") << int(Ending::Close) << false;
+    }
+
+    // Every control is changed before the dialog ends.
+    void theWayOfEndingDecides() {
+        QFETCH(int, ending);
+        QFETCH(bool, confirmed);
+        SearchSettings settings;
+        settings.searchText.assign("Apfel");
+        const SearchSettings before = settings;
+        const auto run = test::whenDialog([&](TemplateDialog& d) {
+            retype(d, "Birne");
+            for (const int id : kButtons) {
+                if (id != 530) {
+                    click(d, id);
+                }
+            }
+            end(d, static_cast<Ending>(ending));
+        });
+        QCOMPARE(dialogs_.runSearchDialog(settings), confirmed);
+        QVERIFY(run->shown && !run->leftOpen);
+
+        SearchSettings changed;
+        changed.searchText.assign("Birne");
+        changed.caseSensitive = 1;
+        changed.wholeWords = 1;
+        changed.fromStart = 0;
+        changed.fromCurrent = 1;
+        changed.searchField = {0, 0, 0, 0, 0, 0};
+        QVERIFY(settings == (confirmed ? changed : before));
+    }
+};
+
+}  // namespace rezepta
+
+QTEST_MAIN(rezepta::SearchDialogTest)
+#include "SearchDialogTest.moc"

@@ -1,0 +1,274 @@
+#include <QAbstractButton>
+#include <QApplication>
+#include <QTest>
+#include <array>
+#include <cstdint>
+#include <set>
+
+#include "DialogTestSupport.h"
+#include "ViewTestSupport.h"
+#include "search/SortSettings.h"
+#include "ui/Application.h"
+#include "ui/QtDialogs.h"
+#include "ui/SortDialog.h"
+
+namespace rezepta {
+
+namespace {
+
+using test::Kind;
+
+constexpr test::ExpectedControl kExpected[] = {
+    {1, Kind::DefaultButton, "&Sortieren", 112, 9, 48, 13},
+    {2, Kind::Button, "&Abbrechen", 112, 25, 48, 13},
+    {510, Kind::Radio, "&Quicksort", 110, 59, 45, 10},
+    {520, Kind::Radio, "&Heapsort", 110, 70, 45, 9},
+    {530, Kind::Radio, "au&fsteigend", 107, 103, 48, 10},
+    {540, Kind::Radio, "a&bsteigend", 107, 113, 49, 10},
+    {550, Kind::CheckBox, "&Gro\u00df-/Kleinschreibung", 11, 8, 83, 13},
+    {560, Kind::CheckBox, "&lexikografisch (Sprache)", 11, 23, 91, 12},
+    {111, Kind::RadioTextLeft, "Feld #&1", 14, 73, 42, 9},
+    {121, Kind::RadioTextLeft, "Feld #&2", 14, 83, 42, 9},
+    {131, Kind::RadioTextLeft, "Feld #&3", 14, 93, 42, 9},
+    {141, Kind::RadioTextLeft, "Feld #&4", 14, 103, 42, 9},
+    {562, Kind::LeftText, "kein Feld", 14, 114, 30, 9},
+    {kNoId, Kind::GroupBox, "Methode", 102, 45, 57, 39},
+    {kNoId, Kind::GroupBox, "Richtung", 102, 89, 57, 39},
+    {kNoId, Kind::GroupBox, "Kriterium", 8, 45, 85, 83},
+    {112, Kind::Radio, "", 59, 73, 9, 9},
+    {122, Kind::Radio, "", 59, 83, 9, 9},
+    {132, Kind::Radio, "", 59, 93, 9, 9},
+    {142, Kind::Radio, "", 59, 103, 9, 9},
+    {102, Kind::Radio, "", 59, 113, 9, 9},
+    {113, Kind::Radio, "", 69, 73, 9, 9},
+    {123, Kind::Radio, "", 69, 83, 9, 9},
+    {133, Kind::Radio, "", 69, 93, 9, 9},
+    {143, Kind::Radio, "", 69, 103, 9, 9},
+    {103, Kind::Radio, "", 69, 113, 9, 9},
+    {114, Kind::Radio, "", 79, 73, 9, 9},
+    {124, Kind::Radio, "", 79, 83, 9, 9},
+    {134, Kind::Radio, "", 79, 93, 9, 9},
+    {144, Kind::Radio, "", 79, 103, 9, 9},
+    {104, Kind::Radio, "", 79, 113, 9, 9},
+    {563, Kind::LeftText, "1.  2.  3.  4.", 50, 59, 37, 8},
+};
+
+// The buttons of SortDialogState, in its order.
+constexpr std::array kButtons{510, 520, 530, 540, 550, 560, 111, 121, 131, 141, 112, 122, 132,
+                              142, 102, 113, 123, 133, 143, 103, 114, 124, 134, 144, 104};
+
+// The state the default settings give: Quicksort, ascending, language
+// order, and the keys fields 1, 2, 3 and 4.
+SortDialogState defaultState() {
+    SortDialogState s;
+    s.buttons = {1, 0, 1, 0, 0, 1, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0, 1, 0};
+    return s;
+}
+
+// The radio groups of the dialog, each a column of the grid or a pair.
+const std::array<std::set<int>, 6> kGroups{{
+    {510, 520},
+    {530, 540},
+    {111, 121, 131, 141},
+    {112, 122, 132, 142, 102},
+    {113, 123, 133, 143, 103},
+    {114, 124, 134, 144, 104},
+}};
+
+void click(TemplateDialog& d, int id) {
+    QTest::mouseClick(d.control(id), Qt::LeftButton);
+}
+
+enum class Ending { Sortieren, EnterOnButton, EnterOnGrid, Abbrechen, Escape, Close };
+
+void end(TemplateDialog& d, Ending ending) {
+    switch (ending) {
+        case Ending::Sortieren:
+            click(d, 1);
+            break;
+        case Ending::EnterOnButton:
+            d.control(1)->setFocus();
+            test::pressEnter(&d);
+            break;
+        case Ending::EnterOnGrid:
+            d.control(133)->setFocus();
+            test::pressEnter(&d);
+            break;
+        case Ending::Abbrechen:
+            click(d, 2);
+            break;
+        case Ending::Escape:
+            QTest::keyClick(&d, Qt::Key_Escape);
+            break;
+        case Ending::Close:
+            d.close();
+            break;
+    }
+}
+
+}  // namespace
+
+class SortDialogTest : public QObject {
+    Q_OBJECT
+
+private:
+    test::BeepingPlatform platform_;
+    QtDialogs dialogs_{platform_};
+    QWidget owner_;
+
+    void addButtonRows() {
+        QTest::addColumn<int>("index");
+        for (int i = 0; i < static_cast<int>(kButtons.size()); ++i) {
+            QTest::newRow(qPrintable(QString::number(kButtons[i]))) << i;
+        }
+    }
+
+private slots:
+    void initTestCase() {
+        setUpLookAndFeel(*qApp);
+        owner_.setGeometry(40, 30, 638, 458);
+        owner_.show();
+        dialogs_.setOwner(&owner_);
+    }
+
+    void theDialogIsAsDescribed() {
+        const TemplateDialog dialog(sortDialogTemplate(), &owner_);
+        QCOMPARE(dialog.objectName(), QString("Sort_Box"));
+        QCOMPARE(dialog.windowTitle(), QString::fromUtf8("Datens\u00e4tze sortieren"));
+        QCOMPARE(dialog.pos(), owner_.mapToGlobal(QPoint(154, 94)));
+        QCOMPARE(dialog.size(), QSize(336, 272));
+        QVERIFY((dialog.windowFlags() & Qt::WindowSystemMenuHint) != 0);
+
+        std::set<int> described;
+        for (const test::ExpectedControl& c : kExpected) {
+            if (c.id != kNoId) {
+                described.insert(c.id);
+            }
+        }
+        std::set<int> built;
+        for (const auto& [id, widget] : dialog.controls()) {
+            built.insert(id);
+        }
+        QVERIFY(built == described);
+    }
+
+    void controlsAreAsDescribed_data() { test::addControlRows(kExpected); }
+
+    void controlsAreAsDescribed() {
+        QFETCH(int, id);
+        QFETCH(int, kind);
+        QFETCH(QString, text);
+        QFETCH(QRect, pixels);
+        const TemplateDialog dialog(sortDialogTemplate(), &owner_);
+        const QWidget* widget = test::findControl(dialog, id, text, pixels);
+        QVERIFY(widget != nullptr);
+        QVERIFY(test::isKind(widget, static_cast<Kind>(kind)));
+        QCOMPARE(widget->geometry(), pixels);
+        QCOMPARE(test::shownText(widget), text);
+        const QString shortfall = test::textShortfall(widget);
+        QVERIFY2(shortfall.isEmpty(), qPrintable(shortfall));
+    }
+
+    void eachPairAndColumnIsAGroupOfItsOwn() {
+        const TemplateDialog dialog(sortDialogTemplate(), &owner_);
+        for (const std::set<int>& group : kGroups) {
+            for (const int id : group) {
+                for (const int other : kButtons) {
+                    const bool same = dialog.control<QAbstractButton>(id)->group() ==
+                                      dialog.control<QAbstractButton>(other)->group();
+                    QVERIFY2(same == (group.count(other) == 1),
+                             qPrintable(QString("%1 and %2").arg(id).arg(other)));
+                }
+            }
+        }
+    }
+
+    void eachWordShowsInItsButton_data() { addButtonRows(); }
+
+    // Only the one word is on, so that a word shown in another button fails.
+    void eachWordShowsInItsButton() {
+        QFETCH(int, index);
+        SortDialogState state;
+        state.buttons[index] = 1;
+        std::array<bool, kButtons.size()> checked{};
+        const auto run = test::whenDialog([&](TemplateDialog& d) {
+            for (std::size_t i = 0; i < kButtons.size(); ++i) {
+                checked[i] = d.control<QAbstractButton>(kButtons[i])->isChecked();
+            }
+            end(d, Ending::Escape);
+        });
+        QVERIFY(!dialogs_.runSortDialog(state));
+        QVERIFY(run->shown && !run->leftOpen);
+        for (std::size_t i = 0; i < kButtons.size(); ++i) {
+            QVERIFY2(checked[i] == (static_cast<int>(i) == index),
+                     qPrintable(QString("button %1").arg(kButtons[i])));
+        }
+    }
+
+    void eachButtonGoesIntoItsWord_data() { addButtonRows(); }
+
+    void eachButtonGoesIntoItsWord() {
+        QFETCH(int, index);
+        SortDialogState state;
+        const auto run = test::whenDialog([&](TemplateDialog& d) {
+            click(d, kButtons[index]);
+            end(d, Ending::Sortieren);
+        });
+        QVERIFY(dialogs_.runSortDialog(state));
+        QVERIFY(run->shown && !run->leftOpen);
+        SortDialogState expected;
+        expected.buttons[index] = 1;
+        QVERIFY(state == expected);
+    }
+
+    // A choice in one column or pair leaves the others' choices alone.
+    void choosingInOneGroupKeepsTheOthers() {
+        SortDialogState state = defaultState();
+        const auto run = test::whenDialog([&](TemplateDialog& d) {
+            for (const int id : {121, 102, 520, 540, 134, 550}) {
+                click(d, id);
+            }
+            end(d, Ending::Sortieren);
+        });
+        QVERIFY(dialogs_.runSortDialog(state));
+        QVERIFY(run->shown && !run->leftOpen);
+        SortDialogState expected;
+        expected.buttons = {0, 1, 0, 1, 1, 1, 0, 1, 0, 0, 0, 0, 0,
+                            0, 1, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0};
+        QVERIFY(state == expected);
+    }
+
+    void theWayOfEndingDecides_data() {
+        QTest::addColumn<int>("ending");
+        QTest::addColumn<bool>("confirmed");
+        QTest::newRow("Sortieren") << int(Ending::Sortieren) << true;
+        QTest::newRow("Enter on Sortieren") << int(Ending::EnterOnButton) << true;
+        QTest::newRow("Enter in the grid") << int(Ending::EnterOnGrid) << true;
+        QTest::newRow("Abbrechen") << int(Ending::Abbrechen) << false;
+        QTest::newRow("Escape") << int(Ending::Escape) << false;
+        QTest::newRow("close entry") << int(Ending::Close) << false;
+    }
+
+    void theWayOfEndingDecides() {
+        QFETCH(int, ending);
+        QFETCH(bool, confirmed);
+        SortDialogState state = defaultState();
+        const auto run = test::whenDialog([&](TemplateDialog& d) {
+            for (const int id : {520, 540, 550, 560, 141, 102, 123, 104}) {
+                click(d, id);
+            }
+            end(d, static_cast<Ending>(ending));
+        });
+        QCOMPARE(dialogs_.runSortDialog(state), confirmed);
+        QVERIFY(run->shown && !run->leftOpen);
+        SortDialogState changed;
+        changed.buttons = {0, 1, 0, 1, 1, 0, 0, 0, 0, 1, 0, 0, 0,
+                           0, 1, 0, 1, 0, 0, 0, 0, 0, 0, 0, 1};
+        QVERIFY(state == (confirmed ? changed : defaultState()));
+    }
+};
+
+}  // namespace rezepta
+
+QTEST_MAIN(rezepta::SortDialogTest)
+#include "SortDialogTest.moc"

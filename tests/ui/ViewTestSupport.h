@@ -1,0 +1,71 @@
+#pragma once
+
+// Helpers of the tests of the search, sort and print dialogs: a control as
+// the dialog's description gives it, the checks of a built control against
+// it, and a way to act on a dialog while it runs modally.
+
+#include <QRect>
+#include <QString>
+#include <QWidget>
+#include <functional>
+#include <memory>
+#include <span>
+
+#include "ui/DialogTemplate.h"
+
+namespace rezepta::test {
+
+enum class Kind {
+    Button,
+    DefaultButton,
+    Edit,
+    CheckBox,
+    Radio,
+    RadioTextLeft,
+    GroupBox,
+    LeftText,
+    CentredText,
+};
+
+struct ExpectedControl {
+    int id;  // kNoId: found by its text and place
+    Kind kind;
+    const char* text;  // UTF-8
+    int x;             // dialog units
+    int y;
+    int width;
+    int height;
+};
+
+// Adds the columns "id", "kind", "text" and "pixels" to the current test
+// data and one row per control, named after its id and text.
+void addControlRows(std::span<const ExpectedControl> controls);
+
+// The control of a row: by id, or else the label or group box of that text
+// and place; nullptr when there is none.
+QWidget* findControl(const TemplateDialog& dialog, int id, const QString& text,
+                     const QRect& pixels);
+
+bool isKind(const QWidget* widget, Kind kind);
+// The text a button, label, group box or edit line shows, mnemonic included.
+QString shownText(const QWidget* widget);
+// Empty when the widget's text, in its font, lies within the widget; else
+// what it needs and what it has.
+QString textShortfall(const QWidget* widget);
+
+// Types `text` into `widget` key by key; a character that has no key of its
+// own comes as a key event that carries only the character.
+void typeText(QWidget* widget, const QString& text);
+
+// What became of a dialog run by whenDialog.
+struct DialogRun {
+    bool shown = false;     // a template dialog was shown and acted on
+    bool leftOpen = false;  // the act did not end it, so it was rejected
+};
+
+// Runs `act` on the application's modal template dialog as soon as it is
+// shown; the test then starts the dialog. A dialog that `act` leaves open is
+// rejected, so that a failed step cannot hang the test.
+std::shared_ptr<const DialogRun> whenDialog(std::function<void(TemplateDialog&)> act);
+
+}  // namespace rezepta::test

@@ -11,6 +11,7 @@
 #include "manual/ManualController.h"
 #include "resources/Resources.h"
 #include "storage/ConfigFile.h"
+#include "ui/CommandRouter.h"
 #include "ui/MainWindow.h"
 #include "ui/QtDialogs.h"
 #include "ui/QtPlatform.h"
@@ -48,13 +49,10 @@ int runApplication(QApplication& app) {
     dialogs.setOwner(&window);
     window.show();
 
-    // A command goes to the manual's lister when it has the focus and takes
-    // the command, otherwise to the main window.
-    ShortcutFilter shortcuts([&window, &manual](int command) {
-        if (!manual.handleCommand(command)) {
-            window.commands().runCommand(command);
-        }
-    });
+    CommandRouter router([&window](int command) { return window.commands().runCommand(command); });
+    router.addWindow([&manual] { return static_cast<QWidget*>(manual.lister()); },
+                     [&manual](int command) { return manual.handleCommand(command); });
+    ShortcutFilter shortcuts([&router](int command) { router.route(command); });
     app.installEventFilter(&shortcuts);
     QObject::connect(&app, &QGuiApplication::commitDataRequest, &window,
                      [&window](QSessionManager& session) {

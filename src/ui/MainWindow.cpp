@@ -123,6 +123,9 @@ MainWindow::MainWindow(Platform& platform, Dialogs& dialogs, std::function<void(
     setAutoFillBackground(false);
     createControls();
     loadDrawingResources();
+    // Shown, the window keeps the focus itself rather than Qt giving it to the
+    // first edit line.
+    setFocus(Qt::OtherFocusReason);
 }
 
 MainWindow::~MainWindow() = default;

@@ -7,11 +7,16 @@ namespace rezepta::test {
 
 std::string colourName(QRgb colour) {
     switch (colour) {
-        case kBlack: return "black";
-        case kDarkGrey: return "dark grey";
-        case kLightGrey: return "light grey";
-        case kWhite: return "white";
-        default: break;
+        case kBlack:
+            return "black";
+        case kDarkGrey:
+            return "dark grey";
+        case kLightGrey:
+            return "light grey";
+        case kWhite:
+            return "white";
+        default:
+            break;
     }
     char text[8];
     std::snprintf(text, sizeof text, "#%06X", colour & 0xFFFFFFu);

@@ -95,7 +95,9 @@ std::string describe(const ControlRow& row) {
            std::to_string(row.x) + "," + std::to_string(row.y);
 }
 
-QRect geometryOf(const ControlRow& row) { return {row.x, row.y, row.width, row.height}; }
+QRect geometryOf(const ControlRow& row) {
+    return {row.x, row.y, row.width, row.height};
+}
 
 // The static at the row's place, or nullptr.
 QLabel* labelAt(const MainWindow& window, const ControlRow& row) {
@@ -213,8 +215,8 @@ testing::AssertionResult fits(const QWidget& widget, const QString& text, int wi
     if (advance <= width) {
         return testing::AssertionSuccess();
     }
-    return testing::AssertionFailure() << '"' << shown.toStdString() << "\" needs " << advance
-                                       << " pixels, has " << width;
+    return testing::AssertionFailure()
+           << '"' << shown.toStdString() << "\" needs " << advance << " pixels, has " << width;
 }
 
 TEST(MainWindowFont, IsTheProgramFont) {
@@ -280,8 +282,8 @@ struct LineCase {
 };
 
 const std::vector<LineCase> kLines{
-    {1, 200, 69, 70},   {2, 210, 24, 25},   {3, 220, 39, 40},   {4, 230, 34, 35},
-    {5, 240, 119, 120}, {6, 250, 119, 120}, {7, 260, 119, 120}, {8, 270, 119, 120},
+    {1, 200, 69, 70},   {2, 210, 24, 25},    {3, 220, 39, 40},   {4, 230, 34, 35},
+    {5, 240, 119, 120}, {6, 250, 119, 120},  {7, 260, 119, 120}, {8, 270, 119, 120},
     {9, 280, 119, 120}, {10, 290, 119, 120},
 };
 
@@ -433,24 +435,33 @@ TEST_P(GuardTest, AClickIntoALineOfAFilledSetTakesTheTyping) {
 
 INSTANTIATE_TEST_SUITE_P(Lines, GuardTest, testing::Values(1, 2, 6, 7, 10));
 
+// Without a focused line, Enter makes a new record and Up and Down step
+// through the records: so it is when the window first shows.
+TEST(MainWindowFocus, IsOnTheWindowItselfWhenItFirstShows) {
+    MainWindowFixture f;
+    f.addRecords(2);
+    ASSERT_TRUE(f.activate());
+    EXPECT_EQ(f.window.focusedLine(), 0);
+    EXPECT_EQ(QApplication::focusWidget(), &f.window);
+}
+
 // ---------------------------------------------------------------- painting
 
 // The left edge of the title of categories 1 … 6 (index 0 unused).
 constexpr std::array<int, 7> kTitleLeft{0, 182, 160, 208, 214, 211, 194};
-constexpr std::array<QSize, 7> kTitleSize{{{0, 0},
-                                           {256, 27},
-                                           {300, 27},
-                                           {205, 26},
-                                           {193, 21},
-                                           {198, 21},
-                                           {233, 21}}};
+constexpr std::array<QSize, 7> kTitleSize{
+    {{0, 0}, {256, 27}, {300, 27}, {205, 26}, {193, 21}, {198, 21}, {233, 21}}};
 
 QImage resourceImage(const QString& name) {
     return QImage(QStringLiteral(":/") + name).convertToFormat(QImage::Format_RGB32);
 }
 
-QImage picture(int i) { return resourceImage(QStringLiteral("btn-%1").arg(i)); }
-QImage title(int c) { return resourceImage(QStringLiteral("titel-%1").arg(c)); }
+QImage picture(int i) {
+    return resourceImage(QStringLiteral("btn-%1").arg(i));
+}
+QImage title(int c) {
+    return resourceImage(QStringLiteral("titel-%1").arg(c));
+}
 
 // Whether (x, y) lies on the outline of the rectangle whose corner pixels are
 // (l, t) and (r, b).
@@ -469,8 +480,8 @@ QRgb stripPixel(int x, int y, int c, const std::array<QImage, 7>& pictures) {
             return pictures[i].pixel(x - left, y - 12);
         }
     }
-    constexpr std::array<QRgb, 6> kRings{kBlack,     kDarkGrey, kLightGrey,
-                                         kWhite,     kLightGrey, kDarkGrey};
+    constexpr std::array<QRgb, 6> kRings{kBlack, kDarkGrey,  kLightGrey,
+                                         kWhite, kLightGrey, kDarkGrey};
     const int a = 104 * (c - 1);
     for (int d = 0; d < 6; ++d) {
         if (onOutline(x, y, a + 6 + d, 6 + d, 104 * c + 6 - d, 76 - d)) {
@@ -716,8 +727,8 @@ TEST_P(SetBoxClickTest, SwitchesTheSetInsideTheBox) {
     f.store().selectionSet.setCurrent(1);
     ASSERT_TRUE(f.activate());
     QWidget* target = f.window.childAt(GetParam().at);
-    const QPoint local = target != nullptr ? target->mapFrom(&f.window, GetParam().at)
-                                           : GetParam().at;
+    const QPoint local =
+        target != nullptr ? target->mapFrom(&f.window, GetParam().at) : GetParam().at;
     QTest::mouseClick(target != nullptr ? target : &f.window, Qt::LeftButton, {}, local);
     EXPECT_EQ(f.store().selectionActive(), GetParam().switches)
         << "click at " << GetParam().at.x() << "," << GetParam().at.y();
@@ -736,6 +747,7 @@ TEST_F(PaintTest, RepaintingGivesTheSameDrawing) {
     MainWindowFixture f;
     f.store().currentCategory = 4;
     ASSERT_TRUE(f.activate());
+    f.window.setFocus();
     const QImage first = f.paint();
     const QImage shown = f.window.grab().toImage();
     f.window.hide();
@@ -766,7 +778,7 @@ TEST_F(PaintTest, PaintingLoadsNoResources) {
     ASSERT_TRUE(QFile::exists(QStringLiteral(":/btn-1")));
 }
 
-TEST_F(PaintTest, APaintTakesWellUnderAMillisecondPerControl) {
+TEST_F(PaintTest, APaintTakesAFewMillisecondsAtMost) {
     MainWindowFixture f;
     f.paint();
     constexpr int kPaints = 50;
@@ -778,7 +790,7 @@ TEST_F(PaintTest, APaintTakesWellUnderAMillisecondPerControl) {
     const double perPaint = static_cast<double>(timer.nsecsElapsed()) / 1e6 / kPaints;
     std::printf("[ figure   ] one paint of the main window (with its controls): %.2f ms\n",
                 perPaint);
-    EXPECT_LT(perPaint, 40.0);
+    EXPECT_LT(perPaint, 5.0);
 }
 
 }  // namespace

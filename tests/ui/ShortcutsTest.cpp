@@ -13,6 +13,8 @@
 #include <vector>
 
 #include "MainWindowFixture.h"
+#include "manual/ManualController.h"
+#include "manual/ManualText.h"
 #include "ui/CommandRouter.h"
 #include "ui/QtPlatform.h"
 
@@ -89,7 +91,9 @@ const std::vector<KeyCase> kTableKeys{
     {Qt::Key_F6, kShift, 650, "ShiftF6"},
 };
 
-std::string keyName(const testing::TestParamInfo<KeyCase>& info) { return info.param.name; }
+std::string keyName(const testing::TestParamInfo<KeyCase>& info) {
+    return info.param.name;
+}
 
 TEST(ShortcutTable, HoldsEveryKeyOnceWithItsCommand) {
     std::set<std::pair<int, int>> seen;
@@ -310,6 +314,11 @@ TEST_F(ShortcutRouteTest, NoCommandWhileAMessageBoxIsOpen) {
         QTest::keyClick(box->windowHandle(), Qt::Key_F2);
         QTest::keyClick(box->windowHandle(), Qt::Key_Return);
     });
+    // Should Enter not reach the box, it is cancelled after a while.
+    QTimer giveUp;
+    giveUp.setSingleShot(true);
+    QObject::connect(&giveUp, &QTimer::timeout, [] { QApplication::activeModalWidget()->close(); });
+    giveUp.start(3000);
     MessageResult answer = MessageResult::Cancel;
     EXPECT_TRUE(routed([&] {
                     answer = platform.messageBox("Text", "..Titel..", kExclamationOkCancel);
@@ -420,6 +429,36 @@ TEST(CommandRouterWithTheMainWindow, CommandsOfTheOtherWindowStillReachTheMainWi
     qApp->removeEventFilter(&filter);
     EXPECT_EQ(f.store().currentCategory, 2);
     EXPECT_EQ(lister.handled, std::vector<int>{300});
+}
+
+// The manual's lister as the program wires it: it scrolls while it has the
+// focus, and the main window's keys still reach the main window.
+TEST(CommandRouterWithTheManual, TheListerScrollsAndF2SwitchesTheMainWindowsCategory) {
+    MainWindowFixture f;
+    ManualController manual(f.platform);
+    CommandRouter router([&f](int id) { return f.window.commands().runCommand(id); });
+    router.addWindow([&manual] { return static_cast<QWidget*>(manual.lister()); },
+                     [&manual](int id) { return manual.handleCommand(id); });
+    ShortcutFilter filter([&router](int command) { router.route(command); });
+    qApp->installEventFilter(&filter);
+    ASSERT_TRUE(f.activate());
+    f.platform.expectMessage(std::string(kManualKeysText), std::string(kManualKeysCaption),
+                             kInfoOk);
+    manual.showManual();
+    ASSERT_NE(manual.lister(), nullptr);
+    QWidget* lister = manual.lister();
+    lister->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(lister));
+
+    QTest::keyClick(lister->windowHandle(), Qt::Key_Down);
+    QTest::keyClick(lister->windowHandle(), Qt::Key_PageDown);
+    QTest::keyClick(lister->windowHandle(), Qt::Key_F2);
+    EXPECT_EQ(manual.lister()->scroll().topRow(), 1 + ManualScroll::kPageStep);
+    EXPECT_EQ(f.store().currentCategory, 2);
+
+    QTest::keyClick(lister->windowHandle(), Qt::Key_Escape);
+    EXPECT_FALSE(manual.isOpen());
+    qApp->removeEventFilter(&filter);
 }
 
 }  // namespace

@@ -10,7 +10,6 @@
 
 #include "manual/ManualController.h"
 #include "resources/Resources.h"
-#include "storage/ConfigFile.h"
 #include "ui/CommandRouter.h"
 #include "ui/MainWindow.h"
 #include "ui/QtDialogs.h"
@@ -41,10 +40,7 @@ int runApplication(QApplication& app) {
     QtDialogs dialogs(platform);
     ManualController manual(platform);
     MainWindow window(platform, dialogs, [&manual] { manual.showManual(); });
-    Workspace& ws = window.workspace();
-    ws.programDirectory = programDirectoryOf(platform.programPath());
-
-    runStartUp(ws);
+    runStartUp(window.workspace());
     platform.setOwner(&window);
     dialogs.setOwner(&window);
     window.show();

@@ -13,7 +13,7 @@
 #include "VgaPalette.h"
 
 class PixelPainter {
-  public:
+public:
     // REQUIRES: canvas is Format_ARGB32 and outlives the painter.
     explicit PixelPainter(QImage& canvas);
 
@@ -32,7 +32,7 @@ class PixelPainter {
     // A one-pixel line from a to b, both ends included.
     void line(QPoint a, QPoint b, Vga colour);
 
-  private:
+private:
     bool inClip(int x, int y) const;
     void drawShape(const QPainterPath& shape, const Vga* fill, const Vga* edge);
 

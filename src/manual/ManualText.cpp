@@ -242,7 +242,9 @@ constexpr std::string_view trimmed(std::string_view text) {
 }
 
 // Equal once both are filled up with blanks to the row width.
-constexpr bool sameRow(std::string_view a, std::string_view b) { return trimmed(a) == trimmed(b); }
+constexpr bool sameRow(std::string_view a, std::string_view b) {
+    return trimmed(a) == trimmed(b);
+}
 
 // Where a row equal to row i first occurs.
 constexpr std::size_t firstOccurrence(std::size_t i) {

@@ -61,8 +61,8 @@ private:
 }  // namespace
 
 std::unique_ptr<TextOutput> openCupsPrinter() {
-    http_t* http = httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC,
-                                cupsEncryption(), 1, 5000, nullptr);
+    http_t* http = httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1,
+                                5000, nullptr);
     if (http == nullptr) {
         return nullptr;
     }
@@ -87,6 +87,8 @@ std::unique_ptr<TextOutput> openCupsPrinter() {
     return std::make_unique<CupsJob>(http, destination, job);
 }
 
-std::unique_ptr<TextOutput> PosixPlatform::openPrinter() { return openCupsPrinter(); }
+std::unique_ptr<TextOutput> PosixPlatform::openPrinter() {
+    return openCupsPrinter();
+}
 
 }  // namespace rezepta

@@ -16,7 +16,7 @@ namespace rezepta {
 namespace {
 
 class FileDescriptor {
-  public:
+public:
     explicit FileDescriptor(int fd = -1) : fd_(fd) {}
     ~FileDescriptor() { reset(); }
     FileDescriptor(const FileDescriptor&) = delete;
@@ -30,7 +30,7 @@ class FileDescriptor {
         return ok;
     }
 
-  private:
+private:
     int fd_;
 };
 
@@ -55,7 +55,7 @@ bool clearNonBlocking(int fd) {
 }
 
 class PosixReader final : public BinaryReader {
-  public:
+public:
     explicit PosixReader(int fd) : fd_(fd) {}
 
     bool read(std::span<std::byte> out) override {
@@ -75,7 +75,7 @@ class PosixReader final : public BinaryReader {
         return true;
     }
 
-  private:
+private:
     FileDescriptor fd_;
 };
 
@@ -89,7 +89,7 @@ std::string directoryOf(const std::string& path) {
 }
 
 class AtomicWriter final : public BinaryWriter {
-  public:
+public:
     AtomicWriter(std::string target, std::string temporary, int fd)
         : target_(std::move(target)), temporary_(std::move(temporary)), fd_(fd) {}
 
@@ -125,7 +125,7 @@ class AtomicWriter final : public BinaryWriter {
         return true;
     }
 
-  private:
+private:
     std::string target_;
     std::string temporary_;
     FileDescriptor fd_;
@@ -134,7 +134,7 @@ class AtomicWriter final : public BinaryWriter {
 };
 
 class PosixTextFile final : public TextOutput {
-  public:
+public:
     explicit PosixTextFile(int fd) : fd_(fd) {}
     ~PosixTextFile() override { close(); }
 
@@ -152,7 +152,7 @@ class PosixTextFile final : public TextOutput {
         return !failed_;
     }
 
-  private:
+private:
     FileDescriptor fd_;
     bool failed_ = false;
 };

@@ -72,9 +72,12 @@ int TextCollator::compare(std::string_view a, std::string_view b, bool caseSensi
     }
     switch (ucol_strcoll(collator, ua, static_cast<int32_t>(a.size()), ub,
                          static_cast<int32_t>(b.size()))) {
-        case UCOL_LESS: return -1;
-        case UCOL_GREATER: return 1;
-        default: return 0;
+        case UCOL_LESS:
+            return -1;
+        case UCOL_GREATER:
+            return 1;
+        default:
+            return 0;
     }
 }
 

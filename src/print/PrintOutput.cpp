@@ -52,7 +52,7 @@ void appendBlanks(std::string& line, int n) {
 // One run over an open output. Every write step returns false once the run
 // has stopped; the output is then closed and the user has been told why.
 class PrintRun {
-  public:
+public:
     PrintRun(Workspace& ws, const PrintLayout& layout, TextOutput& output)
         : platform_(ws.platform),
           store_(ws.store),
@@ -79,7 +79,7 @@ class PrintRun {
         finish();
     }
 
-  private:
+private:
     bool writeCopy(int k) {
         lines_ = 0;
         pageNumber_ = 1;

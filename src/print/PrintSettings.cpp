@@ -21,10 +21,9 @@ static_assert(kFieldsAt + 6 * 2 == PrintSettings::kEncodedLength);
 
 template <typename Settings>
 auto flagFields(Settings& s) {
-    return std::array{&s.formatList,     &s.formatForm,      &s.formatLabels,
-                      &s.formatMailMerge, &s.toPrinter,      &s.toAsciiFile,
-                      &s.toAnsiFile,     &s.withFieldNames,  &s.withLineNumbers,
-                      &s.withPageNumbers, &s.singleSheet};
+    return std::array{&s.formatList,      &s.formatForm,      &s.formatLabels, &s.formatMailMerge,
+                      &s.toPrinter,       &s.toAsciiFile,     &s.toAnsiFile,   &s.withFieldNames,
+                      &s.withLineNumbers, &s.withPageNumbers, &s.singleSheet};
 }
 }  // namespace
 

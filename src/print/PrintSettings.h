@@ -74,10 +74,10 @@ struct PrintDialogState {
     FixedText<5> firstRecord;
     FixedText<5> lastRecord;
     FixedText<3> copies;
-    std::array<std::uint16_t, 4> format{};    // list, form, labels, mail merge
-    std::array<std::uint16_t, 6> field{};     // fields 1 … 6
-    std::array<std::uint16_t, 3> output{};    // printer, ASCII file, ANSI file
-    std::array<std::uint16_t, 4> options{};   // names, line numbers, page numbers, single sheet
+    std::array<std::uint16_t, 4> format{};   // list, form, labels, mail merge
+    std::array<std::uint16_t, 6> field{};    // fields 1 … 6
+    std::array<std::uint16_t, 3> output{};   // printer, ASCII file, ANSI file
+    std::array<std::uint16_t, 4> options{};  // names, line numbers, page numbers, single sheet
 
     bool operator==(const PrintDialogState&) const = default;
 };

@@ -21,6 +21,7 @@ struct Category {
 };
 
 // Texts are Windows-1252 ("\xFC" is ü, "\xE4" is ä).
+// clang-format off
 inline constexpr std::array<Category, kCategoryCount> kCategories{{
     {1, "Men\xFC" "s & Tellergerichte", "MT", 'm', "Men\xFC" "s & Tellergerichte: #D!", "btn-1",
      "titel-1"},
@@ -32,13 +33,18 @@ inline constexpr std::array<Category, kCategoryCount> kCategories{{
     {6, "Getr\xE4" "nke & Cocktails", "GC", 'g', "Getr\xE4" "nke & Cocktails: #D!", "btn-6",
      "titel-6"},
 }};
+// clang-format on
 
 inline constexpr std::string_view kGeneralFileMask = "*.rz*";
 
-constexpr bool isCategoryNumber(int n) { return n >= 1 && n <= kCategoryCount; }
+constexpr bool isCategoryNumber(int n) {
+    return n >= 1 && n <= kCategoryCount;
+}
 
 // REQUIRES: isCategoryNumber(n).
-constexpr const Category& category(int n) { return kCategories[n - 1]; }
+constexpr const Category& category(int n) {
+    return kCategories[n - 1];
+}
 
 // The category whose two-letter code this is, if any.
 constexpr std::optional<int> categoryOfCode(std::string_view code) {

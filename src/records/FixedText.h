@@ -50,6 +50,8 @@ struct FixedText {
 using PathBuffer = FixedText<80>;
 
 // The decimal text of a number, without leading zeros or blanks.
-inline std::string decimal(unsigned long value) { return std::to_string(value); }
+inline std::string decimal(unsigned long value) {
+    return std::to_string(value);
+}
 
 }  // namespace rezepta

@@ -69,7 +69,9 @@ inline constexpr std::array<std::string_view, kFieldCount + 1> kFieldNames{
     "", "Bezeichnung", "Menge", "Kategorie", "Quelle", "Zutaten", "Zubereitung"};
 
 // The most characters line n (1 … 10) holds.
-constexpr std::size_t lineCapacity(int n) { return kLineSlots[n].size - 1; }
+constexpr std::size_t lineCapacity(int n) {
+    return kLineSlots[n].size - 1;
+}
 
 struct Record {
     std::array<char, kRecordSize> bytes{};
@@ -79,8 +81,8 @@ struct Record {
         if (n < 1 || n > kLineCount) {
             return {};
         }
-        return slotText(std::span<const char>(bytes).subspan(kLineSlots[n].offset,
-                                                             kLineSlots[n].size));
+        return slotText(
+            std::span<const char>(bytes).subspan(kLineSlots[n].offset, kLineSlots[n].size));
     }
 
     // Puts text into line n, cut to the line's capacity. Other n are ignored.
@@ -88,8 +90,7 @@ struct Record {
         if (n < 1 || n > kLineCount) {
             return;
         }
-        setSlotText(std::span<char>(bytes).subspan(kLineSlots[n].offset, kLineSlots[n].size),
-                    text);
+        setSlotText(std::span<char>(bytes).subspan(kLineSlots[n].offset, kLineSlots[n].size), text);
     }
 };
 

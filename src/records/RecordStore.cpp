@@ -17,7 +17,9 @@ constexpr std::string_view kCaptionPrefix = "Kulinor's  Rezepta v1.2  -  [";
 RecordStore::RecordStore(Platform& platform, MainDisplay& display)
     : platform_(platform), display_(display) {}
 
-RecordStore::~RecordStore() { clear(); }
+RecordStore::~RecordStore() {
+    clear();
+}
 
 std::string_view RecordStore::activeSetName() const {
     return selectionActive() ? kSelectionSetName : kWholeSetName;
@@ -82,15 +84,17 @@ void RecordStore::showCurrentRecord() {
 void RecordStore::updateCounterLine() {
     const RecordSet& set = active();
     const RecordSet& other = selectionActive() ? wholeSet : selectionSet;
-    std::string text = decimal(set.current()) + "/" + decimal(set.count()) + " (" +
-                       decimal(other.count()) + ")";
+    std::string text =
+        decimal(set.current()) + "/" + decimal(set.count()) + " (" + decimal(other.count()) + ")";
     if (text.size() > kCounterLineLength) {
         text.resize(kCounterLineLength);
     }
     display_.setCounterLine(text);
 }
 
-void RecordStore::updateSetName() { display_.setSetName(activeSetName()); }
+void RecordStore::updateSetName() {
+    display_.setSetName(activeSetName());
+}
 
 void RecordStore::setCaption(std::string_view text) {
     std::string caption(kCaptionPrefix);

@@ -17,7 +17,7 @@
 namespace rezepta {
 
 class RecordSorter {
-  public:
+public:
     // `settings` is copied; `platform` and `set` must outlive the sorter.
     RecordSorter(Platform& platform, RecordSet& set, const SortSettings& settings);
 
@@ -33,7 +33,7 @@ class RecordSorter {
     // Key comparisons made so far.
     std::uint64_t comparisons() const { return comparisons_; }
 
-  private:
+private:
     // True once the user has aborted; polls only until then.
     bool abortRequested();
     // Compares the key of the record at position a with `key`.

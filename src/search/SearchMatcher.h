@@ -23,7 +23,7 @@ constexpr char asciiLower(char c) {
 bool isWordSeparator(char c);
 
 class SearchMatcher {
-  public:
+public:
     // Takes the search text, the case and whole-word rules and the chosen
     // fields from `settings`. Without the case rule the matcher folds its own
     // copy of the search text; `settings` is not changed.
@@ -36,7 +36,7 @@ class SearchMatcher {
     // empty search text matches nothing.
     bool matches(const Record& record) const;
 
-  private:
+private:
     // 0 when the line does not hold the text, 1 when its first occurrence
     // stands as required, -1 when it does not.
     int testLine(std::string_view line) const;

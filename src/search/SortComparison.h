@@ -12,7 +12,7 @@
 namespace rezepta {
 
 class SortComparison {
-  public:
+public:
     // Chooses the rule from languageOrder and caseSensitive of `settings`.
     SortComparison(Platform& platform, const SortSettings& settings);
 
@@ -21,7 +21,7 @@ class SortComparison {
 
     using Rule = int (*)(Platform&, std::string_view, std::string_view);
 
-  private:
+private:
     Platform& platform_;
     Rule rule_;
 };

@@ -14,7 +14,7 @@
 namespace rezepta {
 
 class SortKey {
-  public:
+public:
     static constexpr std::size_t kMaxLength = 255;
 
     // Builds the key of `record`. A field number outside 1 … 4 adds nothing;
@@ -23,7 +23,7 @@ class SortKey {
 
     std::string_view view() const { return {bytes_.data(), length_}; }
 
-  private:
+private:
     std::array<char, kMaxLength + 1> bytes_;
     std::size_t length_ = 0;
 };

@@ -17,7 +17,7 @@ using namespace std::chrono_literals;
 constexpr auto kJobTimeout = 20s;
 
 class CupsPrinterTest : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         if (!CupsServer::available()) {
             GTEST_SKIP() << CupsServer::kMissingReason;

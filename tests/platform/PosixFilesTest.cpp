@@ -60,17 +60,17 @@ Result withoutHanging(const std::string& fifo, int releaseFlags,
 }
 
 class ScopedUmask {
-  public:
+public:
     explicit ScopedUmask(mode_t mask) : previous_(::umask(mask)) {}
     ~ScopedUmask() { ::umask(previous_); }
 
-  private:
+private:
     mode_t previous_;
 };
 
 // Lets writes of this process fail (EFBIG) beyond `bytes` bytes of a file.
 class FileSizeLimit {
-  public:
+public:
     explicit FileSizeLimit(rlim_t bytes) : previousHandler_(::signal(SIGXFSZ, SIG_IGN)) {
         ::getrlimit(RLIMIT_FSIZE, &previous_);
         rlimit limit = previous_;
@@ -82,13 +82,13 @@ class FileSizeLimit {
         ::signal(SIGXFSZ, previousHandler_);
     }
 
-  private:
+private:
     rlimit previous_{};
     sighandler_t previousHandler_;
 };
 
 class FilesTest : public ::testing::Test {
-  protected:
+protected:
     TempDir dir;
     WindowlessPlatform platform;
     const std::string target = dir.file("Rezepte.rzm");

@@ -23,7 +23,7 @@ namespace fs = std::filesystem;
 
 // Sets or unsets an environment variable for its lifetime.
 class ScopedEnv {
-  public:
+public:
     ScopedEnv(const char* name, const char* value) : name_(name) {
         if (const char* old = std::getenv(name)) {
             previous_ = old;
@@ -42,17 +42,17 @@ class ScopedEnv {
         }
     }
 
-  private:
+private:
     const char* name_;
     std::optional<std::string> previous_;
 };
 
 class ScopedWorkingDirectory {
-  public:
+public:
     ScopedWorkingDirectory() : previous_(fs::current_path()) {}
     ~ScopedWorkingDirectory() { fs::current_path(previous_); }
 
-  private:
+private:
     fs::path previous_;
 };
 

@@ -20,7 +20,9 @@ void* U_CALLCONV countingRealloc(const void*, void* block, std::size_t size) {
     rezepta::test::AllocationCounter::record(size);
     return std::realloc(block, size == 0 ? 1 : size);
 }
-void U_CALLCONV countingFree(const void*, void* block) { std::free(block); }
+void U_CALLCONV countingFree(const void*, void* block) {
+    std::free(block);
+}
 
 // ICU takes its memory functions only before its first allocation.
 UErrorCode icuHookStatus = [] {

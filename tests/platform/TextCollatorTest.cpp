@@ -22,7 +22,7 @@ struct OrderCase {
 };
 
 class GermanOrderTest : public ::testing::TestWithParam<OrderCase> {
-  protected:
+protected:
     static const TextCollator& collator() {
         static const TextCollator german("de_DE");
         return german;
@@ -69,7 +69,7 @@ TEST(TextCollatorTest, LocaleDecidesTheOrder) {
 
 // Sets or unsets the locale variables for its lifetime.
 class ScopedLocaleEnv {
-  public:
+public:
     ScopedLocaleEnv(const char* all, const char* collate, const char* lang) {
         set("LC_ALL", all, 0);
         set("LC_COLLATE", collate, 1);
@@ -86,7 +86,7 @@ class ScopedLocaleEnv {
         }
     }
 
-  private:
+private:
     void set(const char* name, const char* value, int i) {
         if (const char* old = std::getenv(name)) {
             previous_[i] = old;

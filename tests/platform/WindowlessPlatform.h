@@ -10,7 +10,7 @@
 namespace rezepta::test {
 
 class WindowlessPlatform final : public PosixPlatform {
-  public:
+public:
     MessageResult messageBox(std::string_view text, std::string_view, MessageStyle) override {
         ADD_FAILURE() << "unexpected message box: " << text;
         return MessageResult::Cancel;
@@ -20,7 +20,7 @@ class WindowlessPlatform final : public PosixPlatform {
     CursorShape cursor() const override { return cursor_; }
     bool isDown(AbortKey) override { return false; }
 
-  private:
+private:
     CursorShape cursor_ = CursorShape::Arrow;
 };
 

@@ -15,7 +15,7 @@ using namespace std::chrono_literals;
 
 // The strict double with the program's real printer: a CUPS job.
 class CupsPrinterPlatform final : public ScriptedPlatform {
-  public:
+public:
     std::unique_ptr<TextOutput> openPrinter() override { return PosixPlatform::openPrinter(); }
 };
 

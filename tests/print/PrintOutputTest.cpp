@@ -543,7 +543,7 @@ TEST(PrintOutputTest, CancelAfterACopyEndsTheRun) {
 
 // A printer that takes every line but cannot hand the job over.
 class JobLostOnClose final : public TextOutput {
-  public:
+public:
     void write(std::string_view) override {}
     void endLine() override {}
     bool failed() const override { return failedOnClose_; }
@@ -552,12 +552,12 @@ class JobLostOnClose final : public TextOutput {
         return false;
     }
 
-  private:
+private:
     bool failedOnClose_ = false;
 };
 
 class PrinterLosingJobs final : public ScriptedPlatform {
-  public:
+public:
     std::unique_ptr<TextOutput> openPrinter() override {
         return std::make_unique<JobLostOnClose>();
     }

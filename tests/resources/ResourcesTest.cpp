@@ -54,7 +54,7 @@ QString describe(QRgb pixel) {
 class ResourcesTest : public QObject {
     Q_OBJECT
 
-  private slots:
+private slots:
     void initTestCase() { initResources(); }
 
     void loadsAtItsSize_data() {

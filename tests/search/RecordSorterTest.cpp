@@ -45,7 +45,7 @@ SortSettings settingsFor(Algorithm a, Rule r, bool descending) {
 
 // The platform double, counting the language-dependent comparisons.
 class CountingPlatform : public ScriptedPlatform {
-  public:
+public:
     int compareText(std::string_view a, std::string_view b, bool caseSensitive) override {
         ++calls;
         return ScriptedPlatform::compareText(a, b, caseSensitive);

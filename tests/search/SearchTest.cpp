@@ -46,7 +46,7 @@ std::vector<int> range(int from, int to) {
 }
 
 class SearchTest : public testing::Test {
-  protected:
+protected:
     // The dialog confirms with `text` and otherwise the settings as they are.
     void answer(const std::string& text) {
         t.dialogs.answerSearch([text](SearchSettings& s) {

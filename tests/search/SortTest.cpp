@@ -74,7 +74,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, BuildSortDialogStateTest,
                          });
 
 class SortCommandTest : public testing::Test {
-  protected:
+protected:
     SortCommandTest() { t.ws.sortDialog = buildSortDialogState(t.ws.sort); }
 
     // The dialog confirms after `edit` changed its buttons.

@@ -26,7 +26,7 @@
 namespace rezepta::test {
 
 class CupsServer {
-  public:
+public:
     static constexpr const char* kSchedulerPath = "/usr/sbin/cupsd";
     static constexpr const char* kMissingReason = "needs the CUPS scheduler (cupsd, lpadmin)";
     static constexpr const char* kQueueName = "RezeptaTest";
@@ -57,7 +57,7 @@ class CupsServer {
     // within `timeout`.
     std::string waitForJob(std::chrono::milliseconds timeout);
 
-  private:
+private:
     void start();
     void fail(const std::string& what);
     std::optional<std::string> takeFinishedJob();
@@ -74,13 +74,13 @@ class CupsServer {
 // While it lives, the CUPS clients of this process are pointed at a socket
 // where no server answers (the "printer not ready" case).
 class NoCupsServer {
-  public:
+public:
     NoCupsServer();
     ~NoCupsServer();
     NoCupsServer(const NoCupsServer&) = delete;
     NoCupsServer& operator=(const NoCupsServer&) = delete;
 
-  private:
+private:
     TempDir dir_;
     std::optional<std::string> previousServer_;
 };

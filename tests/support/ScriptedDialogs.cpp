@@ -20,7 +20,9 @@ bool runScripted(std::deque<std::function<bool(Record&)>>& queue, Record& record
 
 }  // namespace
 
-ScriptedDialogs::~ScriptedDialogs() { verify(); }
+ScriptedDialogs::~ScriptedDialogs() {
+    verify();
+}
 
 void ScriptedDialogs::verify() {
     if (!files_.empty()) {

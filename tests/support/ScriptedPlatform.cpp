@@ -10,21 +10,30 @@ namespace {
 
 std::string iconName(MessageIcon icon) {
     switch (icon) {
-        case MessageIcon::None: return "None";
-        case MessageIcon::Information: return "Information";
-        case MessageIcon::Exclamation: return "Exclamation";
-        case MessageIcon::Question: return "Question";
-        case MessageIcon::Stop: return "Stop";
+        case MessageIcon::None:
+            return "None";
+        case MessageIcon::Information:
+            return "Information";
+        case MessageIcon::Exclamation:
+            return "Exclamation";
+        case MessageIcon::Question:
+            return "Question";
+        case MessageIcon::Stop:
+            return "Stop";
     }
     return "?";
 }
 
 std::string buttonsName(MessageButtons buttons) {
     switch (buttons) {
-        case MessageButtons::Ok: return "Ok";
-        case MessageButtons::OkCancel: return "OkCancel";
-        case MessageButtons::YesNo: return "YesNo";
-        case MessageButtons::YesNoCancel: return "YesNoCancel";
+        case MessageButtons::Ok:
+            return "Ok";
+        case MessageButtons::OkCancel:
+            return "OkCancel";
+        case MessageButtons::YesNo:
+            return "YesNo";
+        case MessageButtons::YesNoCancel:
+            return "YesNoCancel";
     }
     return "?";
 }
@@ -138,7 +147,9 @@ std::string describe(MessageStyle style) {
 
 ScriptedPlatform::ScriptedPlatform() = default;
 
-ScriptedPlatform::~ScriptedPlatform() { verifyMessages(); }
+ScriptedPlatform::~ScriptedPlatform() {
+    verifyMessages();
+}
 
 void ScriptedPlatform::expectMessage(std::string text, std::string caption, MessageStyle style,
                                      MessageResult answer) {
@@ -164,8 +175,8 @@ MessageResult ScriptedPlatform::messageBox(std::string_view text, std::string_vi
     const ExpectedMessage want = expected_.front();
     expected_.pop_front();
     EXPECT_EQ(readable(want.text), readable(text)) << "message text";
-    EXPECT_EQ(readable(want.caption), readable(caption)) << "caption of \"" << readable(text)
-                                                         << "\"";
+    EXPECT_EQ(readable(want.caption), readable(caption))
+        << "caption of \"" << readable(text) << "\"";
     EXPECT_EQ(describe(want.style), describe(style)) << "style of \"" << readable(text) << "\"";
     shown_.back().answer = want.answer;
     return want.answer;
@@ -176,7 +187,9 @@ void ScriptedPlatform::setCursor(CursorShape shape) {
     cursors_.push_back(shape);
 }
 
-void ScriptedPlatform::pressFromPoll(AbortKey key, int n) { pressFrom_[key] = n; }
+void ScriptedPlatform::pressFromPoll(AbortKey key, int n) {
+    pressFrom_[key] = n;
+}
 
 int ScriptedPlatform::polls(AbortKey key) const {
     const auto it = polls_.find(key);
@@ -189,9 +202,15 @@ bool ScriptedPlatform::isDown(AbortKey key) {
     return it != pressFrom_.end() && poll >= it->second;
 }
 
-void ScriptedPlatform::failWriteAt(int n) { failWriteAt_ = n; }
-void ScriptedPlatform::failReadAt(int n) { failReadAt_ = n; }
-void ScriptedPlatform::failCommitAt(int n) { failCommitAt_ = n; }
+void ScriptedPlatform::failWriteAt(int n) {
+    failWriteAt_ = n;
+}
+void ScriptedPlatform::failReadAt(int n) {
+    failReadAt_ = n;
+}
+void ScriptedPlatform::failCommitAt(int n) {
+    failCommitAt_ = n;
+}
 
 std::optional<std::uint64_t> ScriptedPlatform::freeSpace(std::string_view path) {
     freeSpacePath_ = std::string(path);

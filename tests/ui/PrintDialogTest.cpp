@@ -188,40 +188,16 @@ private slots:
 
     void theDialogIsAsDescribed() {
         const TemplateDialog dialog(printDialogTemplate(), &owner_);
-        QCOMPARE(dialog.objectName(), QString("DRUCK_BOX"));
-        QCOMPARE(dialog.windowTitle(), QString::fromUtf8("Datens\u00e4tze drucken"));
-        QCOMPARE(dialog.pos(), owner_.mapToGlobal(QPoint(102, 40)));
-        QCOMPARE(dialog.size(), QSize(428, 370));
-        QVERIFY((dialog.windowFlags() & Qt::WindowSystemMenuHint) != 0);
-
-        std::set<int> described;
-        for (const test::ExpectedControl& c : kExpected) {
-            if (c.id != kNoId) {
-                described.insert(c.id);
-            }
-        }
-        std::set<int> built;
-        for (const auto& [id, widget] : dialog.controls()) {
-            built.insert(id);
-        }
-        QVERIFY(built == described);
+        test::verifyDialog(dialog, owner_, QString("DRUCK_BOX"),
+                           QString::fromUtf8("Datens\u00e4tze drucken"), QPoint(102, 40),
+                           QSize(428, 370), kExpected);
     }
 
     void controlsAreAsDescribed_data() { test::addControlRows(kExpected); }
 
     void controlsAreAsDescribed() {
-        QFETCH(int, id);
-        QFETCH(int, kind);
-        QFETCH(QString, text);
-        QFETCH(QRect, pixels);
         const TemplateDialog dialog(printDialogTemplate(), &owner_);
-        const QWidget* widget = test::findControl(dialog, id, text, pixels);
-        QVERIFY(widget != nullptr);
-        QVERIFY(test::isKind(widget, static_cast<Kind>(kind)));
-        QCOMPARE(widget->geometry(), pixels);
-        QCOMPARE(test::shownText(widget), text);
-        const QString shortfall = test::textShortfall(widget);
-        QVERIFY2(shortfall.isEmpty(), qPrintable(shortfall));
+        test::verifyControlRow(dialog);
     }
 
     void formatsAndOutputsAreTwoGroups() {

@@ -5,7 +5,6 @@
 #include <QTest>
 #include <array>
 #include <cstdint>
-#include <set>
 #include <string>
 
 #include "DialogTestSupport.h"
@@ -129,40 +128,16 @@ private slots:
 
     void theDialogIsAsDescribed() {
         const TemplateDialog dialog(searchDialogTemplate(), &owner_);
-        QCOMPARE(dialog.objectName(), QString("Such_Box"));
-        QCOMPARE(dialog.windowTitle(), QString::fromUtf8("Datens\u00e4tze suchen"));
-        QCOMPARE(dialog.pos(), owner_.mapToGlobal(QPoint(170, 104)));
-        QCOMPARE(dialog.size(), QSize(298, 274));
-        QVERIFY((dialog.windowFlags() & Qt::WindowSystemMenuHint) != 0);
-
-        std::set<int> described;
-        for (const test::ExpectedControl& c : kExpected) {
-            if (c.id != kNoId) {
-                described.insert(c.id);
-            }
-        }
-        std::set<int> built;
-        for (const auto& [id, widget] : dialog.controls()) {
-            built.insert(id);
-        }
-        QVERIFY(built == described);
+        test::verifyDialog(dialog, owner_, QString("Such_Box"),
+                           QString::fromUtf8("Datens\u00e4tze suchen"), QPoint(170, 104),
+                           QSize(298, 274), kExpected);
     }
 
     void controlsAreAsDescribed_data() { test::addControlRows(kExpected); }
 
     void controlsAreAsDescribed() {
-        QFETCH(int, id);
-        QFETCH(int, kind);
-        QFETCH(QString, text);
-        QFETCH(QRect, pixels);
         const TemplateDialog dialog(searchDialogTemplate(), &owner_);
-        const QWidget* widget = test::findControl(dialog, id, text, pixels);
-        QVERIFY(widget != nullptr);
-        QVERIFY(test::isKind(widget, static_cast<Kind>(kind)));
-        QCOMPARE(widget->geometry(), pixels);
-        QCOMPARE(test::shownText(widget), text);
-        const QString shortfall = test::textShortfall(widget);
-        QVERIFY2(shortfall.isEmpty(), qPrintable(shortfall));
+        test::verifyControlRow(dialog);
     }
 
     void theTwoStartsAreOneGroup() {

@@ -133,40 +133,16 @@ private slots:
 
     void theDialogIsAsDescribed() {
         const TemplateDialog dialog(sortDialogTemplate(), &owner_);
-        QCOMPARE(dialog.objectName(), QString("Sort_Box"));
-        QCOMPARE(dialog.windowTitle(), QString::fromUtf8("Datens\u00e4tze sortieren"));
-        QCOMPARE(dialog.pos(), owner_.mapToGlobal(QPoint(154, 94)));
-        QCOMPARE(dialog.size(), QSize(336, 272));
-        QVERIFY((dialog.windowFlags() & Qt::WindowSystemMenuHint) != 0);
-
-        std::set<int> described;
-        for (const test::ExpectedControl& c : kExpected) {
-            if (c.id != kNoId) {
-                described.insert(c.id);
-            }
-        }
-        std::set<int> built;
-        for (const auto& [id, widget] : dialog.controls()) {
-            built.insert(id);
-        }
-        QVERIFY(built == described);
+        test::verifyDialog(dialog, owner_, QString("Sort_Box"),
+                           QString::fromUtf8("Datens\u00e4tze sortieren"), QPoint(154, 94),
+                           QSize(336, 272), kExpected);
     }
 
     void controlsAreAsDescribed_data() { test::addControlRows(kExpected); }
 
     void controlsAreAsDescribed() {
-        QFETCH(int, id);
-        QFETCH(int, kind);
-        QFETCH(QString, text);
-        QFETCH(QRect, pixels);
         const TemplateDialog dialog(sortDialogTemplate(), &owner_);
-        const QWidget* widget = test::findControl(dialog, id, text, pixels);
-        QVERIFY(widget != nullptr);
-        QVERIFY(test::isKind(widget, static_cast<Kind>(kind)));
-        QCOMPARE(widget->geometry(), pixels);
-        QCOMPARE(test::shownText(widget), text);
-        const QString shortfall = test::textShortfall(widget);
-        QVERIFY2(shortfall.isEmpty(), qPrintable(shortfall));
+        test::verifyControlRow(dialog);
     }
 
     void eachPairAndColumnIsAGroupOfItsOwn() {

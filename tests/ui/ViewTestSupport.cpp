@@ -10,6 +10,7 @@
 #include <QStyle>
 #include <QTest>
 #include <algorithm>
+#include <set>
 
 #include "DialogTestSupport.h"
 #include "ui/AnsiLineEdit.h"
@@ -158,6 +159,41 @@ std::shared_ptr<const DialogRun> whenDialog(std::function<void(TemplateDialog&)>
         }
     });
     return run;
+}
+
+void verifyDialog(const TemplateDialog& dialog, const QWidget& owner, const QString& name,
+                  const QString& caption, QPoint position, QSize size,
+                  std::span<const ExpectedControl> expected) {
+    QCOMPARE(dialog.objectName(), name);
+    QCOMPARE(dialog.windowTitle(), caption);
+    QCOMPARE(dialog.pos(), owner.mapToGlobal(position));
+    QCOMPARE(dialog.size(), size);
+    QVERIFY((dialog.windowFlags() & Qt::WindowSystemMenuHint) != 0);
+    std::set<int> described;
+    for (const ExpectedControl& c : expected) {
+        if (c.id != kNoId) {
+            described.insert(c.id);
+        }
+    }
+    std::set<int> built;
+    for (const auto& [id, widget] : dialog.controls()) {
+        built.insert(id);
+    }
+    QVERIFY(built == described);
+}
+
+void verifyControlRow(const TemplateDialog& dialog) {
+    QFETCH(int, id);
+    QFETCH(int, kind);
+    QFETCH(QString, text);
+    QFETCH(QRect, pixels);
+    const QWidget* widget = findControl(dialog, id, text, pixels);
+    QVERIFY(widget != nullptr);
+    QVERIFY(isKind(widget, static_cast<Kind>(kind)));
+    QCOMPARE(widget->geometry(), pixels);
+    QCOMPARE(shownText(widget), text);
+    const QString shortfall = textShortfall(widget);
+    QVERIFY2(shortfall.isEmpty(), qPrintable(shortfall));
 }
 
 }  // namespace rezepta::test

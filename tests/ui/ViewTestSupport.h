@@ -53,6 +53,17 @@ QString shownText(const QWidget* widget);
 // what it needs and what it has.
 QString textShortfall(const QWidget* widget);
 
+// Checks a built dialog against its description: its template name, caption,
+// position over `owner` (in pixels from the owner's client area), size in
+// pixels, its system menu, and that its controls are exactly those of
+// `expected` that have an id.
+void verifyDialog(const TemplateDialog& dialog, const QWidget& owner, const QString& name,
+                  const QString& caption, QPoint position, QSize size,
+                  std::span<const ExpectedControl> expected);
+// Checks the control of the current data row of addControlRows: found, of
+// its kind, at its place, with its text, and the text fits.
+void verifyControlRow(const TemplateDialog& dialog);
+
 // Types `text` into `widget` key by key; a character that has no key of its
 // own comes as a key event that carries only the character.
 void typeText(QWidget* widget, const QString& text);

@@ -16,8 +16,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/PosixFiles.h"
 #include "platform/Headless.h"
+#include "platform/PosixFiles.h"
 #include "print/PrintLayout.h"
 #include "print/PrintOutput.h"
 #include "records/Workspace.h"

@@ -32,7 +32,7 @@ namespace {
 // expected. Optionally records every language-dependent comparison, answering
 // it by another comparison.
 class BenchPlatform : public PosixPlatform {
-  public:
+public:
     MessageResult messageBox(std::string_view, std::string_view, MessageStyle) override {
         return MessageResult::Ok;
     }
@@ -57,7 +57,7 @@ class BenchPlatform : public PosixPlatform {
         answer_ = &answer;
     }
 
-  private:
+private:
     CursorShape cursor_ = CursorShape::Arrow;
     std::vector<std::pair<std::string, std::string>>* capture_ = nullptr;
     const SortComparison* answer_ = nullptr;

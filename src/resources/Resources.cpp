@@ -1,5 +1,8 @@
 #include "resources/Resources.h"
 
+#include <QImage>
+#include <QImageReader>
+#include <QString>
 #include <QtGlobal>
 
 // Q_INIT_RESOURCE declares the registration function generated from
@@ -9,6 +12,12 @@ static void registerCompiledResources() {
 }
 
 namespace rezepta {
+
+QImage resourceImage(const QString& path) {
+    QImageReader reader(path, QByteArrayLiteral("png"));
+    reader.setAutoDetectImageFormat(false);
+    return reader.read();
+}
 
 void initResources() {
     static bool registered = false;

@@ -8,6 +8,9 @@
 
 #include <string_view>
 
+class QImage;
+class QString;
+
 namespace rezepta {
 
 inline constexpr std::string_view kResourcePrefix = ":/";
@@ -24,5 +27,12 @@ inline constexpr int kBusyCursorHotSpotY = 0;
 // Registers the resources with Qt's resource system. Safe to call more than
 // once; later calls do nothing.
 void initResources();
+
+// The PNG resource at `path` (such as kProgramIconResource), decoded; a null
+// image when it is missing. Load every bitmap, icon and cursor through this:
+// a QImage, QPixmap or QIcon made from a path without suffix would first load
+// every image format plugin, and the QIcon would also read the MIME database,
+// to find out that it is a PNG, which slows down the start.
+QImage resourceImage(const QString& path);
 
 }  // namespace rezepta

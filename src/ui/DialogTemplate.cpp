@@ -1,10 +1,10 @@
 #include "ui/DialogTemplate.h"
 
+#include <QAbstractButton>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QFrame>
 #include <QGroupBox>
-#include <QIcon>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
@@ -22,7 +22,6 @@ namespace rezepta {
 namespace {
 
 constexpr int kNoTypingLimit = 32767;
-constexpr int kIconPixels = 32;
 
 QRect pixelsOf(int x, int y, int width, int height) {
     return {x * kPixelsPerDialogUnit, y * kPixelsPerDialogUnit, width * kPixelsPerDialogUnit,
@@ -114,7 +113,7 @@ QWidget* makeControl(const ControlTemplate& c, QWidget* parent) {
             initResources();
             auto* icon = new QLabel(parent);
             icon->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-            icon->setPixmap(QIcon(toQString(c.text)).pixmap(kIconPixels, kIconPixels));
+            icon->setPixmap(QPixmap::fromImage(resourceImage(toQString(c.text))));
             return icon;
         }
         case ControlKind::ListBox: {
@@ -220,6 +219,11 @@ TemplateDialog::TemplateDialog(const DialogTemplate& dialog, QWidget* owner)
             widgets[i]->installEventFilter(this);
         }
     }
+    for (QWidget* widget : widgets) {
+        if (qobject_cast<QAbstractButton*>(widget) != nullptr) {
+            widget->installEventFilter(this);
+        }
+    }
 }
 
 QWidget* TemplateDialog::control(int id) const {
@@ -248,6 +252,15 @@ bool TemplateDialog::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::Shortcut) {
         if (const auto it = groupBoxBuddies_.find(watched); it != groupBoxBuddies_.end()) {
             it->second->setFocus(Qt::ShortcutFocusReason);
+            return true;
+        }
+        // A button's mnemonic acts at once, as a click does: Qt's own animated
+        // click would come a tenth of a second later, after an Enter typed
+        // straight away had already closed the dialog.
+        auto* button = qobject_cast<QAbstractButton*>(watched);
+        if (button != nullptr && !static_cast<QShortcutEvent*>(event)->isAmbiguous()) {
+            button->setFocus(Qt::ShortcutFocusReason);
+            button->click();
             return true;
         }
     }

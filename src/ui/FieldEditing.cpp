@@ -88,8 +88,7 @@ void FieldEditing::fetchPrevious() {
 
 void FieldEditing::fetchNext() {
     const int k = store_.display().focusedLine();
-    if (k != 0 && !store_.active().empty() &&
-        store_.neighbourIndex < store_.active().count()) {
+    if (k != 0 && !store_.active().empty() && store_.neighbourIndex < store_.active().count()) {
         fetch(k, store_.neighbourIndex + 1);
     }
 }

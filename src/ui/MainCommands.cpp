@@ -31,27 +31,58 @@ MainCommands::MainCommands(Workspace& ws, WindowActions& window)
 bool MainCommands::runControl(int id) {
     RecordStore& store = ws_.store;
     switch (id) {
-        case 100: loadDataFile(ws_); return true;
-        case 110: saveDataFile(ws_); return true;
-        case 120: openPrintDialog(ws_); return true;
-        case 130: window_.openManual(); return true;
-        case 140: ws_.dialogs.runInfoBox(); return true;
+        case 100:
+            loadDataFile(ws_);
+            return true;
+        case 110:
+            saveDataFile(ws_);
+            return true;
+        case 120:
+            openPrintDialog(ws_);
+            return true;
+        case 130:
+            window_.openManual();
+            return true;
+        case 140:
+            ws_.dialogs.runInfoBox();
+            return true;
         case 150:
             if (exitCheck()) {
                 window_.quit();
             }
             return true;
-        case 300: previousRecord(store); return true;
-        case 310: nextRecord(store); return true;
-        case 320: tenRecordsBack(store); return true;
-        case 330: tenRecordsForward(store); return true;
-        case 340: firstRecord(store); return true;
-        case 350: lastRecord(store); return true;
-        case 360: newRecord(store); return true;
-        case 370: deleteRecord(store); return true;
-        case 380: searchCommand(ws_); return true;
-        case 390: sortCommand(ws_); return true;
-        default: break;
+        case 300:
+            previousRecord(store);
+            return true;
+        case 310:
+            nextRecord(store);
+            return true;
+        case 320:
+            tenRecordsBack(store);
+            return true;
+        case 330:
+            tenRecordsForward(store);
+            return true;
+        case 340:
+            firstRecord(store);
+            return true;
+        case 350:
+            lastRecord(store);
+            return true;
+        case 360:
+            newRecord(store);
+            return true;
+        case 370:
+            deleteRecord(store);
+            return true;
+        case 380:
+            searchCommand(ws_);
+            return true;
+        case 390:
+            sortCommand(ws_);
+            return true;
+        default:
+            break;
     }
     if (id >= kFirstEditLineId && id < kFirstEditLineId + 10 * kLineCount && id % 10 == 0) {
         editLineNotified((id - 190) / 10);
@@ -62,25 +93,63 @@ bool MainCommands::runControl(int id) {
 
 bool MainCommands::runCommand(int id) {
     switch (id) {
-        case 5: editing_.undo(); return true;
-        case 6: editing_.fetchPrevious(); return true;
-        case 7: editing_.fetchNext(); return true;
-        case 9: switchSet(ws_.store); return true;
-        case 13: editing_.enter(); return true;
-        case 14: editing_.previousLine(); return true;
-        case 15: editing_.confirmAndNew(); return true;
-        case 27: editing_.escape(); return true;
-        case 50: ws_.dialogs.runInfoBox(); return true;
-        case 100: case 110: case 120: case 130: case 140: case 150:
+        case 5:
+            editing_.undo();
+            return true;
+        case 6:
+            editing_.fetchPrevious();
+            return true;
+        case 7:
+            editing_.fetchNext();
+            return true;
+        case 9:
+            switchSet(ws_.store);
+            return true;
+        case 13:
+            editing_.enter();
+            return true;
+        case 14:
+            editing_.previousLine();
+            return true;
+        case 15:
+            editing_.confirmAndNew();
+            return true;
+        case 27:
+            editing_.escape();
+            return true;
+        case 50:
+            ws_.dialogs.runInfoBox();
+            return true;
+        case 100:
+        case 110:
+        case 120:
+        case 130:
+        case 140:
+        case 150:
             return runControl(id);
-        case 300: editing_.up(); return true;
-        case 310: editing_.down(); return true;
-        case 305: return runControl(300);
-        case 315: return runControl(310);
-        case 320: case 330: case 340: case 350: case 370: case 380: case 390:
+        case 300:
+            editing_.up();
+            return true;
+        case 310:
+            editing_.down();
+            return true;
+        case 305:
+            return runControl(300);
+        case 315:
+            return runControl(310);
+        case 320:
+        case 330:
+        case 340:
+        case 350:
+        case 370:
+        case 380:
+        case 390:
             return runControl(id);
-        case 375: selectDirectly(ws_.store); return true;
-        default: break;
+        case 375:
+            selectDirectly(ws_.store);
+            return true;
+        default:
+            break;
     }
     if (id >= 200 && id <= 250 && id % 10 == 0) {
         focusField((id - 200) / 10 + 1);
@@ -126,7 +195,9 @@ int MainCommands::categoryAt(int x, int y) {
     return r < kCategoryPictureWidth && n <= kCategoryCount ? static_cast<int>(n) : 0;
 }
 
-bool MainCommands::inSetBox(int x, int y) { return y >= 86 && y < 130 && x >= 12 && x < 145; }
+bool MainCommands::inSetBox(int x, int y) {
+    return y >= 86 && y < 130 && x >= 12 && x < 145;
+}
 
 void MainCommands::click(int x, int y, DrawContext* context) {
     if (y >= kCategoryStripTop && y < kCategoryStripBottom && x >= kCategoryStripLeft) {

@@ -10,6 +10,7 @@
 
 #include "records/Category.h"
 #include "records/CategorySwitch.h"
+#include "resources/Resources.h"
 #include "ui/AnsiLineEdit.h"
 #include "ui/AnsiText.h"
 
@@ -28,7 +29,9 @@ constexpr int kCounterIndex = 0;
 constexpr int kSetNameIndex = 1;
 
 // Rectangle from (l, t) to (r, b), the right and bottom edge excluded.
-void frame(QPainter& p, int l, int t, int r, int b) { p.drawRect(l, t, r - l - 1, b - t - 1); }
+void frame(QPainter& p, int l, int t, int r, int b) {
+    p.drawRect(l, t, r - l - 1, b - t - 1);
+}
 
 // An axis-parallel line from a to b, b itself excluded.
 void line(QPainter& p, QPoint a, QPoint b) {
@@ -63,6 +66,7 @@ QPen solidPen(QColor colour, int width) {
 
 }  // namespace
 
+// clang-format off
 const std::array<MainControl, 40> kMainControls{{
     {0, kStatic, "", kCentre, 14, 91, 129, 16, 0},
     {0, kStatic, "Gesamtmenge", kCentre, 14, 109, 129, 16, 0},
@@ -105,6 +109,7 @@ const std::array<MainControl, 40> kMainControls{{
     {380, kButton, "?&S?", kCentre, 509, 422, 53, 30, 0},
     {390, kButton, "A&BC", kCentre, 571, 422, 53, 30, 0},
 }};
+// clang-format on
 
 MainWindow::MainWindow(Platform& platform, Dialogs& dialogs, std::function<void()> openManual)
     : QWidget(nullptr, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
@@ -113,7 +118,8 @@ MainWindow::MainWindow(Platform& platform, Dialogs& dialogs, std::function<void(
       commands_(ws_, *this),
       openManual_(std::move(openManual)) {
     setWindowTitle(QStringLiteral("Kulinor's  Rezepta v1.2"));
-    setWindowIcon(QIcon(QStringLiteral(":/programm")));
+    setWindowIcon(
+        QIcon(QPixmap::fromImage(resourceImage(QString::fromLatin1(kProgramIconResource)))));
     setFixedSize(kClientWidth, kClientHeight);
     setFocusPolicy(Qt::ClickFocus);
     move(0, 0);
@@ -163,7 +169,8 @@ void MainWindow::createControls() {
                 button->setAutoDefault(false);
                 button->setDefault(false);
                 const int id = c.id;
-                connect(button, &QPushButton::clicked, this, [this, id] { commands_.runControl(id); });
+                connect(button, &QPushButton::clicked, this,
+                        [this, id] { commands_.runControl(id); });
                 controls_[c.id] = button;
                 break;
             }
@@ -176,14 +183,15 @@ void MainWindow::loadDrawingResources() {
     canvas_.fill(Qt::white);
     for (int i = 1; i <= kCategoryCount; ++i) {
         const Category& c = category(i);
-        pictures_[i] = QImage(QStringLiteral(":/") + QString::fromLatin1(c.buttonBitmap.data(),
-                                                                          c.buttonBitmap.size()))
-                           .convertToFormat(QImage::Format_RGB32);
-        titles_[i] = QImage(QStringLiteral(":/") + QString::fromLatin1(c.titleBitmap.data(),
-                                                                        c.titleBitmap.size()))
+        pictures_[i] =
+            resourceImage(QStringLiteral(":/") +
+                          QString::fromLatin1(c.buttonBitmap.data(), c.buttonBitmap.size()))
+                .convertToFormat(QImage::Format_RGB32);
+        titles_[i] = resourceImage(QStringLiteral(":/") +
+                                   QString::fromLatin1(c.titleBitmap.data(), c.titleBitmap.size()))
                          .convertToFormat(QImage::Format_RGB32);
     }
-    icon_ = QPixmap(QStringLiteral(":/programm"));
+    icon_ = QPixmap::fromImage(resourceImage(QString::fromLatin1(kProgramIconResource)));
     wideWhitePen_ = solidPen(Qt::white, 6);
     blackPen_ = solidPen(Qt::black, 1);
     darkGreyPen_ = solidPen(QColor(128, 128, 128), 1);
@@ -196,21 +204,41 @@ QWidget* MainWindow::control(int id) const {
     return it == controls_.end() ? nullptr : it->second;
 }
 
-void MainWindow::setLineText(int n, std::string_view text) { lines_[n]->setAnsiText(text); }
+void MainWindow::setLineText(int n, std::string_view text) {
+    lines_[n]->setAnsiText(text);
+}
 
 void MainWindow::putLineTextAsEdit(int n, std::string_view text) {
     lines_[n]->putAnsiTextAsEdit(text);
 }
 
-std::string MainWindow::lineText(int n) const { return lines_[n]->ansiText(); }
-bool MainWindow::lineModified(int n) const { return lines_[n]->isModified(); }
-bool MainWindow::lineCanUndo(int n) const { return lines_[n]->isUndoAvailable(); }
-void MainWindow::undoLine(int n) { lines_[n]->undo(); }
-void MainWindow::setCounterLine(std::string_view text) { counter_->setText(toQString(text)); }
-void MainWindow::setSetName(std::string_view text) { setName_->setText(toQString(text)); }
-void MainWindow::setCaption(std::string_view text) { setWindowTitle(toQString(text)); }
-void MainWindow::focusLine(int n) { lines_[n]->setFocus(Qt::OtherFocusReason); }
-void MainWindow::focusMainWindow() { setFocus(Qt::OtherFocusReason); }
+std::string MainWindow::lineText(int n) const {
+    return lines_[n]->ansiText();
+}
+bool MainWindow::lineModified(int n) const {
+    return lines_[n]->isModified();
+}
+bool MainWindow::lineCanUndo(int n) const {
+    return lines_[n]->isUndoAvailable();
+}
+void MainWindow::undoLine(int n) {
+    lines_[n]->undo();
+}
+void MainWindow::setCounterLine(std::string_view text) {
+    counter_->setText(toQString(text));
+}
+void MainWindow::setSetName(std::string_view text) {
+    setName_->setText(toQString(text));
+}
+void MainWindow::setCaption(std::string_view text) {
+    setWindowTitle(toQString(text));
+}
+void MainWindow::focusLine(int n) {
+    lines_[n]->setFocus(Qt::OtherFocusReason);
+}
+void MainWindow::focusMainWindow() {
+    setFocus(Qt::OtherFocusReason);
+}
 
 int MainWindow::focusedLine() const {
     const QWidget* focus = QApplication::focusWidget();

@@ -11,8 +11,8 @@
 #include <QPixmap>
 #include <QWidget>
 #include <array>
-#include <map>
 #include <functional>
+#include <map>
 #include <memory>
 
 #include "records/MainDisplay.h"

@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <cstdlib>
 
+#include "resources/Resources.h"
 #include "ui/AnsiText.h"
 
 namespace rezepta {
@@ -31,11 +32,16 @@ unsigned keycodeOf(xcb_key_symbols_t* symbols, unsigned keysym) {
 
 QMessageBox::Icon iconOf(MessageIcon icon) {
     switch (icon) {
-        case MessageIcon::Information: return QMessageBox::Information;
-        case MessageIcon::Exclamation: return QMessageBox::Warning;
-        case MessageIcon::Question: return QMessageBox::Question;
-        case MessageIcon::Stop: return QMessageBox::Critical;
-        case MessageIcon::None: break;
+        case MessageIcon::Information:
+            return QMessageBox::Information;
+        case MessageIcon::Exclamation:
+            return QMessageBox::Warning;
+        case MessageIcon::Question:
+            return QMessageBox::Question;
+        case MessageIcon::Stop:
+            return QMessageBox::Critical;
+        case MessageIcon::None:
+            break;
     }
     return QMessageBox::NoIcon;
 }
@@ -52,17 +58,23 @@ std::vector<ButtonSpec> buttonsOf(MessageButtons buttons) {
     const ButtonSpec yes{MessageResult::Yes, "&Ja", QMessageBox::YesRole};
     const ButtonSpec no{MessageResult::No, "&Nein", QMessageBox::NoRole};
     switch (buttons) {
-        case MessageButtons::Ok: return {ok};
-        case MessageButtons::OkCancel: return {ok, cancel};
-        case MessageButtons::YesNo: return {yes, no};
-        case MessageButtons::YesNoCancel: return {yes, no, cancel};
+        case MessageButtons::Ok:
+            return {ok};
+        case MessageButtons::OkCancel:
+            return {ok, cancel};
+        case MessageButtons::YesNo:
+            return {yes, no};
+        case MessageButtons::YesNoCancel:
+            return {yes, no, cancel};
     }
     return {ok};
 }
 
 }  // namespace
 
-QtPlatform::QtPlatform() : busy_(QPixmap(QStringLiteral(":/busy")), 0, 0) {
+QtPlatform::QtPlatform()
+    : busy_(QPixmap::fromImage(resourceImage(QString::fromLatin1(kBusyCursorResource))),
+            kBusyCursorHotSpotX, kBusyCursorHotSpotY) {
     auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
     if (x11 == nullptr || x11->connection() == nullptr) {
         return;
@@ -109,7 +121,9 @@ MessageResult QtPlatform::messageBox(std::string_view text, std::string_view cap
     return specs.back().result;
 }
 
-void QtPlatform::beep() { QApplication::beep(); }
+void QtPlatform::beep() {
+    QApplication::beep();
+}
 
 void QtPlatform::setCursor(CursorShape shape) {
     if (shape == shape_) {

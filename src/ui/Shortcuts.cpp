@@ -10,10 +10,11 @@ constexpr Qt::KeyboardModifiers kNone = Qt::NoModifier;
 constexpr Qt::KeyboardModifiers kShift = Qt::ShiftModifier;
 constexpr Qt::KeyboardModifiers kCtrl = Qt::ControlModifier;
 constexpr Qt::KeyboardModifiers kAlt = Qt::AltModifier;
-constexpr Qt::KeyboardModifiers kRelevant = Qt::ShiftModifier | Qt::ControlModifier |
-                                            Qt::AltModifier | Qt::MetaModifier;
+constexpr Qt::KeyboardModifiers kRelevant =
+    Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier;
 }  // namespace
 
+// clang-format off
 const std::array<Shortcut, 54> kShortcuts{{
     {Qt::Key_U, kCtrl, 5},
     {Qt::Key_Up, kCtrl, 6},
@@ -70,6 +71,7 @@ const std::array<Shortcut, 54> kShortcuts{{
     {Qt::Key_F5, kShift, 640},
     {Qt::Key_F6, kShift, 650},
 }};
+// clang-format on
 
 std::optional<int> commandForKey(int key, Qt::KeyboardModifiers modifiers) {
     const bool keypad = modifiers.testFlag(Qt::KeypadModifier);

@@ -78,6 +78,8 @@ private slots:
         const QImage image(path);
         QVERIFY2(!image.isNull(), qPrintable(path + " does not load"));
         QCOMPARE(image.size(), size);
+        // The program's loader, which names the format instead of detecting it.
+        QCOMPARE(resourceImage(path), image);
     }
 
     // A bitmap is copied onto the window as it is, so it is opaque; an icon

@@ -23,6 +23,7 @@ enum class Action {
     EnterOnCheckBox,
     EnterOnBeenden,
     EnterOnWeiter,
+    MnemonicThenEnter,
     Close
 };
 
@@ -48,6 +49,10 @@ void perform(TemplateDialog& dialog, Action action) {
         case Action::EnterOnWeiter:
             dialog.control(2)->setFocus();
             test::pressEnter(&dialog);
+            break;
+        case Action::MnemonicThenEnter:
+            QTest::keyClick(dialog.windowHandle(), Qt::Key_E, Qt::AltModifier);
+            QTest::keyClick(dialog.windowHandle(), Qt::Key_Return);
             break;
         case Action::Close:
             dialog.close();
@@ -76,6 +81,8 @@ private slots:
         QTest::newRow("Enter on the check box")
             << int(Action::EnterOnCheckBox) << true << true << 1;
         QTest::newRow("Enter on Beenden") << int(Action::EnterOnBeenden) << false << true << 0;
+        QTest::newRow("Alt+E ticks the box before an Enter right after it")
+            << int(Action::MnemonicThenEnter) << false << true << 1;
         QTest::newRow("Weiter") << int(Action::Weiter) << true << false << kUntouched;
         QTest::newRow("Enter on Weiter")
             << int(Action::EnterOnWeiter) << true << false << kUntouched;

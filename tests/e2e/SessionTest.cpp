@@ -1,0 +1,319 @@
+// A whole session with the real program on a private X server, driven from
+// the keyboard: load a sample file through the file dialog, change a line,
+// save under a new name, end with the settings saved; then start again and
+// find that file named in the caption. The files on disk are checked byte
+// for byte.
+//
+// Skipped when Xvfb or xdotool is not installed.
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+#include <sys/wait.h>
+
+#include <algorithm>
+#include <array>
+#include <cerrno>
+#include <chrono>
+#include <cstddef>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "ChildProcess.h"
+#include "VirtualDisplay.h"
+#include "XdoTool.h"
+#include "print/PrintSettings.h"
+#include "search/SearchSettings.h"
+#include "search/SortSettings.h"
+
+namespace rezepta::e2e {
+namespace {
+
+namespace fs = std::filesystem;
+using Bytes = std::vector<unsigned char>;
+using std::chrono::milliseconds;
+using std::chrono::seconds;
+
+constexpr auto kWindowTimeout = seconds(20);
+constexpr auto kExitTimeout = seconds(20);
+
+const std::string kInfoBox = "Wichtige Informationen";
+const std::string kLoadDialog = "Datei laden";
+const std::string kSaveDialog = "Datei speichern als";
+const std::string kSaveQuestion = "..Datenbestand speichern..";
+const std::string kExitDialog = "Programm beenden";
+const std::string kCaptionStart = "Kulinor's  Rezepta v1.2  -  [";
+
+std::string mainCaption(const std::string& tag) {
+    return kCaptionStart + tag + "]";
+}
+
+constexpr std::size_t kHeaderSize = 26;
+constexpr std::size_t kRecordSize = 900;
+constexpr std::size_t kSampleRecords = 16;
+constexpr std::size_t kLine2Offset = 71;  // line 2 "Menge" within a record
+constexpr std::size_t kLine2Slot = 26;
+
+constexpr std::size_t kConfigSize = 329;
+constexpr std::size_t kConfigSettingsOffset = 21;
+constexpr std::size_t kConfigReservedOffset = 238;
+constexpr std::size_t kConfigReservedSize = 11;
+constexpr std::size_t kConfigFileNameOffset = 249;
+constexpr std::size_t kConfigFileNameSize = 80;
+
+Bytes readBytes(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+Bytes bytesOf(std::string_view text) {
+    return Bytes(text.begin(), text.end());
+}
+
+Bytes slice(const Bytes& bytes, std::size_t offset, std::size_t size) {
+    if (offset >= bytes.size()) {
+        return {};
+    }
+    const std::size_t end = std::min(bytes.size(), offset + size);
+    return Bytes(bytes.begin() + static_cast<std::ptrdiff_t>(offset),
+                 bytes.begin() + static_cast<std::ptrdiff_t>(end));
+}
+
+// Where two data files first differ, named by record and byte, or empty.
+std::string firstDataDifference(const Bytes& actual, const Bytes& expected) {
+    const std::size_t common = std::min(actual.size(), expected.size());
+    for (std::size_t i = 0; i < common; ++i) {
+        if (actual[i] != expected[i]) {
+            const std::string where =
+                i < kHeaderSize ? "header byte " + std::to_string(i)
+                                : "record " + std::to_string((i - kHeaderSize) / kRecordSize + 1) +
+                                      " byte " + std::to_string((i - kHeaderSize) % kRecordSize);
+            return "offset " + std::to_string(i) + " (" + where +
+                   "): " + std::to_string(actual[i]) + " instead of " + std::to_string(expected[i]);
+        }
+    }
+    if (actual.size() != expected.size()) {
+        return "size " + std::to_string(actual.size()) + " instead of " +
+               std::to_string(expected.size());
+    }
+    return {};
+}
+
+template <std::size_t N>
+void append(Bytes& bytes, const std::array<std::byte, N>& block) {
+    for (const std::byte b : block) {
+        bytes.push_back(static_cast<unsigned char>(b));
+    }
+}
+
+// The settings blocks of a configuration written without any change to the
+// search, sort and print settings.
+Bytes defaultSettingsBlocks() {
+    std::array<std::byte, SearchSettings::kEncodedLength> search{};
+    std::array<std::byte, SortSettings::kEncodedLength> sort{};
+    std::array<std::byte, PrintSettings::kEncodedLength> print{};
+    SearchSettings{}.encodeTo(search);
+    SortSettings{}.encodeTo(sort);
+    PrintSettings{}.encodeTo(print);
+    Bytes blocks;
+    append(blocks, search);
+    append(blocks, sort);
+    append(blocks, print);
+    return blocks;
+}
+
+class SessionTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const std::optional<std::string> xvfb = findInPath("Xvfb");
+        const std::optional<std::string> xdotool = findInPath("xdotool");
+        if (!xvfb || !xdotool) {
+            GTEST_SKIP() << "needs Xvfb and xdotool on PATH";
+        }
+
+        // The paths are typed into the file dialog, which holds at most 79
+        // characters, so the directory stays short.
+        std::string base = fs::temp_directory_path().string();
+        if (base.size() > 30) {
+            base = "/tmp";
+        }
+        std::string pattern = base + "/rezepta-e2e-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr) << std::strerror(errno);
+        root_ = pattern;
+        programDirectory_ = root_ / "programm";
+        fs::create_directories(programDirectory_);
+        fs::create_directories(root_ / "runtime");
+        fs::permissions(root_ / "runtime", fs::perms::owner_all);
+        fs::copy_file(REZEPTA_PROGRAM, programDirectory_ / "rezepta");
+
+        std::string error;
+        display_ = VirtualDisplay::start(*xvfb, (root_ / "xvfb.log").string(), &error);
+        ASSERT_TRUE(display_) << error;
+        xdo_.emplace(*xdotool, display_->name());
+        environment_ = environmentWith({{"DISPLAY", display_->name()},
+                                        {"QT_QPA_PLATFORM", "xcb"},
+                                        {"XDG_RUNTIME_DIR", (root_ / "runtime").string()}},
+                                       {"WAYLAND_DISPLAY", "QT_QPA_PLATFORMTHEME"});
+    }
+
+    void TearDown() override {
+        program_.reset();
+        xdo_.reset();
+        display_.reset();
+        if (!root_.empty()) {
+            std::error_code ignored;
+            fs::remove_all(root_, ignored);
+        }
+    }
+
+    void startProgram() {
+        std::string error;
+        program_ = ChildProcess::spawn((programDirectory_ / "rezepta").string(), {},
+                                       {.environment = environment_,
+                                        .outputFile = (root_ / "rezepta.log").string(),
+                                        .passDescriptors = {}},
+                                       &error);
+        ASSERT_TRUE(program_) << error;
+    }
+
+    // What the screen, the program's state and its output show, for failure
+    // messages. A program found ended is reaped.
+    std::string situation() {
+        std::string state = "running";
+        if (!program_) {
+            state = "not started";
+        } else if (const std::optional<int> status = program_->waitFor(milliseconds(0))) {
+            state = "ended with " + describeStatus(*status);
+        }
+        const Bytes log = readBytes(root_ / "rezepta.log");
+        return "\n  windows: " + xdo_->describeVisibleWindows() + "\n  program: " + state +
+               "\n  program output: " + std::string(log.begin(), log.end());
+    }
+
+    // Waits for the window titled `title` and gives it the keyboard focus;
+    // its id, or empty after reporting the failure.
+    std::string focusWindow(const std::string& title) {
+        const std::optional<std::string> window = xdo_->waitForWindow(title, kWindowTimeout);
+        if (!window) {
+            ADD_FAILURE() << "no window \"" << title << "\"" << situation();
+            return {};
+        }
+        if (!xdo_->focus(*window)) {
+            ADD_FAILURE() << "cannot focus \"" << title << "\"" << situation();
+            return {};
+        }
+        return *window;
+    }
+
+    // Confirms the information box that every start shows first and waits
+    // for the main window with `caption`.
+    void passInfoBox(const std::string& caption) {
+        ASSERT_FALSE(focusWindow(kInfoBox).empty());
+        ASSERT_TRUE(xdo_->keys({"Return"}));
+        ASSERT_TRUE(xdo_->waitUntilGone(kInfoBox, kWindowTimeout)) << situation();
+        ASSERT_FALSE(focusWindow(caption).empty());
+    }
+
+    // Types `path` into the file dialog titled `title` and confirms it.
+    void chooseFile(const std::string& title, const std::string& path) {
+        ASSERT_FALSE(focusWindow(title).empty());
+        ASSERT_TRUE(xdo_->type(path));
+        ASSERT_TRUE(xdo_->keys({"Return"}));
+        ASSERT_TRUE(xdo_->waitUntilGone(title, kWindowTimeout)) << situation();
+    }
+
+    // Ends the program through the exit dialog, with "Einstellungen sichern"
+    // ticked or not, and expects it to end normally.
+    void endProgram(bool saveSettings) {
+        ASSERT_TRUE(xdo_->keys({"alt+e"}));
+        ASSERT_FALSE(focusWindow(kExitDialog).empty());
+        if (saveSettings) {
+            ASSERT_TRUE(xdo_->keys({"alt+e"}));
+        }
+        ASSERT_TRUE(xdo_->keys({"Return"}));
+        const std::optional<int> status = program_->waitFor(kExitTimeout);
+        ASSERT_TRUE(status) << "the program did not end" << situation();
+        EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0)
+            << describeStatus(*status) << situation();
+    }
+
+    fs::path root_;
+    fs::path programDirectory_;
+    std::optional<VirtualDisplay> display_;
+    std::optional<XdoTool> xdo_;
+    std::vector<std::string> environment_;
+    std::optional<ChildProcess> program_;
+};
+
+TEST_F(SessionTest, EditedSampleSavedUnderNewNameIsReopenedAtTheNextStart) {
+    const fs::path sample = fs::path(REZEPTA_SAMPLES) / "menues.rzm";
+    const Bytes sampleBytes = readBytes(sample);
+    ASSERT_EQ(sampleBytes.size(), kHeaderSize + kSampleRecords * kRecordSize);
+    const std::string loaded = (root_ / "menues.rzm").string();
+    fs::copy_file(sample, loaded);
+    const std::string typedName = (root_ / "neu").string();
+    const std::string saved = typedName + ".rzm";
+    ASSERT_LT(saved.size(), kConfigFileNameSize);
+
+    // First run: load, edit line 2 of record 1, save under a new name, end
+    // with the settings saved.
+    ASSERT_NO_FATAL_FAILURE(startProgram());
+    ASSERT_NO_FATAL_FAILURE(passInfoBox(mainCaption("ZT 3/92")));
+    ASSERT_TRUE(xdo_->keys({"alt+l"}));
+    ASSERT_NO_FATAL_FAILURE(chooseFile(kLoadDialog, loaded));
+    ASSERT_FALSE(focusWindow(mainCaption(loaded)).empty());
+
+    ASSERT_TRUE(xdo_->keys({"alt+2", "ctrl+a"}));
+    ASSERT_TRUE(xdo_->type("8 Personen"));
+    ASSERT_TRUE(xdo_->keys({"Return", "alt+p"}));
+    ASSERT_FALSE(focusWindow(kSaveQuestion).empty());
+    ASSERT_TRUE(xdo_->keys({"alt+n"}));
+    ASSERT_NO_FATAL_FAILURE(chooseFile(kSaveDialog, typedName));
+    ASSERT_FALSE(focusWindow(mainCaption(saved)).empty());
+    ASSERT_NO_FATAL_FAILURE(endProgram(true));
+
+    EXPECT_EQ(firstDataDifference(readBytes(loaded), sampleBytes), "")
+        << "the loaded file was changed";
+
+    const Bytes savedBytes = readBytes(saved);
+    const Bytes header{'R', 'e', 'z', 'e',  'p', 't', 'a', '_', '0', '1', '.', '0', '0',
+                       '_', 'M', 'T', 0x1A, 6,   70,  25,  40,  35,  120, 120, 16,  0};
+    EXPECT_EQ(slice(savedBytes, 0, kHeaderSize), header);
+    const std::size_t line2 = kHeaderSize + kLine2Offset;
+    Bytes expectedLine = bytesOf("8 Personen");
+    expectedLine.resize(kLine2Slot, 0);
+    EXPECT_EQ(slice(savedBytes, line2, kLine2Slot), expectedLine);
+    Bytes expected = sampleBytes;
+    std::copy(expectedLine.begin(), expectedLine.end(),
+              expected.begin() + static_cast<std::ptrdiff_t>(line2));
+    EXPECT_EQ(firstDataDifference(savedBytes, expected), "");
+
+    const Bytes config = readBytes(programDirectory_ / "Rezepta.ini");
+    ASSERT_EQ(config.size(), kConfigSize);
+    EXPECT_EQ(slice(config, 0, 18), bytesOf("Rezepta_01.00_INI\x1A"));
+    EXPECT_EQ(config[18], 1) << "current category";
+    EXPECT_EQ(slice(config, 19, 2), (Bytes{1, 0})) << "current position";
+    EXPECT_EQ(slice(config, kConfigSettingsOffset, kConfigReservedOffset - kConfigSettingsOffset),
+              defaultSettingsBlocks());
+    EXPECT_EQ(slice(config, kConfigReservedOffset, kConfigReservedSize),
+              Bytes(kConfigReservedSize, 0));
+    Bytes fileName = bytesOf(saved);
+    fileName.push_back(0);
+    EXPECT_EQ(slice(config, kConfigFileNameOffset, fileName.size()), fileName);
+
+    // Second run: the configuration names the saved file; ending without
+    // ticking the box leaves the configuration as it was.
+    ASSERT_NO_FATAL_FAILURE(startProgram());
+    ASSERT_NO_FATAL_FAILURE(passInfoBox(mainCaption(saved)));
+    ASSERT_NO_FATAL_FAILURE(endProgram(false));
+    EXPECT_EQ(readBytes(programDirectory_ / "Rezepta.ini"), config);
+    EXPECT_EQ(firstDataDifference(readBytes(saved), expected), "");
+}
+
+}  // namespace
+}  // namespace rezepta::e2e

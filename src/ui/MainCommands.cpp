@@ -182,6 +182,11 @@ void MainCommands::focusField(int f) {
 void MainCommands::editLineNotified(int n) {
     if (n >= 1 && n <= kLineCount && ws_.store.active().empty()) {
         ws_.store.display().focusMainWindow();
+        // Text that reached the line anyway (a middle-click paste, a drop)
+        // belongs to no record.
+        if (!ws_.store.display().lineText(n).empty()) {
+            ws_.store.display().setLineText(n, "");
+        }
     }
 }
 

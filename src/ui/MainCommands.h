@@ -33,7 +33,9 @@ public:
     // menu. False when the main window has none.
     bool runCommand(int id);
 
-    // The edit-line guard: edit line n (1 … 10) reported something.
+    // The edit-line guard: edit line n (1 … 10) reported something (took the
+    // focus, or the user changed its text). While the active set is empty the
+    // focus goes to the main window and the line is emptied again.
     void editLineNotified(int n);
 
     // A left click, and a left double click, at a client point.

@@ -159,6 +159,8 @@ void MainWindow::createControls() {
                 auto* edit = new AnsiLineEdit(c.textLength - 1, this);
                 edit->setGeometry(geometry);
                 edit->installEventFilter(this);
+                connect(edit, &QLineEdit::textEdited, this,
+                        [this, n] { commands_.editLineNotified(n); });
                 lines_[n] = edit;
                 controls_[c.id] = edit;
                 break;

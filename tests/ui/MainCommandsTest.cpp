@@ -141,6 +141,17 @@ TEST_F(MainCommandsTest, EditLineGuardSendsTheFocusAwayWhileTheSetIsEmpty) {
     EXPECT_EQ(t.display.focus, 2);
 }
 
+TEST_F(MainCommandsTest, EditLineGuardEmptiesALineThatGotTextWithoutRecords) {
+    t.display.type(6, "eingef\xFCgt");
+    commands.editLineNotified(6);
+    EXPECT_EQ(t.display.lineText(6), "");
+    t.addRecords(1);
+    t.store().showCurrentRecord();
+    t.display.type(6, "getippt");
+    commands.editLineNotified(6);
+    EXPECT_EQ(t.display.lineText(6), "getippt");
+}
+
 TEST_F(MainCommandsTest, KeyCommandsForwardToTheirButtons) {
     t.addRecords(30);
     t.store().wholeSet.setCurrent(15);

@@ -22,7 +22,7 @@ constexpr std::string_view kSelectCaption = "..Datensatz selektieren..";
 // The capacity message of a new record, around the capacity in decimal.
 constexpr std::string_view kCapacityBefore =
     "Sie haben die Obergrenze an\rDatens\xE4"
-    "tze (";
+    "tzen (";
 constexpr std::string_view kCapacityAfter =
     ") erreicht.\rKeine weiteren Eingaben m\xF6"
     "glich!";

@@ -63,13 +63,17 @@ RecordSet startingResult(Workspace& ws) {
 }
 
 // Walks the active set from `start` into `result` until the set ends or the
-// result is full. False when the user aborted.
+// result is full. False when the user aborted. Without the case rule, testing
+// the first record folds the stored search text.
 bool scan(Workspace& ws, const SearchMatcher& matcher, std::uint16_t start, RecordSet& result) {
     const RecordSet& set = ws.store.active();
     for (std::uint16_t i = start; i <= set.count() && !result.full(); ++i) {
         if (escapeOrRightButtonDown(ws.platform)) {
             ws.platform.messageBox(kAborted, kCaption, kInformation);
             return false;
+        }
+        if (i == start && ws.search.caseSensitive == 0) {
+            foldSearchText(ws.search);
         }
         if (matcher.matches(set.at(i))) {
             result.append(set.slot(i));
@@ -106,9 +110,6 @@ void reportNothingFound(Workspace& ws) {
 void runSearch(Workspace& ws, const SearchMatcher& matcher) {
     RecordStore& store = ws.store;
     RecordSet result = startingResult(ws);
-    if (ws.search.caseSensitive == 0) {
-        foldSearchText(ws.search);
-    }
     const std::uint16_t start = ws.search.fromStart != 0 ? 1 : store.active().current();
     if (!scan(ws, matcher, start, result)) {
         return;

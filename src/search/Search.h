@@ -12,7 +12,7 @@ namespace rezepta {
 
 // Every refusal, question and notice goes through ws.platform's message box.
 // Without the case rule, the stored search text ends up in lower case (A … Z
-// folded) once the scan begins.
+// folded) once the first record has been tested.
 void searchCommand(Workspace& ws);
 
 }  // namespace rezepta

@@ -171,7 +171,7 @@ TEST(RecordOperationsTest, NewRecordFillsTheLastFreeSlotThenRefuses) {
     markDisplay(t);
     t.platform.expectMessage(
         "Sie haben die Obergrenze an\rDatens\xE4"
-        "tze (250) erreicht.\r"
+        "tzen (250) erreicht.\r"
         "Keine weiteren Eingaben m\xF6"
         "glich!",
         "..neuen Datensatz aufnehmen..", kInfoOk);
@@ -468,7 +468,7 @@ INSTANTIATE_TEST_SUITE_P(
                     "..neuen Datensatz aufnehmen..", kInfoOk, MessageResult::Ok},
         RefusalCase{"NewRecordAt250", wholeSetFull, tryNewRecord,
                     "Sie haben die Obergrenze an\rDatens\xE4"
-                    "tze (250) erreicht.\r"
+                    "tzen (250) erreicht.\r"
                     "Keine weiteren Eingaben m\xF6"
                     "glich!",
                     "..neuen Datensatz aufnehmen..", kInfoOk, MessageResult::Ok},

@@ -354,6 +354,37 @@ INSTANTIATE_TEST_SUITE_P(
                     AbortCase{"RightButtonNarrowing", AbortKey::RightMouseButton, true}),
     [](const testing::TestParamInfo<AbortCase>& info) { return std::string(info.param.name); });
 
+struct AbortFoldCase {
+    const char* name;
+    int abortAtPoll;
+    const char* stored;
+};
+
+class SearchAbortFoldTest : public testing::TestWithParam<AbortFoldCase> {};
+
+// The stored text is folded by testing a record, so an abort before the
+// first record leaves it as typed.
+TEST_P(SearchAbortFoldTest, TextIsFoldedOnlyOnceARecordIsTested) {
+    const AbortFoldCase& c = GetParam();
+    TestWorkspace t;
+    t.addRecords(5);
+    t.dialogs.answerSearch([](SearchSettings& s) {
+        s.searchText.assign("REZEPT");
+        return true;
+    });
+    t.platform.pressFromPoll(AbortKey::Escape, c.abortAtPoll);
+    t.platform.expectMessage(kAborted, kCaption, kInfoOk);
+    searchCommand(t.ws);
+    EXPECT_EQ(t.ws.search.searchText.str(), c.stored);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, SearchAbortFoldTest,
+                         testing::Values(AbortFoldCase{"BeforeTheFirstRecord", 1, "REZEPT"},
+                                         AbortFoldCase{"AfterTheFirstRecord", 2, "rezept"}),
+                         [](const testing::TestParamInfo<AbortFoldCase>& info) {
+                             return std::string(info.param.name);
+                         });
+
 TEST_F(SearchTest, NothingFoundWithoutASelectionChangesNothing) {
     t.addRecords(5);
     store().wholeSet.setCurrent(3);

@@ -52,7 +52,10 @@ int runApplication(QApplication& app) {
     app.installEventFilter(&shortcuts);
     QObject::connect(&app, &QGuiApplication::commitDataRequest, &window,
                      [&window](QSessionManager& session) {
-                         if (!window.mayClose()) {
+                         // Not remembered: should another program refuse the
+                         // end of the session, closing the window later asks
+                         // again.
+                         if (!window.commands().exitCheck()) {
                              session.cancel();
                          }
                      });

@@ -1,5 +1,6 @@
 #include "ui/InfoDialog.h"
 
+#include <QKeyEvent>
 #include <array>
 
 #include "resources/Resources.h"
@@ -28,6 +29,39 @@ constexpr std::array kControls{
 constexpr DialogTemplate kInfoBox{"INFO_BOX", "Wichtige Informationen", 41, 30, 234, 163, false,
                                   kControls};
 
+// Escape closes the box when the key is let go, not when it goes down: the
+// start-up load right after the box polls Escape as its abort key and would
+// take a key still held from closing the box for an abort.
+class InfoBox : public TemplateDialog {
+public:
+    explicit InfoBox(QWidget* owner) : TemplateDialog(kInfoBox, owner) {}
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override {
+        if (isPlainEscape(event)) {
+            escapeDown_ = true;
+            event->accept();
+            return;
+        }
+        TemplateDialog::keyPressEvent(event);
+    }
+
+    void keyReleaseEvent(QKeyEvent* event) override {
+        if (isPlainEscape(event) && !event->isAutoRepeat() && escapeDown_) {
+            reject();
+            return;
+        }
+        TemplateDialog::keyReleaseEvent(event);
+    }
+
+private:
+    static bool isPlainEscape(const QKeyEvent* event) {
+        return event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier;
+    }
+
+    bool escapeDown_ = false;
+};
+
 }  // namespace
 
 const DialogTemplate& infoBoxTemplate() {
@@ -35,7 +69,7 @@ const DialogTemplate& infoBoxTemplate() {
 }
 
 void runInfoBox(QWidget* owner) {
-    TemplateDialog dialog(kInfoBox, owner);
+    InfoBox dialog(owner);
     dialog.exec();
 }
 

@@ -343,7 +343,11 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::FocusIn) {
         for (int n = 1; n <= kLineCount; ++n) {
             if (lines_[n] == watched) {
+                // The line takes the focus first, so that the guard's move of
+                // the focus also ends the caret the line has just started.
+                watched->event(event);
                 commands_.editLineNotified(n);
+                return true;
             }
         }
     }

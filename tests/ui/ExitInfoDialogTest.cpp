@@ -1,5 +1,7 @@
 #include <QApplication>
 #include <QCheckBox>
+#include <QDialog>
+#include <QKeyEvent>
 #include <QPushButton>
 #include <QTest>
 #include <functional>
@@ -168,6 +170,33 @@ private slots:
         dialogs_.runInfoBox();
         QVERIFY(shown);
         QVERIFY(QApplication::activeModalWidget() == nullptr);
+    }
+
+    // The start-up load runs right after the box and polls Escape as its
+    // abort key: the Escape that closes the box must be up by then.
+    void escapeClosesTheInfoBoxOnlyWhenItIsLetGo() {
+        bool openWhileHeld = false;
+        bool closedOnRelease = false;
+        test::whenModal([&](QWidget* dialog) {
+            QWidget* target = dialog->focusWidget() != nullptr ? dialog->focusWidget() : dialog;
+            QTest::keyPress(target, Qt::Key_Escape);
+            // Holding the key repeats it as releases and presses.
+            QKeyEvent repeatedRelease(QEvent::KeyRelease, Qt::Key_Escape, Qt::NoModifier, QString(),
+                                      true);
+            QApplication::sendEvent(target, &repeatedRelease);
+            QKeyEvent repeatedPress(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier, QString(),
+                                    true);
+            QApplication::sendEvent(target, &repeatedPress);
+            openWhileHeld = dialog->isVisible();
+            QTest::keyRelease(target, Qt::Key_Escape);
+            closedOnRelease = !dialog->isVisible();
+            if (!closedOnRelease) {
+                static_cast<QDialog*>(dialog)->reject();
+            }
+        });
+        dialogs_.runInfoBox();
+        QVERIFY(openWhileHeld);
+        QVERIFY(closedOnRelease);
     }
 };
 

@@ -421,6 +421,22 @@ TEST_P(GuardTest, AClickIntoALineOfAnEmptySetLeavesTheFocusOnTheWindow) {
     EXPECT_FALSE(k.window.lineModified(GetParam()));
 }
 
+// The inside of an empty line holds nothing but its background: no caret
+// left blinking in a line that does not have the focus.
+TEST_P(GuardTest, AClickIntoALineOfAnEmptySetLeavesNoCaretThere) {
+    KeyedWindow k;
+    ASSERT_TRUE(k.activate());
+    QWidget* edit = k.window.control(190 + 10 * GetParam());
+    QTest::mouseClick(edit, Qt::LeftButton, {}, QPoint(10, 10));
+    const QImage image = edit->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const QRgb background = edit->palette().color(QPalette::Base).rgb();
+    for (int y = 4; y < image.height() - 4; ++y) {
+        for (int x = 4; x < image.width() - 4; ++x) {
+            ASSERT_EQ(image.pixel(x, y), background) << "at " << x << "," << y;
+        }
+    }
+}
+
 TEST_P(GuardTest, AClickIntoALineOfAFilledSetTakesTheTyping) {
     KeyedWindow k;
     k.addRecords(1);

@@ -114,44 +114,9 @@ AnsiLineEdit* edit(TemplateDialog& d, int id) {
     return d.control<AnsiLineEdit>(id);
 }
 
-void click(TemplateDialog& d, int id) {
-    QTest::mouseClick(d.control(id), Qt::LeftButton);
-}
-
 void retype(TemplateDialog& d, int id, const QString& text) {
     edit(d, id)->selectAll();
     test::typeText(edit(d, id), text);
-}
-
-enum class Ending { Drucken, EnterInTitle, EnterInNumber, EnterOnOption, Abbrechen, Escape, Close };
-
-void end(TemplateDialog& d, Ending ending) {
-    switch (ending) {
-        case Ending::Drucken:
-            click(d, 1);
-            break;
-        case Ending::EnterInTitle:
-            d.control(100)->setFocus();
-            test::pressEnter(&d);
-            break;
-        case Ending::EnterInNumber:
-            d.control(170)->setFocus();
-            test::pressEnter(&d);
-            break;
-        case Ending::EnterOnOption:
-            d.control(310)->setFocus();
-            test::pressEnter(&d);
-            break;
-        case Ending::Abbrechen:
-            click(d, 2);
-            break;
-        case Ending::Escape:
-            QTest::keyClick(&d, Qt::Key_Escape);
-            break;
-        case Ending::Close:
-            d.close();
-            break;
-    }
 }
 
 }  // namespace
@@ -225,7 +190,7 @@ private slots:
             focused[0] = QApplication::focusWidget() == d.control(100);
             QTest::keyClick(&d, Qt::Key_E, Qt::AltModifier);
             focused[1] = QApplication::focusWidget() == d.control(160);
-            end(d, Ending::Escape);
+            test::endDialog(d, test::Ending::Escape);
         });
         PrintDialogState state = defaultState();
         QVERIFY(!dialogs_.runPrintDialog(state));
@@ -249,7 +214,7 @@ private slots:
         QString shown;
         const auto run = test::whenDialog([&](TemplateDialog& d) {
             shown = edit(d, kEdits[index].id)->text();
-            end(d, Ending::Escape);
+            test::endDialog(d, test::Ending::Escape);
         });
         QVERIFY(!dialogs_.runPrintDialog(state));
         QVERIFY(run->shown && !run->leftOpen);
@@ -263,7 +228,7 @@ private slots:
         PrintDialogState state = defaultState();
         const auto run = test::whenDialog([&](TemplateDialog& d) {
             retype(d, kEdits[index].id, "8x");
-            end(d, Ending::Drucken);
+            test::endDialog(d, test::Ending::Confirm);
         });
         QVERIFY(dialogs_.runPrintDialog(state));
         QVERIFY(run->shown && !run->leftOpen);
@@ -295,7 +260,7 @@ private slots:
             room = e->contentsRect().width() -
                    2 * e->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, e);
             retype(d, line.id, QString(line.limit + 3, '3'));
-            end(d, Ending::Drucken);
+            test::endDialog(d, test::Ending::Confirm);
         });
         QVERIFY(dialogs_.runPrintDialog(state));
         QVERIFY(run->shown && !run->leftOpen);
@@ -320,7 +285,7 @@ private slots:
             for (std::size_t i = 0; i < kButtons.size(); ++i) {
                 checked[i] = d.control<QAbstractButton>(kButtons[i])->isChecked();
             }
-            end(d, Ending::Escape);
+            test::endDialog(d, test::Ending::Escape);
         });
         QVERIFY(!dialogs_.runPrintDialog(state));
         QVERIFY(run->shown && !run->leftOpen);
@@ -336,8 +301,8 @@ private slots:
         QFETCH(int, index);
         PrintDialogState state;
         const auto run = test::whenDialog([&](TemplateDialog& d) {
-            click(d, kButtons[index]);
-            end(d, Ending::Drucken);
+            test::clickControl(d, kButtons[index]);
+            test::endDialog(d, test::Ending::Confirm);
         });
         QVERIFY(dialogs_.runPrintDialog(state));
         QVERIFY(run->shown && !run->leftOpen);
@@ -347,20 +312,16 @@ private slots:
     }
 
     void theWayOfEndingDecides_data() {
-        QTest::addColumn<int>("ending");
-        QTest::addColumn<bool>("confirmed");
-        QTest::newRow("Drucken") << int(Ending::Drucken) << true;
-        QTest::newRow("Enter in the title") << int(Ending::EnterInTitle) << true;
-        QTest::newRow("Enter in a number field") << int(Ending::EnterInNumber) << true;
-        QTest::newRow("Enter on an option") << int(Ending::EnterOnOption) << true;
-        QTest::newRow("Abbrechen") << int(Ending::Abbrechen) << false;
-        QTest::newRow("Escape") << int(Ending::Escape) << false;
-        QTest::newRow("close entry") << int(Ending::Close) << false;
+        test::addEndingRows("Drucken", "Abbrechen",
+                            {{"Enter in the title", 100},
+                             {"Enter in a number field", 170},
+                             {"Enter on an option", 310}});
     }
 
     // Every control is changed before the dialog ends.
     void theWayOfEndingDecides() {
         QFETCH(int, ending);
+        QFETCH(int, focus);
         QFETCH(bool, confirmed);
         PrintDialogState state = defaultState();
         const auto run = test::whenDialog([&](TemplateDialog& d) {
@@ -373,9 +334,9 @@ private slots:
                 }
             }
             for (const int id : {155, 200, 210, 220, 230, 240, 250, 195, 290, 300, 310, 320}) {
-                click(d, id);
+                test::clickControl(d, id);
             }
-            end(d, static_cast<Ending>(ending));
+            test::endDialog(d, static_cast<test::Ending>(ending), focus);
         });
         QCOMPARE(dialogs_.runPrintDialog(state), confirmed);
         QVERIFY(run->shown && !run->leftOpen);

@@ -65,40 +65,9 @@ AnsiLineEdit* searchText(TemplateDialog& d) {
     return d.control<AnsiLineEdit>(kSearchText);
 }
 
-void click(TemplateDialog& d, int id) {
-    QTest::mouseClick(d.control(id), Qt::LeftButton);
-}
-
 void retype(TemplateDialog& d, const QString& text) {
     searchText(d)->selectAll();
     test::typeText(searchText(d), text);
-}
-
-enum class Ending { Suchen, EnterInText, EnterOnCheckBox, Abbrechen, Escape, Close };
-
-void end(TemplateDialog& d, Ending ending) {
-    switch (ending) {
-        case Ending::Suchen:
-            click(d, 1);
-            break;
-        case Ending::EnterInText:
-            d.control(kSearchText)->setFocus();
-            test::pressEnter(&d);
-            break;
-        case Ending::EnterOnCheckBox:
-            d.control(520)->setFocus();
-            test::pressEnter(&d);
-            break;
-        case Ending::Abbrechen:
-            click(d, 2);
-            break;
-        case Ending::Escape:
-            QTest::keyClick(&d, Qt::Key_Escape);
-            break;
-        case Ending::Close:
-            d.close();
-            break;
-    }
 }
 
 }  // namespace
@@ -156,7 +125,7 @@ private slots:
                 selected = searchText(d)->selectedText();
                 QTest::keyClicks(QApplication::focusWidget(), "Ei");
             }
-            end(d, Ending::Suchen);
+            test::endDialog(d, test::Ending::Confirm);
         });
         SearchSettings settings;
         settings.searchText.assign("Apfel");
@@ -175,7 +144,7 @@ private slots:
             d.control(250)->setFocus();
             QTest::keyClick(&d, Qt::Key_T, Qt::AltModifier);
             focused = QApplication::focusWidget() == searchText(d);
-            end(d, Ending::Escape);
+            test::endDialog(d, test::Ending::Escape);
         });
         SearchSettings settings;
         QVERIFY(!dialogs_.runSearchDialog(settings));
@@ -196,7 +165,7 @@ private slots:
             for (std::size_t i = 0; i < kButtons.size(); ++i) {
                 checked[i] = d.control<QAbstractButton>(kButtons[i])->isChecked();
             }
-            end(d, Ending::Escape);
+            test::endDialog(d, test::Ending::Escape);
         });
         QVERIFY(!dialogs_.runSearchDialog(settings));
         QVERIFY(run->shown && !run->leftOpen);
@@ -212,8 +181,8 @@ private slots:
         QFETCH(int, index);
         SearchSettings settings = allOff();
         const auto run = test::whenDialog([&](TemplateDialog& d) {
-            click(d, kButtons[index]);
-            end(d, Ending::Suchen);
+            test::clickControl(d, kButtons[index]);
+            test::endDialog(d, test::Ending::Confirm);
         });
         QVERIFY(dialogs_.runSearchDialog(settings));
         QVERIFY(run->shown && !run->leftOpen);
@@ -229,7 +198,7 @@ private slots:
         const auto run = test::whenDialog([&](TemplateDialog& d) {
             shown = searchText(d)->text();
             retype(d, QString::fromUtf8("\u00c4pfel \u00bbs\u00fc\u00df\u00ab"));
-            end(d, Ending::Suchen);
+            test::endDialog(d, test::Ending::Confirm);
         });
         QVERIFY(dialogs_.runSearchDialog(settings));
         QVERIFY(run->shown && !run->leftOpen);
@@ -249,7 +218,7 @@ private slots:
             QTest::keyClicks(searchText(d), "yz");
             afterMoreTyping = static_cast<int>(searchText(d)->text().size());
             retype(d, QString(60, 'a') + "bcdef");
-            end(d, Ending::Suchen);
+            test::endDialog(d, test::Ending::Confirm);
         });
         QVERIFY(dialogs_.runSearchDialog(settings));
         QVERIFY(run->shown && !run->leftOpen);
@@ -259,19 +228,15 @@ private slots:
     }
 
     void theWayOfEndingDecides_data() {
-        QTest::addColumn<int>("ending");
-        QTest::addColumn<bool>("confirmed");
-        QTest::newRow("Suchen") << int(Ending::Suchen) << true;
-        QTest::newRow("Enter in the search text") << int(Ending::EnterInText) << true;
-        QTest::newRow("Enter on a check box") << int(Ending::EnterOnCheckBox) << true;
-        QTest::newRow("Abbrechen") << int(Ending::Abbrechen) << false;
-        QTest::newRow("Escape") << int(Ending::Escape) << false;
-        QTest::newRow("close entry") << int(Ending::Close) << false;
+        test::addEndingRows(
+            "Suchen", "Abbrechen",
+            {{"Enter in the search text", kSearchText}, {"Enter on a check box", 520}});
     }
 
     // Every control is changed before the dialog ends.
     void theWayOfEndingDecides() {
         QFETCH(int, ending);
+        QFETCH(int, focus);
         QFETCH(bool, confirmed);
         SearchSettings settings;
         settings.searchText.assign("Apfel");
@@ -280,10 +245,10 @@ private slots:
             retype(d, "Birne");
             for (const int id : kButtons) {
                 if (id != 530) {
-                    click(d, id);
+                    test::clickControl(d, id);
                 }
             }
-            end(d, static_cast<Ending>(ending));
+            test::endDialog(d, static_cast<test::Ending>(ending), focus);
         });
         QCOMPARE(dialogs_.runSearchDialog(settings), confirmed);
         QVERIFY(run->shown && !run->leftOpen);

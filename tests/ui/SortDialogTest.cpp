@@ -75,37 +75,6 @@ const std::array<std::set<int>, 6> kGroups{{
     {114, 124, 134, 144, 104},
 }};
 
-void click(TemplateDialog& d, int id) {
-    QTest::mouseClick(d.control(id), Qt::LeftButton);
-}
-
-enum class Ending { Sortieren, EnterOnButton, EnterOnGrid, Abbrechen, Escape, Close };
-
-void end(TemplateDialog& d, Ending ending) {
-    switch (ending) {
-        case Ending::Sortieren:
-            click(d, 1);
-            break;
-        case Ending::EnterOnButton:
-            d.control(1)->setFocus();
-            test::pressEnter(&d);
-            break;
-        case Ending::EnterOnGrid:
-            d.control(133)->setFocus();
-            test::pressEnter(&d);
-            break;
-        case Ending::Abbrechen:
-            click(d, 2);
-            break;
-        case Ending::Escape:
-            QTest::keyClick(&d, Qt::Key_Escape);
-            break;
-        case Ending::Close:
-            d.close();
-            break;
-    }
-}
-
 }  // namespace
 
 class SortDialogTest : public QObject {
@@ -171,7 +140,7 @@ private slots:
             for (std::size_t i = 0; i < kButtons.size(); ++i) {
                 checked[i] = d.control<QAbstractButton>(kButtons[i])->isChecked();
             }
-            end(d, Ending::Escape);
+            test::endDialog(d, test::Ending::Escape);
         });
         QVERIFY(!dialogs_.runSortDialog(state));
         QVERIFY(run->shown && !run->leftOpen);
@@ -187,8 +156,8 @@ private slots:
         QFETCH(int, index);
         SortDialogState state;
         const auto run = test::whenDialog([&](TemplateDialog& d) {
-            click(d, kButtons[index]);
-            end(d, Ending::Sortieren);
+            test::clickControl(d, kButtons[index]);
+            test::endDialog(d, test::Ending::Confirm);
         });
         QVERIFY(dialogs_.runSortDialog(state));
         QVERIFY(run->shown && !run->leftOpen);
@@ -202,9 +171,9 @@ private slots:
         SortDialogState state = defaultState();
         const auto run = test::whenDialog([&](TemplateDialog& d) {
             for (const int id : {121, 102, 520, 540, 134, 550}) {
-                click(d, id);
+                test::clickControl(d, id);
             }
-            end(d, Ending::Sortieren);
+            test::endDialog(d, test::Ending::Confirm);
         });
         QVERIFY(dialogs_.runSortDialog(state));
         QVERIFY(run->shown && !run->leftOpen);
@@ -215,25 +184,20 @@ private slots:
     }
 
     void theWayOfEndingDecides_data() {
-        QTest::addColumn<int>("ending");
-        QTest::addColumn<bool>("confirmed");
-        QTest::newRow("Sortieren") << int(Ending::Sortieren) << true;
-        QTest::newRow("Enter on Sortieren") << int(Ending::EnterOnButton) << true;
-        QTest::newRow("Enter in the grid") << int(Ending::EnterOnGrid) << true;
-        QTest::newRow("Abbrechen") << int(Ending::Abbrechen) << false;
-        QTest::newRow("Escape") << int(Ending::Escape) << false;
-        QTest::newRow("close entry") << int(Ending::Close) << false;
+        test::addEndingRows("Sortieren", "Abbrechen",
+                            {{"Enter on Sortieren", 1}, {"Enter in the grid", 133}});
     }
 
     void theWayOfEndingDecides() {
         QFETCH(int, ending);
+        QFETCH(int, focus);
         QFETCH(bool, confirmed);
         SortDialogState state = defaultState();
         const auto run = test::whenDialog([&](TemplateDialog& d) {
             for (const int id : {520, 540, 550, 560, 141, 102, 123, 104}) {
-                click(d, id);
+                test::clickControl(d, id);
             }
-            end(d, static_cast<Ending>(ending));
+            test::endDialog(d, static_cast<test::Ending>(ending), focus);
         });
         QCOMPARE(dialogs_.runSortDialog(state), confirmed);
         QVERIFY(run->shown && !run->leftOpen);

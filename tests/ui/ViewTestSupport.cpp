@@ -196,4 +196,43 @@ void verifyControlRow(const TemplateDialog& dialog) {
     QVERIFY2(shortfall.isEmpty(), qPrintable(shortfall));
 }
 
+void clickControl(TemplateDialog& dialog, int id) {
+    QTest::mouseClick(dialog.control(id), Qt::LeftButton);
+}
+
+void endDialog(TemplateDialog& dialog, Ending ending, int focus) {
+    switch (ending) {
+        case Ending::Confirm:
+            clickControl(dialog, 1);
+            break;
+        case Ending::EnterOn:
+            dialog.control(focus)->setFocus();
+            pressEnter(&dialog);
+            break;
+        case Ending::Cancel:
+            clickControl(dialog, 2);
+            break;
+        case Ending::Escape:
+            QTest::keyClick(&dialog, Qt::Key_Escape);
+            break;
+        case Ending::Close:
+            dialog.close();
+            break;
+    }
+}
+
+void addEndingRows(const char* confirmName, const char* cancelName,
+                   std::initializer_list<std::pair<const char*, int>> enterOn) {
+    QTest::addColumn<int>("ending");
+    QTest::addColumn<int>("focus");
+    QTest::addColumn<bool>("confirmed");
+    QTest::newRow(confirmName) << int(Ending::Confirm) << 0 << true;
+    for (const auto& [name, id] : enterOn) {
+        QTest::newRow(name) << int(Ending::EnterOn) << id << true;
+    }
+    QTest::newRow(cancelName) << int(Ending::Cancel) << 0 << false;
+    QTest::newRow("Escape") << int(Ending::Escape) << 0 << false;
+    QTest::newRow("close entry") << int(Ending::Close) << 0 << false;
+}
+
 }  // namespace rezepta::test

@@ -8,8 +8,10 @@
 #include <QString>
 #include <QWidget>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <span>
+#include <utility>
 
 #include "ui/DialogTemplate.h"
 
@@ -63,6 +65,19 @@ void verifyDialog(const TemplateDialog& dialog, const QWidget& owner, const QStr
 // Checks the control of the current data row of addControlRows: found, of
 // its kind, at its place, with its text, and the text fits.
 void verifyControlRow(const TemplateDialog& dialog);
+
+// Clicks control `id` of a dialog with the left mouse button.
+void clickControl(TemplateDialog& dialog, int id);
+
+// How a test ends a dialog: with button 1, with Enter while control `focus`
+// has the focus, with button 2, with Escape or with the close entry.
+enum class Ending { Confirm, EnterOn, Cancel, Escape, Close };
+void endDialog(TemplateDialog& dialog, Ending ending, int focus = 0);
+// Adds the columns "ending", "focus" and "confirmed" to the current test data
+// with the rows every dialog shares: button 1, Enter on each control of
+// `enterOn` (a name and an id each), button 2, Escape and the close entry.
+void addEndingRows(const char* confirmName, const char* cancelName,
+                   std::initializer_list<std::pair<const char*, int>> enterOn);
 
 // Types `text` into `widget` key by key; a character that has no key of its
 // own comes as a key event that carries only the character.

@@ -46,17 +46,17 @@ QMessageBox::Icon iconOf(MessageIcon icon) {
     return QMessageBox::NoIcon;
 }
 
-struct ButtonSpec {
+struct BoxButton {
     MessageResult result;
     const char* text;
     QMessageBox::ButtonRole role;
 };
 
-std::vector<ButtonSpec> buttonsOf(MessageButtons buttons) {
-    const ButtonSpec ok{MessageResult::Ok, "OK", QMessageBox::AcceptRole};
-    const ButtonSpec cancel{MessageResult::Cancel, "Abbrechen", QMessageBox::RejectRole};
-    const ButtonSpec yes{MessageResult::Yes, "&Ja", QMessageBox::YesRole};
-    const ButtonSpec no{MessageResult::No, "&Nein", QMessageBox::NoRole};
+std::vector<BoxButton> buttonsOf(MessageButtons buttons) {
+    const BoxButton ok{MessageResult::Ok, "OK", QMessageBox::AcceptRole};
+    const BoxButton cancel{MessageResult::Cancel, "Abbrechen", QMessageBox::RejectRole};
+    const BoxButton yes{MessageResult::Yes, "&Ja", QMessageBox::YesRole};
+    const BoxButton no{MessageResult::No, "&Nein", QMessageBox::NoRole};
     switch (buttons) {
         case MessageButtons::Ok:
             return {ok};
@@ -96,10 +96,10 @@ MessageResult QtPlatform::messageBox(std::string_view text, std::string_view cap
     QString body = toQString(text);
     body.replace(QLatin1Char('\r'), QLatin1Char('\n'));
     QMessageBox box(iconOf(style.icon), toQString(caption), body, QMessageBox::NoButton, parent);
-    const std::vector<ButtonSpec> specs = buttonsOf(style.buttons);
+    const std::vector<BoxButton> choices = buttonsOf(style.buttons);
     std::vector<QPushButton*> buttons;
-    for (const ButtonSpec& spec : specs) {
-        buttons.push_back(box.addButton(QString::fromUtf8(spec.text), spec.role));
+    for (const BoxButton& choice : choices) {
+        buttons.push_back(box.addButton(QString::fromUtf8(choice.text), choice.role));
     }
     box.setDefaultButton(buttons.front());
     // Escape answers Cancel, or No where there is no Cancel.
@@ -115,10 +115,10 @@ MessageResult QtPlatform::messageBox(std::string_view text, std::string_view cap
     }
     for (std::size_t i = 0; i < buttons.size(); ++i) {
         if (box.clickedButton() == buttons[i]) {
-            return specs[i].result;
+            return choices[i].result;
         }
     }
-    return specs.back().result;
+    return choices.back().result;
 }
 
 void QtPlatform::beep() {

@@ -90,8 +90,8 @@ struct ConfirmCase {
     const char* typed;
     bool focusInDirectoryList;
     Outcome outcome;
-    const char* where;  // the chosen file, or the listed directory, below the root
-    const char* spec;   // the mask in force after listing
+    const char* where;      // the chosen file, or the listed directory, below the root
+    const char* maskAfter;  // the mask in force after listing
 };
 
 TEST_F(FileSelectionTest, ConfirmingATypedName) {
@@ -148,8 +148,8 @@ TEST_F(FileSelectionTest, ConfirmingATypedName) {
                 EXPECT_TRUE(update.listed);
                 EXPECT_EQ(selection.directoryText(), at(c.where));
                 EXPECT_EQ(platform_.currentDirectory(), at(c.where));
-                EXPECT_EQ(selection.mask(), c.spec);
-                EXPECT_EQ(selection.nameText(), c.spec);
+                EXPECT_EQ(selection.mask(), c.maskAfter);
+                EXPECT_EQ(selection.nameText(), c.maskAfter);
                 break;
             case Outcome::Refused:
                 EXPECT_FALSE(update.confirmed);

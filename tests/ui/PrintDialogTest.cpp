@@ -136,13 +136,6 @@ private:
         }
     }
 
-    static void addButtonRows() {
-        QTest::addColumn<int>("index");
-        for (int i = 0; i < static_cast<int>(kButtons.size()); ++i) {
-            QTest::newRow(qPrintable(QString::number(kButtons[i]))) << i;
-        }
-    }
-
 private slots:
     void initTestCase() {
         setUpLookAndFeel(*qApp);
@@ -273,7 +266,7 @@ private slots:
         }
     }
 
-    void eachWordShowsInItsButton_data() { addButtonRows(); }
+    void eachWordShowsInItsButton_data() { test::addIndexRows(kButtons); }
 
     // Only the one word is on, so that a word shown in another button fails.
     void eachWordShowsInItsButton() {
@@ -295,7 +288,7 @@ private slots:
         }
     }
 
-    void eachButtonGoesIntoItsWord_data() { addButtonRows(); }
+    void eachButtonGoesIntoItsWord_data() { test::addIndexRows(kButtons); }
 
     void eachButtonGoesIntoItsWord() {
         QFETCH(int, index);

@@ -80,13 +80,6 @@ private:
     QtDialogs dialogs_{platform_};
     QWidget owner_;
 
-    void addButtonRows() {
-        QTest::addColumn<int>("index");
-        for (int i = 0; i < static_cast<int>(kButtons.size()); ++i) {
-            QTest::newRow(qPrintable(QString::number(kButtons[i]))) << i;
-        }
-    }
-
 private slots:
     void initTestCase() {
         setUpLookAndFeel(*qApp);
@@ -153,7 +146,7 @@ private slots:
         QVERIFY(focused);
     }
 
-    void eachWordShowsInItsButton_data() { addButtonRows(); }
+    void eachWordShowsInItsButton_data() { test::addIndexRows(kButtons); }
 
     // Only the one word is on, so that a word shown in another button fails.
     void eachWordShowsInItsButton() {
@@ -175,7 +168,7 @@ private slots:
         }
     }
 
-    void eachButtonGoesIntoItsWord_data() { addButtonRows(); }
+    void eachButtonGoesIntoItsWord_data() { test::addIndexRows(kButtons); }
 
     void eachButtonGoesIntoItsWord() {
         QFETCH(int, index);

@@ -196,6 +196,13 @@ void verifyControlRow(const TemplateDialog& dialog) {
     QVERIFY2(shortfall.isEmpty(), qPrintable(shortfall));
 }
 
+void addIndexRows(std::span<const int> ids) {
+    QTest::addColumn<int>("index");
+    for (std::size_t i = 0; i < ids.size(); ++i) {
+        QTest::newRow(qPrintable(QString::number(ids[i]))) << static_cast<int>(i);
+    }
+}
+
 void clickControl(TemplateDialog& dialog, int id) {
     QTest::mouseClick(dialog.control(id), Qt::LeftButton);
 }

@@ -66,6 +66,10 @@ void verifyDialog(const TemplateDialog& dialog, const QWidget& owner, const QStr
 // its kind, at its place, with its text, and the text fits.
 void verifyControlRow(const TemplateDialog& dialog);
 
+// Adds the column "index" to the current test data and one row per id,
+// named after the id, holding the id's index in `ids`.
+void addIndexRows(std::span<const int> ids);
+
 // Clicks control `id` of a dialog with the left mouse button.
 void clickControl(TemplateDialog& dialog, int id);
 

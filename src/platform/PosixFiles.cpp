@@ -259,7 +259,8 @@ std::unique_ptr<TextOutput> createPosixTextFile(const std::string& path) {
 }
 
 std::optional<std::uint64_t> posixFreeSpace(const std::string& path) {
-    std::string p = path;
+    // Where a save would write: beside the file that a link leads to.
+    std::string p = withoutLinks(path).value_or(path);
     struct stat st {};
     if (::stat(p.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) {
         p = directoryOf(p);

@@ -494,6 +494,14 @@ TEST_F(FreeSpaceTest, MeasuresTheFileSystemThatHoldsTheTarget) {
     }
     expectNear(platform.freeSpace("/dev/shm/rezepta-neu.rzm"), statvfsFree("/dev/shm"),
                "a new file in /dev/shm");
+
+    const TempDir elsewhere("/dev/shm");
+    writeFileBytes(elsewhere.file("Rezepte.rzm"), "da");
+    fs::create_symlink(elsewhere.file("Rezepte.rzm"), target);
+    fs::create_symlink(elsewhere.file("Neu.rzm"), dir.file("Neu.rzm"));
+    expectNear(platform.freeSpace(target), statvfsFree("/dev/shm"), "a link into /dev/shm");
+    expectNear(platform.freeSpace(dir.file("Neu.rzm")), statvfsFree("/dev/shm"),
+               "a dangling link into /dev/shm");
 }
 
 TEST_F(FreeSpaceTest, UnknownForAMissingDirectory) {

@@ -15,10 +15,10 @@
 
 namespace rezepta::test {
 
-// A directory of its own for one test, removed afterwards.
+// A directory of its own for one test below `base`, removed afterwards.
 class TempDir {
 public:
-    TempDir();
+    explicit TempDir(const std::filesystem::path& base = std::filesystem::temp_directory_path());
     ~TempDir();
     TempDir(const TempDir&) = delete;
     TempDir& operator=(const TempDir&) = delete;

@@ -1,28 +1,17 @@
 #pragma once
 
-// The configuration file "Rezepta.ini" beside the executable: 329 bytes.
-//
-//  offset  size  content
-//       0    14  magic "Rezepta_01.00_"
-//      14     3  "INI"
-//      17     1  0x1A
-//      18     1  currentCategory
-//      19     2  the whole set's current position, little-endian
-//      21    76  SearchSettings
-//      97    16  SortSettings
-//     113   125  PrintSettings
-//     238    11  reserved, written as zeros, ignored when read
-//     249    80  fileName, NUL-terminated
+// The configuration file "Rezepta.ini" beside the executable; its layout is
+// in storage/ConfigCodec.h.
 
 #include <cstddef>
 #include <string>
 #include <string_view>
 
 #include "records/Workspace.h"
+#include "storage/ConfigCodec.h"
 
 namespace rezepta {
 
-inline constexpr std::size_t kConfigFileSize = 329;
 inline constexpr std::string_view kConfigFileName = "Rezepta.ini";
 
 // The directory part of the executable's path, up to and including the last

@@ -27,9 +27,7 @@
 #include "ChildProcess.h"
 #include "VirtualDisplay.h"
 #include "XdoTool.h"
-#include "print/PrintSettings.h"
-#include "search/SearchSettings.h"
-#include "search/SortSettings.h"
+#include "storage/ConfigCodec.h"
 
 namespace rezepta::e2e {
 namespace {
@@ -114,12 +112,12 @@ void append(Bytes& bytes, const std::array<std::byte, N>& block) {
 // The settings blocks of a configuration written without any change to the
 // search, sort and print settings.
 Bytes defaultSettingsBlocks() {
-    std::array<std::byte, SearchSettings::kEncodedLength> search{};
-    std::array<std::byte, SortSettings::kEncodedLength> sort{};
-    std::array<std::byte, PrintSettings::kEncodedLength> print{};
-    SearchSettings{}.encodeTo(search);
-    SortSettings{}.encodeTo(sort);
-    PrintSettings{}.encodeTo(print);
+    std::array<std::byte, kSearchSettingsSize> search{};
+    std::array<std::byte, kSortSettingsSize> sort{};
+    std::array<std::byte, kPrintSettingsSize> print{};
+    encodeSearchSettings(SearchSettings{}, search);
+    encodeSortSettings(SortSettings{}, sort);
+    encodePrintSettings(PrintSettings{}, print);
     Bytes blocks;
     append(blocks, search);
     append(blocks, sort);

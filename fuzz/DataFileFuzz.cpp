@@ -90,7 +90,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     checkStore(ws.store);
     if (file) {
         check(ws.store.currentCategory == file->category);
-        check(recordsOf(ws.store.wholeSet) == file->records);
+        const std::size_t kept = std::min<std::size_t>(file->records.size(), kSetCapacity);
+        check(recordsOf(ws.store.wholeSet) ==
+              std::vector(file->records.begin(), file->records.begin() + kept));
         checkEnding(platform.messages, *file, kSetCapacity, "Es wurde die Obergrenze");
     } else {
         check(ws.store.fileName.empty());

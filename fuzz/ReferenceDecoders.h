@@ -27,8 +27,8 @@ inline std::uint16_t wordAt(std::string_view bytes, std::size_t at) {
     return static_cast<std::uint16_t>(byteAt(bytes, at) | (byteAt(bytes, at + 1) << 8));
 }
 
-// What a data file holds, as far as a reader may take it: the records that
-// are present up to the count, at most 250.
+// What a data file holds: the whole records that are present, up to the
+// count.
 struct ReferenceDataFile {
     int category = 0;                       // 1 … 6
     std::optional<std::uint16_t> count;     // nothing: the file ends inside the header
@@ -52,8 +52,7 @@ inline std::optional<ReferenceDataFile> referenceDataFile(std::string_view bytes
         return file;
     }
     file.count = wordAt(bytes, 24);
-    const std::size_t wanted = std::min<std::size_t>(*file.count, 250);
-    for (std::size_t i = 0; i < wanted && 26 + (i + 1) * 900 <= bytes.size(); ++i) {
+    for (std::size_t i = 0; i < *file.count && 26 + (i + 1) * 900 <= bytes.size(); ++i) {
         file.records.push_back(bytes.substr(26 + i * 900, 900));
     }
     return file;

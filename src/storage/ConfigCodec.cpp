@@ -4,7 +4,7 @@
 
 #include "records/Bytes.h"
 #include "records/FieldTable.h"
-#include "storage/DataFile.h"
+#include "storage/DataFileCodec.h"
 
 namespace rezepta {
 

@@ -17,7 +17,8 @@
 
 namespace rezepta {
 
-PosixPlatform::PosixPlatform() : collator_(std::make_unique<TextCollator>()) {}
+PosixPlatform::PosixPlatform(FileCalls& fileCalls)
+    : fileCalls_(fileCalls), collator_(std::make_unique<TextCollator>()) {}
 
 PosixPlatform::~PosixPlatform() = default;
 
@@ -69,11 +70,11 @@ std::string PosixPlatform::programPath() {
 }
 
 std::unique_ptr<BinaryReader> PosixPlatform::openRead(std::string_view path) {
-    return openPosixReader(path);
+    return openPosixReader(path, fileCalls_);
 }
 
 std::unique_ptr<BinaryWriter> PosixPlatform::createWrite(std::string_view path) {
-    return createPosixWriter(path);
+    return createPosixWriter(path, fileCalls_);
 }
 
 std::unique_ptr<TextOutput> PosixPlatform::createTextFile(std::string_view path) {

@@ -28,6 +28,7 @@
 #include "VirtualDisplay.h"
 #include "XdoTool.h"
 #include "storage/ConfigCodec.h"
+#include "support/TempDir.h"
 
 namespace rezepta::e2e {
 namespace {
@@ -136,13 +137,12 @@ protected:
 
         // The paths are typed into the file dialog, which holds at most 79
         // characters, so the directory stays short.
-        std::string base = fs::temp_directory_path().string();
-        if (base.size() > 30) {
+        fs::path base = fs::temp_directory_path();
+        if (base.string().size() > 30) {
             base = "/tmp";
         }
-        std::string pattern = base + "/rezepta-e2e-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr) << std::strerror(errno);
-        root_ = pattern;
+        scratch_.emplace(base);
+        root_ = scratch_->path();
         programDirectory_ = root_ / "programm";
         fs::create_directories(programDirectory_);
         fs::create_directories(root_ / "runtime");
@@ -163,10 +163,7 @@ protected:
         program_.reset();
         xdo_.reset();
         display_.reset();
-        if (!root_.empty()) {
-            std::error_code ignored;
-            fs::remove_all(root_, ignored);
-        }
+        scratch_.reset();
     }
 
     void startProgram() {
@@ -240,6 +237,7 @@ protected:
             << describeStatus(*status) << situation();
     }
 
+    std::optional<test::TempDir> scratch_;
     fs::path root_;
     fs::path programDirectory_;
     std::optional<VirtualDisplay> display_;

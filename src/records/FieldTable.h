@@ -68,28 +68,25 @@ void getField(std::span<const std::byte> in, std::size_t at, std::array<T, N>& v
 }  // namespace detail
 
 // One row of a layout table.
-template <typename Record, typename Member>
+template <typename Owner, typename Member>
 struct Field {
     std::size_t offset;
     std::size_t width;
-    Member Record::*member;
+    Member Owner::*member;
 
     constexpr bool widthFitsMember() const { return width == kEncodedWidth<Member>; }
 };
 
-template <typename Record, typename Member>
-constexpr Field<Record, Member> field(std::size_t offset, std::size_t width,
-                                      Member Record::*member) {
+template <typename Owner, typename Member>
+constexpr Field<Owner, Member> field(std::size_t offset, std::size_t width, Member Owner::*member) {
     return {offset, width, member};
 }
 
 // A layout of `size` bytes as a table of rows in the order of their offsets.
-template <typename Record, std::size_t Size, typename... Members>
+template <typename Owner, std::size_t Size, typename... Members>
 class FieldTable {
 public:
-    static constexpr std::size_t kSize = Size;
-
-    explicit constexpr FieldTable(Field<Record, Members>... rows) : rows_(rows...) {}
+    explicit constexpr FieldTable(Field<Owner, Members>... rows) : rows_(rows...) {}
 
     // True when the rows cover the layout without gap or overlap, from byte
     // 0 to its end, and every row's width is that of its member.
@@ -104,7 +101,7 @@ public:
         return ok && next == Size;
     }
 
-    void encode(const Record& record, std::span<std::byte, Size> out) const {
+    void encode(const Owner& record, std::span<std::byte, Size> out) const {
         std::apply(
             [&](const auto&... row) {
                 (detail::putField(out, row.offset, record.*row.member), ...);
@@ -112,8 +109,8 @@ public:
             rows_);
     }
 
-    Record decode(std::span<const std::byte, Size> in) const {
-        Record record;
+    Owner decode(std::span<const std::byte, Size> in) const {
+        Owner record;
         std::apply(
             [&](const auto&... row) {
                 (detail::getField(in, row.offset, record.*row.member), ...);
@@ -123,13 +120,13 @@ public:
     }
 
 private:
-    std::tuple<Field<Record, Members>...> rows_;
+    std::tuple<Field<Owner, Members>...> rows_;
 };
 
-// fieldTable<Record, Size>(field(…), …): the table of a Size-byte layout.
-template <typename Record, std::size_t Size, typename... Members>
-constexpr FieldTable<Record, Size, Members...> fieldTable(Field<Record, Members>... rows) {
-    return FieldTable<Record, Size, Members...>(rows...);
+// fieldTable<Owner, Size>(field(…), …): the table of a Size-byte layout.
+template <typename Owner, std::size_t Size, typename... Members>
+constexpr FieldTable<Owner, Size, Members...> fieldTable(Field<Owner, Members>... rows) {
+    return FieldTable<Owner, Size, Members...>(rows...);
 }
 
 }  // namespace rezepta

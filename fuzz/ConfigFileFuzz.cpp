@@ -1,19 +1,26 @@
 // Feeds arbitrary bytes to the configuration reader, with a small data file
 // that a configuration may name: kNamedDataFile, at a fixed place so that the
-// seed corpus can name it. A configuration that was accepted is written again
-// and read back: it must give the same state.
+// seed corpus can name it. A second reader inside the target
+// (ReferenceDecoders.h) says whether the bytes are a configuration and what
+// it holds; the workspace must agree, and the file written from it must carry
+// the same settings blocks byte for byte. The written file read back must
+// give the same state.
 
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "QuietServices.h"
+#include "ReferenceDecoders.h"
 #include "records/Category.h"
 #include "records/Workspace.h"
 #include "storage/ConfigFile.h"
@@ -65,6 +72,37 @@ void checkStore(const RecordStore& store) {
     check(store.fileName.bytes.back() == '\0');
 }
 
+// The category as stored when it is one of 1 … 6, else 1; then the data file
+// named: kNamedDataFile loads its three records of category 3 and the stored
+// position is brought into 1 … 3; no name loads nothing; any other name may
+// fail (and is forgotten) or load what it names.
+void checkAgainstReference(const Workspace& ws, const ReferenceConfig& config,
+                           const std::vector<std::string>& messages) {
+    const RecordStore& store = ws.store;
+    check(sameSearch(ws.search, config.search));
+    check(sameSort(ws.sort, config.sort));
+    check(samePrint(ws.print, config.print));
+    const unsigned category = config.category >= 1 && config.category <= 6 ? config.category : 1;
+    if (config.fileName.empty()) {
+        check(store.fileName.empty());
+        check(store.currentCategory == category);
+        check(store.wholeSet.empty() && store.wholeSet.current() == 0);
+        check(messages.empty());
+    } else if (config.fileName == kNamedDataFile) {
+        check(store.fileName.view() == kNamedDataFile);
+        check(store.currentCategory == 3);
+        check(store.wholeSet.count() == 3);
+        check(store.wholeSet.current() == std::clamp<unsigned>(config.position, 1, 3));
+        check(messages.empty());
+    } else if (store.fileName.empty()) {
+        check(store.currentCategory == category);
+        check(store.wholeSet.empty());
+        check(!messages.empty());
+    } else {
+        check(store.fileName.view() == config.fileName);
+    }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -76,15 +114,25 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     writeWholeFile(scratchDirectory() + "Rezepta.ini",
                    std::string_view(reinterpret_cast<const char*>(data), size));
 
+    const std::string_view bytes(reinterpret_cast<const char*>(data), size);
+    const std::optional<ReferenceConfig> config = referenceConfig(bytes);
+
     Workspace ws(platform, dialogs, display);
     ws.configFile = NativePath{scratchDirectory() + "Rezepta.ini"};
+    platform.messages.clear();
     if (!readConfiguration(ws)) {
+        check(!config);
+        check(platform.messages.empty());
         return 0;
     }
+    check(config.has_value());
     checkStore(ws.store);
+    checkAgainstReference(ws, *config, platform.messages);
 
     writeConfiguration(ws);
     check(platform.written.size() == kConfigFileSize);
+    check(std::string_view(platform.written).substr(21, 217) == bytes.substr(21, 217));
+    check(std::string_view(platform.written).substr(238, 11) == std::string(11, '\0'));
     writeWholeFile(scratchDirectory() + "zurueck/Rezepta.ini", platform.written);
     Workspace again(platform, dialogs, display);
     again.configFile = NativePath{scratchDirectory() + "zurueck/Rezepta.ini"};

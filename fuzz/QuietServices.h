@@ -13,6 +13,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/Headless.h"
 
@@ -32,9 +33,13 @@ private:
 };
 
 // Writes of a Save or of the configuration land in `written`, so that a
-// target can read them back without waiting for the disk.
+// target can read them back without waiting for the disk; the texts of the
+// message boxes land in `messages`.
 class QuietPlatform final : public HeadlessPlatform {
 public:
+    QuietPlatform()
+        : HeadlessPlatform([this](std::string_view text) { messages.emplace_back(text); }) {}
+
     HeapInfo freeHeap() override { return {std::uint64_t{1} << 30, std::uint64_t{1} << 30}; }
     std::unique_ptr<BinaryWriter> createWrite(std::string_view) override {
         return std::make_unique<MemoryWriter>(written);
@@ -44,6 +49,7 @@ public:
     }
 
     std::string written;
+    std::vector<std::string> messages;
 };
 
 using QuietDialogs = HeadlessDialogs;

@@ -15,6 +15,18 @@ namespace rezepta {
 
 namespace {
 
+class SystemFileCalls final : public FileCalls {
+public:
+    ssize_t read(int fd, void* buffer, std::size_t size) override {
+        return ::read(fd, buffer, size);
+    }
+    ssize_t write(int fd, const void* buffer, std::size_t size) override {
+        return ::write(fd, buffer, size);
+    }
+    int fsync(int fd) override { return ::fsync(fd); }
+    int rename(const char* from, const char* to) override { return ::rename(from, to); }
+};
+
 class FileDescriptor {
 public:
     explicit FileDescriptor(int fd = -1) : fd_(fd) {}
@@ -34,9 +46,9 @@ private:
     int fd_;
 };
 
-bool writeAll(int fd, const char* data, std::size_t size) {
+bool writeAll(FileCalls& calls, int fd, const char* data, std::size_t size) {
     while (size > 0) {
-        const ssize_t n = ::write(fd, data, size);
+        const ssize_t n = calls.write(fd, data, size);
         if (n < 0) {
             if (errno == EINTR) {
                 continue;
@@ -56,13 +68,13 @@ bool clearNonBlocking(int fd) {
 
 class PosixReader final : public BinaryReader {
 public:
-    explicit PosixReader(int fd) : fd_(fd) {}
+    PosixReader(FileCalls& calls, int fd) : calls_(calls), fd_(fd) {}
 
     bool read(std::span<std::byte> out) override {
         auto* data = reinterpret_cast<char*>(out.data());
         std::size_t left = out.size();
         while (left > 0) {
-            const ssize_t n = ::read(fd_.get(), data, left);
+            const ssize_t n = calls_.read(fd_.get(), data, left);
             if (n < 0 && errno == EINTR) {
                 continue;
             }
@@ -76,6 +88,7 @@ public:
     }
 
 private:
+    FileCalls& calls_;
     FileDescriptor fd_;
 };
 
@@ -119,8 +132,8 @@ std::string temporaryPathOf(const std::string& target) {
 
 class AtomicWriter final : public BinaryWriter {
 public:
-    AtomicWriter(std::string target, std::string temporary, int fd)
-        : target_(std::move(target)), temporary_(std::move(temporary)), fd_(fd) {}
+    AtomicWriter(FileCalls& calls, std::string target, std::string temporary, int fd)
+        : calls_(calls), target_(std::move(target)), temporary_(std::move(temporary)), fd_(fd) {}
 
     ~AtomicWriter() override {
         if (!committed_) {
@@ -133,7 +146,8 @@ public:
         if (failed_) {
             return false;
         }
-        failed_ = !writeAll(fd_.get(), reinterpret_cast<const char*>(bytes.data()), bytes.size());
+        failed_ =
+            !writeAll(calls_, fd_.get(), reinterpret_cast<const char*>(bytes.data()), bytes.size());
         return !failed_;
     }
 
@@ -149,8 +163,10 @@ public:
         if (failed_ || committed_) {
             return false;
         }
-        if (::fsync(fd_.get()) != 0 || !fd_.reset() ||
-            ::rename(temporary_.c_str(), target_.c_str()) != 0) {
+        // Without the flush a crash soon after the rename could leave the
+        // target empty: the rename may reach the disk before the data does.
+        if (calls_.fsync(fd_.get()) != 0 || !fd_.reset() ||
+            calls_.rename(temporary_.c_str(), target_.c_str()) != 0) {
             failed_ = true;
             return false;
         }
@@ -163,6 +179,7 @@ public:
     }
 
 private:
+    FileCalls& calls_;
     std::string target_;
     std::string temporary_;
     FileDescriptor fd_;
@@ -177,7 +194,7 @@ public:
 
     void write(std::string_view bytes) override {
         if (!failed_ && fd_.valid()) {
-            failed_ = !writeAll(fd_.get(), bytes.data(), bytes.size());
+            failed_ = !writeAll(systemFileCalls(), fd_.get(), bytes.data(), bytes.size());
         }
     }
     void endLine() override { write("\r\n"); }
@@ -200,7 +217,12 @@ std::string fileSystemPath(std::string_view ansiPath) {
     return ansiToUtf8(ansiPath);
 }
 
-std::unique_ptr<BinaryReader> openPosixReader(const std::string& path) {
+FileCalls& systemFileCalls() {
+    static SystemFileCalls calls;
+    return calls;
+}
+
+std::unique_ptr<BinaryReader> openPosixReader(const std::string& path, FileCalls& calls) {
     // O_NONBLOCK so that a FIFO of that name cannot hang the open; it is
     // refused below like anything else that is not a regular file.
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
@@ -212,10 +234,10 @@ std::unique_ptr<BinaryReader> openPosixReader(const std::string& path) {
         ::close(fd);
         return nullptr;
     }
-    return std::make_unique<PosixReader>(fd);
+    return std::make_unique<PosixReader>(calls, fd);
 }
 
-std::unique_ptr<BinaryWriter> createPosixWriter(const std::string& path) {
+std::unique_ptr<BinaryWriter> createPosixWriter(const std::string& path, FileCalls& calls) {
     if (path.empty() || path.back() == '/') {
         return nullptr;
     }
@@ -235,7 +257,7 @@ std::unique_ptr<BinaryWriter> createPosixWriter(const std::string& path) {
     if (fd < 0) {
         return nullptr;
     }
-    auto writer = std::make_unique<AtomicWriter>(target, std::move(temporary), fd);
+    auto writer = std::make_unique<AtomicWriter>(calls, target, std::move(temporary), fd);
     // A new file gets the mode that the umask leaves; a replaced one keeps
     // its own, or the save fails rather than change who may read the file.
     if (replacing && !writer->takeMode(st.st_mode & 07777)) {

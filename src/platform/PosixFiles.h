@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/FileCalls.h"
 #include "platform/Platform.h"
 
 namespace rezepta {
@@ -21,13 +22,15 @@ inline constexpr std::string_view kTemporarySuffix = ".rezepta-tmp";
 // The UTF-8 form of a Windows-1252 path.
 std::string fileSystemPath(std::string_view ansiPath);
 
-std::unique_ptr<BinaryReader> openPosixReader(const std::string& path);
-// Writes into a temporary file beside the target and renames it over the
-// target on commit. A target that is a symbolic link (or a chain of them) is
-// resolved first: the file it leads to is replaced and the link stays. A
-// replaced file keeps its permission bits; nullptr when they cannot be given
-// to the new file.
-std::unique_ptr<BinaryWriter> createPosixWriter(const std::string& path);
+std::unique_ptr<BinaryReader> openPosixReader(const std::string& path,
+                                              FileCalls& calls = systemFileCalls());
+// Writes into a temporary file beside the target, flushes it and renames it
+// over the target on commit. A target that is a symbolic link (or a chain of
+// them) is resolved first: the file it leads to is replaced and the link
+// stays. A replaced file keeps its permission bits; nullptr when they cannot
+// be given to the new file.
+std::unique_ptr<BinaryWriter> createPosixWriter(const std::string& path,
+                                                FileCalls& calls = systemFileCalls());
 std::unique_ptr<TextOutput> createPosixTextFile(const std::string& path);
 std::optional<std::uint64_t> posixFreeSpace(const std::string& path);
 

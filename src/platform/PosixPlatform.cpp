@@ -20,7 +20,8 @@
 
 namespace rezepta {
 
-PosixPlatform::PosixPlatform() : collator_(std::make_unique<TextCollator>()) {}
+PosixPlatform::PosixPlatform(FileCalls& fileCalls)
+    : fileCalls_(fileCalls), collator_(std::make_unique<TextCollator>()) {}
 
 PosixPlatform::~PosixPlatform() = default;
 
@@ -85,11 +86,11 @@ NativePath PosixPlatform::programPath() {
 }
 
 std::unique_ptr<BinaryReader> PosixPlatform::openRead(std::string_view path) {
-    return openPosixReader(fileSystemPath(path));
+    return openPosixReader(fileSystemPath(path), fileCalls_);
 }
 
 std::unique_ptr<BinaryWriter> PosixPlatform::createWrite(std::string_view path) {
-    return createPosixWriter(fileSystemPath(path));
+    return createPosixWriter(fileSystemPath(path), fileCalls_);
 }
 
 std::optional<std::uint64_t> PosixPlatform::freeSpace(const NativePath& path) {
@@ -97,11 +98,11 @@ std::optional<std::uint64_t> PosixPlatform::freeSpace(const NativePath& path) {
 }
 
 std::unique_ptr<BinaryReader> PosixPlatform::openRead(const NativePath& path) {
-    return openPosixReader(path.bytes);
+    return openPosixReader(path.bytes, fileCalls_);
 }
 
 std::unique_ptr<BinaryWriter> PosixPlatform::createWrite(const NativePath& path) {
-    return createPosixWriter(path.bytes);
+    return createPosixWriter(path.bytes, fileCalls_);
 }
 
 bool PosixPlatform::exists(const NativePath& path) {

@@ -8,6 +8,7 @@
 #include <memory>
 #include <optional>
 
+#include "platform/FileCalls.h"
 #include "platform/Platform.h"
 
 namespace rezepta {
@@ -16,7 +17,8 @@ class TextCollator;
 
 class PosixPlatform : public Platform {
 public:
-    PosixPlatform();
+    // Binary files are read and written through `fileCalls`.
+    explicit PosixPlatform(FileCalls& fileCalls = systemFileCalls());
     ~PosixPlatform() override;
 
     // The kernel's figure of available memory, for both numbers; read at most
@@ -50,6 +52,7 @@ public:
     int compareText(std::string_view a, std::string_view b, bool caseSensitive) override;
 
 private:
+    FileCalls& fileCalls_;
     std::unique_ptr<TextCollator> collator_;
     HeapInfo heap_;
     std::optional<std::chrono::steady_clock::time_point> heapReadAt_;

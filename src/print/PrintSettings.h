@@ -1,42 +1,16 @@
 #pragma once
 
-// The print job settings: a 125-byte block of the configuration file; and the
-// print dialog's working state.
-//
-//  offset  size  field
-//       0    81  title, NUL-terminated, at most 80 characters
-//      81     1  leftMargin
-//      82     1  topMargin
-//      83     1  bottomMargin
-//      84     1  copies
-//      85     2  pageLines
-//      87     2  firstRecord
-//      89     2  lastRecord
-//      91     2  formatList
-//      93     2  formatForm
-//      95     2  formatLabels
-//      97     2  formatMailMerge
-//      99     2  toPrinter
-//     101     2  toAsciiFile
-//     103     2  toAnsiFile
-//     105     2  withFieldNames
-//     107     2  withLineNumbers
-//     109     2  withPageNumbers
-//     111     2  singleSheet
-//     113    12  printField[1..6]
+// The print job settings, a 125-byte block of the configuration file
+// (storage/ConfigCodec.h); and the print dialog's working state.
 
 #include <array>
-#include <cstddef>
 #include <cstdint>
-#include <span>
 
 #include "records/FixedText.h"
 
 namespace rezepta {
 
 struct PrintSettings {
-    static constexpr std::size_t kEncodedLength = 125;
-
     FixedText<81> title;
     std::uint8_t leftMargin = 5;
     std::uint8_t topMargin = 1;
@@ -57,9 +31,6 @@ struct PrintSettings {
     std::uint16_t withPageNumbers = 1;
     std::uint16_t singleSheet = 1;
     std::array<std::uint16_t, 6> printField{1, 1, 1, 1, 1, 1};  // field f at index f - 1
-
-    void encodeTo(std::span<std::byte, kEncodedLength> out) const;
-    static PrintSettings decodeFrom(std::span<const std::byte, kEncodedLength> in);
 
     bool operator==(const PrintSettings&) const = default;
 };

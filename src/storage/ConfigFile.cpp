@@ -1,50 +1,24 @@
 #include "storage/ConfigFile.h"
 
 #include <array>
-#include <cstring>
 #include <memory>
+#include <optional>
 #include <span>
 
-#include "records/Bytes.h"
 #include "records/Category.h"
+#include "storage/ConfigCodec.h"
 #include "storage/DataFile.h"
 
 namespace rezepta {
 
 namespace {
 
-constexpr std::string_view kTag = "INI";
-constexpr std::size_t kTagAt = 14;
-constexpr std::size_t kMarkAt = 17;
-constexpr std::size_t kCategoryAt = 18;
-constexpr std::size_t kPositionAt = 19;
-constexpr std::size_t kSearchAt = 21;
-constexpr std::size_t kSortAt = 97;
-constexpr std::size_t kPrintAt = 113;
-constexpr std::size_t kReservedAt = 238;
-constexpr std::size_t kFileNameAt = 249;
-constexpr std::uint8_t kFormatMark = 0x1A;
-
-static_assert(kTagAt == kFileMagic.size());
-static_assert(kMarkAt == kTagAt + kTag.size());
-static_assert(kCategoryAt == kMarkAt + 1);
-static_assert(kPositionAt == kCategoryAt + 1);
-static_assert(kSearchAt == kPositionAt + 2);
-static_assert(kSortAt == kSearchAt + SearchSettings::kEncodedLength);
-static_assert(kPrintAt == kSortAt + SortSettings::kEncodedLength);
-static_assert(kReservedAt == kPrintAt + PrintSettings::kEncodedLength);
-static_assert(kFileNameAt == kReservedAt + 11);
-static_assert(kConfigFileSize == kFileNameAt + PathBuffer{}.bytes.size());
-
 // The header is read in the pieces that are checked: magic, tag, mark.
-constexpr std::array<std::size_t, 3> kHeaderPieces{kFileMagic.size(), kTag.size(), 1};
-constexpr std::size_t kHeaderSize = kCategoryAt;
-static_assert(kHeaderPieces[0] + kHeaderPieces[1] + kHeaderPieces[2] == kHeaderSize);
+constexpr std::array<std::size_t, 3> kHeaderPieces{14, 3, 1};
+static_assert(kHeaderPieces[0] + kHeaderPieces[1] + kHeaderPieces[2] == kConfigHeaderSize);
 
 // Writing needs this much room on the file system that holds the file.
 constexpr std::uint64_t kMinFreeSpace = 512;
-
-using ConfigBytes = std::array<std::byte, kConfigFileSize>;
 
 const NativePath& configFile(Workspace& ws) {
     if (ws.configFile.empty()) {
@@ -57,83 +31,59 @@ NativePath directoryOf(const NativePath& file) {
     return {file.bytes.substr(0, file.bytes.rfind('/') + 1)};
 }
 
-template <std::size_t N>
-std::span<const std::byte, N> block(const ConfigBytes& bytes, std::size_t at) {
-    return std::span<const std::byte, N>(bytes.data() + at, N);
-}
-
-template <std::size_t N>
-std::span<std::byte, N> block(ConfigBytes& bytes, std::size_t at) {
-    return std::span<std::byte, N>(bytes.data() + at, N);
-}
-
-bool headerValid(const ConfigBytes& bytes) {
-    return std::memcmp(bytes.data(), kFileMagic.data(), kFileMagic.size()) == 0 &&
-           std::memcmp(bytes.data() + kTagAt, kTag.data(), kTag.size()) == 0 &&
-           getU8(bytes, kMarkAt) == kFormatMark;
-}
-
 // Reads the header piece by piece and, when it passes, the whole body.
-bool readFile(Platform& platform, const NativePath& path, ConfigBytes& bytes) {
+std::optional<Configuration> readFile(Platform& platform, const NativePath& path) {
     std::unique_ptr<BinaryReader> in = platform.openRead(path);
     if (!in) {
-        return false;
+        return std::nullopt;
     }
+    ConfigBytes bytes{};
     std::size_t at = 0;
     for (std::size_t size : kHeaderPieces) {
         if (!in->read(std::span(bytes).subspan(at, size))) {
-            return false;
+            return std::nullopt;
         }
         at += size;
     }
-    if (!headerValid(bytes)) {
-        return false;
+    if (!isConfigHeader(std::span(bytes).first<kConfigHeaderSize>())) {
+        return std::nullopt;
     }
     platform.setCursor(CursorShape::Busy);
-    if (!in->read(std::span(bytes).subspan(kHeaderSize))) {
+    if (!in->read(std::span(bytes).subspan(kConfigHeaderSize))) {
         platform.setCursor(CursorShape::Arrow);
-        return false;
+        return std::nullopt;
     }
-    return true;
+    return decodeConfiguration(bytes);
 }
 
-void applyConfiguration(Workspace& ws, const ConfigBytes& bytes) {
+void applyConfiguration(Workspace& ws, const Configuration& config) {
     RecordStore& store = ws.store;
     store.clear();
-    store.wholeSet.setCurrent(getU16(bytes, kPositionAt));
-    const std::uint8_t categoryNumber = getU8(bytes, kCategoryAt);
-    store.currentCategory = isCategoryNumber(categoryNumber) ? categoryNumber : 1;
-    ws.search = SearchSettings::decodeFrom(block<SearchSettings::kEncodedLength>(bytes, kSearchAt));
-    ws.sort = SortSettings::decodeFrom(block<SortSettings::kEncodedLength>(bytes, kSortAt));
-    ws.print = PrintSettings::decodeFrom(block<PrintSettings::kEncodedLength>(bytes, kPrintAt));
-    getBytes(bytes, kFileNameAt, store.fileName.bytes);
-    store.fileName.bytes.back() = '\0';
+    store.wholeSet.setCurrent(config.position);
+    store.currentCategory = isCategoryNumber(config.category) ? config.category : 1;
+    ws.search = config.search;
+    ws.sort = config.sort;
+    ws.print = config.print;
+    store.fileName = config.fileName;
 }
 
-ConfigBytes encode(const Workspace& ws) {
-    ConfigBytes bytes{};
-    putBytes(bytes, 0, kFileMagic);
-    putBytes(bytes, kTagAt, kTag);
-    putU8(bytes, kMarkAt, kFormatMark);
-    putU8(bytes, kCategoryAt, ws.store.currentCategory);
-    putU16(bytes, kPositionAt, ws.store.wholeSet.current());
-    ws.search.encodeTo(block<SearchSettings::kEncodedLength>(bytes, kSearchAt));
-    ws.sort.encodeTo(block<SortSettings::kEncodedLength>(bytes, kSortAt));
-    ws.print.encodeTo(block<PrintSettings::kEncodedLength>(bytes, kPrintAt));
-    // Only the name goes out; what an earlier, longer name left behind its
-    // terminator stays in memory.
-    putBytes(bytes, kFileNameAt, ws.store.fileName.view());
-    return bytes;
+Configuration configurationOf(const Workspace& ws) {
+    return {.category = ws.store.currentCategory,
+            .position = ws.store.wholeSet.current(),
+            .search = ws.search,
+            .sort = ws.sort,
+            .print = ws.print,
+            .fileName = ws.store.fileName};
 }
 
 }  // namespace
 
 bool readConfiguration(Workspace& ws) {
-    ConfigBytes bytes{};
-    if (!readFile(ws.platform, configFile(ws), bytes)) {
+    const std::optional<Configuration> config = readFile(ws.platform, configFile(ws));
+    if (!config) {
         return false;
     }
-    applyConfiguration(ws, bytes);
+    applyConfiguration(ws, *config);
     if (ws.store.fileName.empty()) {
         ws.store.wholeSet.setCurrent(0);
     } else {
@@ -145,7 +95,7 @@ bool readConfiguration(Workspace& ws) {
 
 void writeConfiguration(Workspace& ws) {
     const NativePath& path = configFile(ws);
-    const ConfigBytes bytes = encode(ws);
+    const ConfigBytes bytes = encodeConfiguration(configurationOf(ws));
     // The user's configuration directory may not exist before the first write.
     ws.platform.makeDirectories(directoryOf(path));
     const std::optional<std::uint64_t> free = ws.platform.freeSpace(path);

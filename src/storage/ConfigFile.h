@@ -1,27 +1,13 @@
 #pragma once
 
-// The configuration file "Rezepta.ini" (its place: ConfigLocation.h): 329 bytes.
-//
-//  offset  size  content
-//       0    14  magic "Rezepta_01.00_"
-//      14     3  "INI"
-//      17     1  0x1A
-//      18     1  currentCategory
-//      19     2  the whole set's current position, little-endian
-//      21    76  SearchSettings
-//      97    16  SortSettings
-//     113   125  PrintSettings
-//     238    11  reserved, written as zeros, ignored when read
-//     249    80  fileName, NUL-terminated
-
-#include <cstddef>
+// The configuration file "Rezepta.ini": its place is in
+// storage/ConfigLocation.h, its layout in storage/ConfigCodec.h.
 
 #include "records/Workspace.h"
+#include "storage/ConfigCodec.h"
 #include "storage/ConfigLocation.h"
 
 namespace rezepta {
-
-inline constexpr std::size_t kConfigFileSize = 329;
 
 // Reads "Rezepta.ini" from ws.configFile; when that is still empty it is
 // first set by configFileLocation. True when the file was valid: its

@@ -1,36 +1,16 @@
 #include "storage/DataFile.h"
 
-#include <cstring>
 #include <memory>
 #include <optional>
 #include <span>
 #include <string>
 
-#include "records/Bytes.h"
 #include "records/Category.h"
 #include "records/CategorySwitch.h"
 
 namespace rezepta {
 
 namespace {
-
-constexpr std::size_t kCodeAt = 14;
-constexpr std::size_t kCodeSize = 2;
-constexpr std::size_t kMarkAt = 16;
-constexpr std::size_t kFieldCountAt = 17;
-constexpr std::size_t kWidthsAt = 18;
-constexpr std::size_t kCountAt = 24;
-constexpr std::uint8_t kFormatMark = 0x1A;
-constexpr std::uint8_t kFileFieldCount = 6;
-constexpr std::size_t kHeaderRestSize = kDataHeaderSize - kDataHeaderCheckedSize;
-
-static_assert(kCodeAt == kFileMagic.size());
-static_assert(kMarkAt == kCodeAt + kCodeSize);
-static_assert(kFieldCountAt == kMarkAt + 1);
-static_assert(kWidthsAt == kFieldCountAt + 1 && kWidthsAt == kDataHeaderCheckedSize);
-static_assert(kCountAt == kWidthsAt + kFieldWidths.size());
-static_assert(kDataHeaderSize == kCountAt + 2);
-static_assert(kFieldWidths.size() == kFileFieldCount);
 
 // Save needs this much room on the file system that will hold the file.
 constexpr std::uint64_t kSaveMinFreeSpace = 40;
@@ -121,35 +101,18 @@ std::optional<int> readHeaderCategory(BinaryReader& in) {
     if (!in.read(head)) {
         return std::nullopt;
     }
-    if (std::memcmp(head.data(), kFileMagic.data(), kFileMagic.size()) != 0 ||
-        getU8(head, kMarkAt) != kFormatMark || getU8(head, kFieldCountAt) != kFileFieldCount) {
-        return std::nullopt;
-    }
-    std::array<char, kCodeSize> code{};
-    getBytes(head, kCodeAt, code);
-    return categoryOfCode(std::string_view(code.data(), code.size()));
+    return decodeHeaderCategory(head);
 }
 
 // Skips the widths and reads the record count; nothing when the file ends.
 std::optional<std::uint16_t> readRecordCount(BinaryReader& in) {
-    std::array<std::byte, kHeaderRestSize> rest{};
+    std::array<std::byte, kDataHeaderRestSize> rest{};
     if (!in.read(rest)) {
         return std::nullopt;
     }
-    return getU16(rest, kCountAt - kWidthsAt);
-}
-
-std::array<std::byte, kDataHeaderSize> encodeHeader(int categoryNumber, std::uint16_t count) {
-    std::array<std::byte, kDataHeaderSize> head{};
-    putBytes(head, 0, kFileMagic);
-    putBytes(head, kCodeAt, category(categoryNumber).code);
-    putU8(head, kMarkAt, kFormatMark);
-    putU8(head, kFieldCountAt, kFileFieldCount);
-    for (std::size_t i = 0; i < kFieldWidths.size(); ++i) {
-        putU8(head, kWidthsAt + i, kFieldWidths[i]);
-    }
-    putU16(head, kCountAt, count);
-    return head;
+    DataFileHeader header;
+    decodeHeaderRest(rest, header);
+    return header.count;
 }
 
 bool abortKeyDown(Platform& platform) {
@@ -410,7 +373,10 @@ SaveOutcome saveDataFile(Workspace& ws) {
         return fail(kCannotWrite);
     }
 
-    bool written = out->write(encodeHeader(store.currentCategory, set.count()));
+    DataFileHeader header;
+    header.category = store.currentCategory;
+    header.count = set.count();
+    bool written = out->write(header.encode());
     for (std::uint16_t i = 1; i <= set.count(); ++i) {
         written = out->write(std::as_bytes(std::span(set.at(i).bytes))) && written;
         if (!written) {

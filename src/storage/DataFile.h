@@ -1,33 +1,13 @@
 #pragma once
 
-// Category data files: a 26-byte header and 900-byte records.
-//
-//  offset  size   content
-//       0    14   magic "Rezepta_01.00_"
-//      14     2   category code ("MT", "AP", "SE", "SD", "KG", "GC")
-//      16     1   0x1A
-//      17     1   number of fields: 6
-//      18     6   field widths 70, 25, 40, 35, 120, 120 (skipped when read)
-//      24     2   record count n, little-endian
-//      26   900n  the records, in set order
-//
-// A file of n records is exactly 26 + 900n bytes long. The header is read as
-// the 18 bytes that decide whether the file is accepted, then the widths and
-// the count as one block of 8; each record is one read or write of its
+// Load, Save and the start-up load of category data files; the byte layout
+// is in storage/DataFileCodec.h. Each record is one read or write of its
 // 900-byte block, straight into or out of the record.
 
-#include <array>
-#include <cstddef>
-#include <string_view>
-
 #include "records/Workspace.h"
+#include "storage/DataFileCodec.h"
 
 namespace rezepta {
-
-inline constexpr std::string_view kFileMagic = "Rezepta_01.00_";
-inline constexpr std::size_t kDataHeaderSize = 26;
-inline constexpr std::size_t kDataHeaderCheckedSize = 18;
-inline constexpr std::array<unsigned char, 6> kFieldWidths{70, 25, 40, 35, 120, 120};
 
 enum class SaveOutcome {
     Written,    // the file is in place, `modified` is cleared

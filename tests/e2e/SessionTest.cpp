@@ -27,9 +27,8 @@
 #include "ChildProcess.h"
 #include "VirtualDisplay.h"
 #include "XdoTool.h"
-#include "print/PrintSettings.h"
-#include "search/SearchSettings.h"
-#include "search/SortSettings.h"
+#include "storage/ConfigCodec.h"
+#include "support/TempDir.h"
 
 namespace rezepta::e2e {
 namespace {
@@ -114,12 +113,12 @@ void append(Bytes& bytes, const std::array<std::byte, N>& block) {
 // The settings blocks of a configuration written without any change to the
 // search, sort and print settings.
 Bytes defaultSettingsBlocks() {
-    std::array<std::byte, SearchSettings::kEncodedLength> search{};
-    std::array<std::byte, SortSettings::kEncodedLength> sort{};
-    std::array<std::byte, PrintSettings::kEncodedLength> print{};
-    SearchSettings{}.encodeTo(search);
-    SortSettings{}.encodeTo(sort);
-    PrintSettings{}.encodeTo(print);
+    std::array<std::byte, kSearchSettingsSize> search{};
+    std::array<std::byte, kSortSettingsSize> sort{};
+    std::array<std::byte, kPrintSettingsSize> print{};
+    encodeSearchSettings(SearchSettings{}, search);
+    encodeSortSettings(SortSettings{}, sort);
+    encodePrintSettings(PrintSettings{}, print);
     Bytes blocks;
     append(blocks, search);
     append(blocks, sort);
@@ -138,13 +137,12 @@ protected:
 
         // The paths are typed into the file dialog, which holds at most 79
         // characters, so the directory stays short.
-        std::string base = fs::temp_directory_path().string();
-        if (base.size() > 30) {
+        fs::path base = fs::temp_directory_path();
+        if (base.string().size() > 30) {
             base = "/tmp";
         }
-        std::string pattern = base + "/rezepta-e2e-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr) << std::strerror(errno);
-        root_ = pattern;
+        scratch_.emplace(base);
+        root_ = scratch_->path();
         // A directory name that Windows-1252 cannot hold: "Rezepta.ini" is
         // still read and written beside the program.
         programDirectory_ = root_ / "\xC5\x81\xC3\xB3\x64\xC5\xBA";  // Łódź
@@ -167,10 +165,7 @@ protected:
         program_.reset();
         xdo_.reset();
         display_.reset();
-        if (!root_.empty()) {
-            std::error_code ignored;
-            fs::remove_all(root_, ignored);
-        }
+        scratch_.reset();
     }
 
     void startProgram() {
@@ -244,6 +239,7 @@ protected:
             << describeStatus(*status) << situation();
     }
 
+    std::optional<test::TempDir> scratch_;
     fs::path root_;
     fs::path programDirectory_;
     std::optional<VirtualDisplay> display_;

@@ -2,59 +2,17 @@
 
 #include <gtest/gtest.h>
 
-#include <array>
 #include <filesystem>
 #include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
 
+#include "storage/ConfigImage.h"
 #include "storage/StorageTestSupport.h"
 
 namespace rezepta::test {
 namespace {
-
-// The 80 bytes of a file-name field: `name`, a NUL and then `rest`.
-std::string nameField(const std::string& name, const std::string& rest = "") {
-    std::string field = name;
-    if (field.size() < 80) {
-        field += '\0';
-        field += rest;
-    }
-    field.resize(80, '\0');
-    return field;
-}
-
-struct ConfigImage {
-    std::uint8_t category = 1;
-    std::uint16_t position = 0;
-    SearchSettings search;
-    SortSettings sort;
-    PrintSettings print;
-    std::string reserved = std::string(11, '\0');
-    std::string fileName = nameField("");
-
-    // The 329 bytes, laid out by hand.
-    std::string bytes() const {
-        std::string out = "Rezepta_01.00_INI\x1A";
-        out += static_cast<char>(category);
-        out += static_cast<char>(position & 0xFF);
-        out += static_cast<char>(position >> 8);
-        out += encoded(search);
-        out += encoded(sort);
-        out += encoded(print);
-        out += reserved;
-        out += fileName;
-        return out;
-    }
-
-    template <typename Settings>
-    static std::string encoded(const Settings& settings) {
-        std::array<std::byte, Settings::kEncodedLength> block{};
-        settings.encodeTo(block);
-        return std::string(reinterpret_cast<const char*>(block.data()), block.size());
-    }
-};
 
 // Settings that differ from the defaults in every record.
 void changeSettings(Workspace& ws) {

@@ -145,7 +145,7 @@ std::string describe(MessageStyle style) {
     return iconName(style.icon) + "/" + buttonsName(style.buttons);
 }
 
-ScriptedPlatform::ScriptedPlatform() = default;
+ScriptedPlatform::ScriptedPlatform(FileCalls& fileCalls) : PosixPlatform(fileCalls) {}
 
 ScriptedPlatform::~ScriptedPlatform() {
     verifyMessages();

@@ -26,7 +26,8 @@ struct ExpectedMessage {
 
 class ScriptedPlatform : public PosixPlatform {
 public:
-    ScriptedPlatform();
+    // Binary files go through `fileCalls`, the system's unless a test wraps them.
+    explicit ScriptedPlatform(FileCalls& fileCalls = systemFileCalls());
     // Fails the running test for every expected box that never came.
     ~ScriptedPlatform() override;
 

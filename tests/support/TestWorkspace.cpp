@@ -1,27 +1,12 @@
 #include "support/TestWorkspace.h"
 
-#include <unistd.h>
-
 #include <fstream>
 #include <iterator>
-#include <stdexcept>
 
 namespace rezepta::test {
 
-TempDir::TempDir(const std::filesystem::path& base) {
-    std::string pattern = (base / "rezepta-test-XXXXXX").string();
-    if (::mkdtemp(pattern.data()) == nullptr) {
-        throw std::runtime_error("mkdtemp failed");
-    }
-    path_ = pattern;
-}
-
-TempDir::~TempDir() {
-    std::error_code ignored;
-    std::filesystem::remove_all(path_, ignored);
-}
-
-TestWorkspace::TestWorkspace() : ws(platform, dialogs, display) {
+TestWorkspace::TestWorkspace(FileCalls& fileCalls)
+    : platform(fileCalls), ws(platform, dialogs, display) {
     ws.configFile = NativePath{(dir.path() / "Rezepta.ini").string()};
 }
 

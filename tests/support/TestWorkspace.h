@@ -12,27 +12,13 @@
 #include "support/RecordingDisplay.h"
 #include "support/ScriptedDialogs.h"
 #include "support/ScriptedPlatform.h"
+#include "support/TempDir.h"
 
 namespace rezepta::test {
 
-// A directory of its own for one test below `base`, removed afterwards.
-class TempDir {
-public:
-    explicit TempDir(const std::filesystem::path& base = std::filesystem::temp_directory_path());
-    ~TempDir();
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
-
-    const std::filesystem::path& path() const { return path_; }
-    // The path of `name` inside the directory, as the program holds paths.
-    std::string file(const std::string& name) const { return (path_ / name).string(); }
-
-private:
-    std::filesystem::path path_;
-};
-
 struct TestWorkspace {
-    TestWorkspace();
+    // Binary files go through `fileCalls`, the system's unless a test wraps them.
+    explicit TestWorkspace(FileCalls& fileCalls = systemFileCalls());
 
     TempDir dir;
     ScriptedPlatform platform;

@@ -4,11 +4,11 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
-#include <QTemporaryDir>
 #include <QTest>
 #include <memory>
 
 #include "DialogTestSupport.h"
+#include "support/TempDir.h"
 #include "ui/AnsiLineEdit.h"
 #include "ui/FileDialog.h"
 #include "ui/QtDialogs.h"
@@ -19,7 +19,7 @@ class FileDialogTest : public QObject {
     Q_OBJECT
 
 private:
-    std::unique_ptr<QTemporaryDir> tree_;
+    std::unique_ptr<test::TempDir> tree_;
     QString root_;
     QString previous_;
     std::unique_ptr<test::BeepingPlatform> platform_;
@@ -79,9 +79,8 @@ private:
 
 private slots:
     void init() {
-        tree_ = std::make_unique<QTemporaryDir>();
-        QVERIFY(tree_->isValid());
-        root_ = QDir(tree_->path()).canonicalPath();
+        tree_ = std::make_unique<test::TempDir>();
+        root_ = QDir(QString::fromStdString(tree_->path().string())).canonicalPath();
         for (const char* name : {"Menues.RZM", "suppen.rzs", "notes.txt", ".hidden.rzm"}) {
             touch(name);
         }

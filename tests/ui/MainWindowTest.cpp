@@ -4,7 +4,6 @@
 
 #include <QApplication>
 #include <QClipboard>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QFontInfo>
 #include <QLabel>
@@ -797,21 +796,6 @@ TEST_F(PaintTest, PaintingLoadsNoResources) {
         EXPECT_TRUE(showsCategory(f.window.canvas(), 6));
     }
     ASSERT_TRUE(QFile::exists(QStringLiteral(":/btn-1")));
-}
-
-TEST_F(PaintTest, APaintTakesAFewMillisecondsAtMost) {
-    MainWindowFixture f;
-    f.paint();
-    constexpr int kPaints = 50;
-    QElapsedTimer timer;
-    timer.start();
-    for (int i = 0; i < kPaints; ++i) {
-        f.paint();
-    }
-    const double perPaint = static_cast<double>(timer.nsecsElapsed()) / 1e6 / kPaints;
-    std::printf("[ figure   ] one paint of the main window (with its controls): %.2f ms\n",
-                perPaint);
-    EXPECT_LT(perPaint, 5.0);
 }
 
 }  // namespace

@@ -370,15 +370,17 @@ bool MainWindow::mayClose() {
 void MainWindow::quit() {
     exitConfirmed_ = true;
     close();
-    QApplication::quit();
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
-    if (mayClose()) {
-        event->accept();
-    } else {
+    if (!mayClose()) {
         event->ignore();
+        return;
     }
+    event->accept();
+    // The program ends with its main window, whatever other window of it
+    // (the manual) is still open.
+    QApplication::quit();
 }
 
 }  // namespace rezepta

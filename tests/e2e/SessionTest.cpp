@@ -1,8 +1,8 @@
-// A whole session with the real program on a private X server, driven from
-// the keyboard: load a sample file through the file dialog, change a line,
-// save under a new name, end with the settings saved; then start again and
-// find that file named in the caption. The files on disk are checked byte
-// for byte.
+// Sessions with the real program on a private X server, driven from the
+// keyboard: load a sample file through the file dialog, change a line, save
+// under a new name, end with the settings saved; then start again and find
+// that file named in the caption (the files on disk are checked byte for
+// byte). The end of the program by a close request while the manual is open.
 //
 // Skipped when Xvfb or xdotool is not installed.
 
@@ -26,6 +26,7 @@
 
 #include "ChildProcess.h"
 #include "VirtualDisplay.h"
+#include "XWindows.h"
 #include "XdoTool.h"
 #include "print/PrintSettings.h"
 #include "search/SearchSettings.h"
@@ -47,6 +48,7 @@ const std::string kLoadDialog = "Datei laden";
 const std::string kSaveDialog = "Datei speichern als";
 const std::string kSaveQuestion = "..Datenbestand speichern..";
 const std::string kExitDialog = "Programm beenden";
+const std::string kManualKeys = "..Tastenbelegung..";
 const std::string kCaptionStart = "Kulinor's  Rezepta v1.2  -  [";
 
 std::string mainCaption(const std::string& tag) {
@@ -155,6 +157,8 @@ protected:
         display_ = VirtualDisplay::start(*xvfb, (root_ / "xvfb.log").string(), &error);
         ASSERT_TRUE(display_) << error;
         xdo_.emplace(*xdotool, display_->name());
+        windows_ = XWindows::connect(display_->name(), &error);
+        ASSERT_TRUE(windows_) << error;
         environment_ = environmentWith({{"DISPLAY", display_->name()},
                                         {"QT_QPA_PLATFORM", "xcb"},
                                         {"XDG_RUNTIME_DIR", (root_ / "runtime").string()}},
@@ -163,6 +167,7 @@ protected:
 
     void TearDown() override {
         program_.reset();
+        windows_.reset();
         xdo_.reset();
         display_.reset();
         if (!root_.empty()) {
@@ -231,6 +236,12 @@ protected:
     // ticked or not, and expects it to end normally.
     void endProgram(bool saveSettings) {
         ASSERT_TRUE(xdo_->keys({"alt+e"}));
+        ASSERT_NO_FATAL_FAILURE(confirmExit(saveSettings));
+    }
+
+    // Answers the exit dialog with "&Beenden" and expects the program to end
+    // normally.
+    void confirmExit(bool saveSettings) {
         ASSERT_FALSE(focusWindow(kExitDialog).empty());
         if (saveSettings) {
             ASSERT_TRUE(xdo_->keys({"alt+e"}));
@@ -246,6 +257,7 @@ protected:
     fs::path programDirectory_;
     std::optional<VirtualDisplay> display_;
     std::optional<XdoTool> xdo_;
+    std::optional<XWindows> windows_;
     std::vector<std::string> environment_;
     std::optional<ChildProcess> program_;
 };
@@ -313,6 +325,23 @@ TEST_F(SessionTest, EditedSampleSavedUnderNewNameIsReopenedAtTheNextStart) {
     ASSERT_NO_FATAL_FAILURE(endProgram(false));
     EXPECT_EQ(readBytes(programDirectory_ / "Rezepta.ini"), config);
     EXPECT_EQ(firstDataDifference(readBytes(saved), expected), "");
+}
+
+// The close request reaches the main window while the manual's window is
+// open: the program ends all the same, and the manual's window with it.
+TEST_F(SessionTest, AConfirmedCloseRequestEndsTheProgramWhileTheManualIsOpen) {
+    ASSERT_NO_FATAL_FAILURE(startProgram());
+    ASSERT_NO_FATAL_FAILURE(passInfoBox(mainCaption("ZT 3/92")));
+    const std::string mainWindow = focusWindow(mainCaption("ZT 3/92"));
+    ASSERT_FALSE(mainWindow.empty());
+    ASSERT_TRUE(xdo_->keys({"alt+a"}));
+    ASSERT_FALSE(focusWindow(kManualKeys).empty());
+    ASSERT_TRUE(xdo_->keys({"Return"}));
+    ASSERT_TRUE(xdo_->waitUntilGone(kManualKeys, kWindowTimeout)) << situation();
+
+    ASSERT_TRUE(windows_->requestClose(mainWindow));
+    ASSERT_NO_FATAL_FAILURE(confirmExit(false));
+    EXPECT_EQ(xdo_->describeVisibleWindows(), "(no window mapped)");
 }
 
 }  // namespace

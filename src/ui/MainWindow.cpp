@@ -9,7 +9,6 @@
 #include <string>
 
 #include "records/Category.h"
-#include "records/CategorySwitch.h"
 #include "resources/Resources.h"
 #include "ui/AnsiLineEdit.h"
 #include "ui/AnsiText.h"
@@ -295,11 +294,14 @@ void MainWindow::drawCategoryHighlight(int previous, int current, DrawContext* c
 }
 
 void MainWindow::paintWindowAreas(QPainter& p) {
+    // Each paint starts from the white background, so that it shows the
+    // highlight of the current category and no other.
+    p.fillRect(rect(), Qt::white);
     for (int i = 1; i <= kCategoryCount; ++i) {
         p.drawImage(12 + 104 * (i - 1), 12, pictures_[i]);
     }
     DrawContext context(p);
-    switchCategory(ws_, 0, SwitchMode::Paint, &context);
+    drawCategoryHighlight(0, ws_.store.currentCategory, &context);
     p.setBrush(Qt::NoBrush);
     p.setPen(blackPen_);
     frame(p, 12, 86, 145, 130);

@@ -705,6 +705,37 @@ TEST_F(PaintTest, DrawsTheSetBoxTheShadowsAndTheIcon) {
     EXPECT_GT(opaque, 100);
 }
 
+// F4 with modified data, a repaint while the save question is open, Cancel;
+// then F2 and No: only category 2 is framed, on the canvas as the switch left
+// it and after a repaint.
+TEST_F(PaintTest, CancelAtTheSaveQuestionLeavesNoSecondHighlight) {
+    MainWindowFixture f;
+    f.addRecords(2);
+    f.store().modified = true;
+    ASSERT_TRUE(showsCategory(f.paint(), 1));
+    f.platform.whileMessageShown([&] { f.paint(); });
+    const std::string question =
+        "Soll der aktuelle Datenbestand in der\rGesamtmenge zuvor abgespeichert werden?";
+    const std::string caption = "..gesamten Datenbestand l\xF6schen..";
+    const MessageStyle style{MessageIcon::Stop, MessageButtons::YesNoCancel};
+    f.platform.expectMessage(question, caption, style, MessageResult::Cancel);
+    f.platform.expectMessage(question, caption, style, MessageResult::No);
+
+    ASSERT_TRUE(f.window.commands().runCommand(430));
+    EXPECT_TRUE(showsCategory(f.window.canvas(), 1)) << "after Cancel";
+    ASSERT_TRUE(f.window.commands().runCommand(410));
+    ASSERT_EQ(f.store().currentCategory, 2);
+
+    const QImage& drawn = f.window.canvas();
+    EXPECT_TRUE(showsCategory(drawn, 2)) << "as drawn by the switch";
+    for (const QPoint at :
+         {QPoint(318, 40), QPoint(319, 40), QPoint(420, 40), QPoint(350, 6), QPoint(350, 76)}) {
+        EXPECT_EQ(colourName(drawn.pixel(at)), "white")
+            << "category 4's frame at " << at.x() << "," << at.y();
+    }
+    EXPECT_TRUE(showsCategory(f.paint(), 2)) << "after a repaint";
+}
+
 TEST_F(PaintTest, AClickOnAPictureMovesTheHighlight) {
     MainWindowFixture f;
     ASSERT_TRUE(f.activate());

@@ -356,6 +356,18 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
     return QWidget::eventFilter(watched, event);
 }
 
+bool MainWindow::focusNextPrevChild(bool next) {
+    // Without records the guard would send the focus straight back from a
+    // line; the chain passes the lines by instead. A click still reaches the
+    // guard.
+    const Qt::FocusPolicy linePolicy =
+        ws_.store.active().empty() ? Qt::ClickFocus : Qt::StrongFocus;
+    for (int n = 1; n <= kLineCount; ++n) {
+        lines_[n]->setFocusPolicy(linePolicy);
+    }
+    return QWidget::focusNextPrevChild(next);
+}
+
 void MainWindow::openManual() {
     if (openManual_) {
         openManual_();

@@ -451,6 +451,49 @@ TEST_P(GuardTest, AClickIntoALineOfAFilledSetTakesTheTyping) {
 
 INSTANTIATE_TEST_SUITE_P(Lines, GuardTest, testing::Values(1, 2, 6, 7, 10));
 
+// Counts the focus-in events of the widgets it watches.
+class FocusInCounter : public QObject {
+public:
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::FocusIn) {
+            ++count;
+        }
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+// Shift+Tab walks Qt's focus chain backwards; from the first command button
+// the previous stop is the last edit line, but only while there is a record.
+TEST(MainWindowFocus, ShiftTabEntersNoLineWhileTheSetIsEmpty) {
+    for (const int records : {0, 1}) {
+        SCOPED_TRACE(std::to_string(records) + " records");
+        KeyedWindow k;
+        k.addRecords(records);
+        ASSERT_TRUE(k.activate());
+        FocusInCounter linesEntered;
+        for (int n = 1; n <= kLineCount; ++n) {
+            k.window.control(190 + 10 * n)->installEventFilter(&linesEntered);
+        }
+        k.window.control(100)->setFocus();
+        QTest::keyClick(k.window.windowHandle(), Qt::Key_Backtab, Qt::ShiftModifier);
+        if (records == 0) {
+            for (int i = 0; i < 2 * static_cast<int>(kMainControls.size()); ++i) {
+                QTest::keyClick(k.window.windowHandle(), Qt::Key_Backtab, Qt::ShiftModifier);
+            }
+            EXPECT_EQ(linesEntered.count, 0);
+            EXPECT_NE(QApplication::focusWidget(), nullptr);
+            EXPECT_EQ(k.window.focusedLine(), 0);
+        } else {
+            EXPECT_EQ(linesEntered.count, 1);
+            EXPECT_EQ(k.window.focusedLine(), kLineCount);
+        }
+        k.window.hide();
+    }
+}
+
 // Without a focused line, Enter makes a new record and Up and Down step
 // through the records: so it is when the window first shows.
 TEST(MainWindowFocus, IsOnTheWindowItselfWhenItFirstShows) {

@@ -16,6 +16,7 @@
 #include "resources/Resources.h"
 #include "ui/AnsiLineEdit.h"
 #include "ui/AnsiText.h"
+#include "ui/DialogFrame.h"
 
 namespace rezepta {
 
@@ -190,7 +191,7 @@ Qt::WindowFlags flagsOf(const DialogTemplate& dialog) {
 }  // namespace
 
 TemplateDialog::TemplateDialog(const DialogTemplate& dialog, QWidget* owner)
-    : QDialog(owner, flagsOf(dialog)) {
+    : QDialog(owner, flagsOf(dialog)), closable_(dialog.systemMenu) {
     setObjectName(toQString(dialog.name));
     setWindowTitle(toQString(dialog.caption));
     const QRect area = pixelsOf(dialog.x, dialog.y, dialog.width, dialog.height);
@@ -265,6 +266,20 @@ TemplateDialog::TemplateDialog(const DialogTemplate& dialog, QWidget* owner)
         if (qobject_cast<QAbstractButton*>(widget) != nullptr) {
             widget->installEventFilter(this);
         }
+    }
+}
+
+void TemplateDialog::showEvent(QShowEvent* event) {
+    // The native window exists now and is mapped right after this event.
+    announceDialogFrame(*this, closable_);
+    QDialog::showEvent(event);
+}
+
+void TemplateDialog::changeEvent(QEvent* event) {
+    QDialog::changeEvent(event);
+    if (event->type() == QEvent::WindowStateChange && isMinimized()) {
+        showNormal();
+        activateWindow();
     }
 }
 

@@ -76,6 +76,10 @@ struct DialogTemplate {
 // Enter presses the push button that has the focus, else the default push
 // button, else button 1; a disabled button ignores it. Escape, the close
 // entry and button 2 end the dialog with result 0; button 1 calls confirm().
+//
+// The frame has a title and no minimise or maximise button; a window manager
+// that minimises the dialog all the same sees it come back at once, since
+// the program waits for it.
 class TemplateDialog : public QDialog {
 public:
     TemplateDialog(const DialogTemplate& dialog, QWidget* owner);
@@ -94,8 +98,11 @@ protected:
 
     void keyPressEvent(QKeyEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
+    bool closable_;
     std::map<int, QWidget*> controls_;
     std::map<QObject*, QWidget*> groupBoxBuddies_;
     QPushButton* defaultButton_ = nullptr;

@@ -3,6 +3,8 @@
 // under a new name, end with the settings saved; then start again and find
 // that file named in the caption (the files on disk are checked byte for
 // byte). The end of the program by a close request while the manual is open.
+// Under a real window manager (openbox), the information box and the exit
+// dialog offer no minimise function and do not stay minimised.
 //
 // Skipped when Xvfb or xdotool is not installed.
 
@@ -22,6 +24,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 #include "ChildProcess.h"
@@ -42,6 +45,10 @@ using std::chrono::seconds;
 
 constexpr auto kWindowTimeout = seconds(20);
 constexpr auto kExitTimeout = seconds(20);
+constexpr auto kSettleTime = milliseconds(1500);
+
+constexpr std::uint32_t kMotifMinimise = 1u << 3;
+constexpr std::uint32_t kMotifMaximise = 1u << 4;
 
 const std::string kInfoBox = "Wichtige Informationen";
 const std::string kLoadDialog = "Datei laden";
@@ -167,6 +174,7 @@ protected:
 
     void TearDown() override {
         program_.reset();
+        windowManager_.reset();
         windows_.reset();
         xdo_.reset();
         display_.reset();
@@ -184,6 +192,47 @@ protected:
                                         .passDescriptors = {}},
                                        &error);
         ASSERT_TRUE(program_) << error;
+    }
+
+    // Starts openbox on the display and waits until it manages windows;
+    // skips the test where openbox is not installed.
+    void startWindowManager() {
+        const std::optional<std::string> openbox = findInPath("openbox");
+        if (!openbox) {
+            GTEST_SKIP() << "needs openbox on PATH";
+        }
+        std::vector<std::string> environment = environment_;
+        environment.push_back("XDG_CONFIG_HOME=" + (root_ / "config").string());
+        environment.push_back("XDG_CACHE_HOME=" + (root_ / "cache").string());
+        std::string error;
+        windowManager_ = ChildProcess::spawn(*openbox, {},
+                                             {.environment = environment,
+                                              .outputFile = (root_ / "openbox.log").string(),
+                                              .passDescriptors = {}},
+                                             &error);
+        ASSERT_TRUE(windowManager_) << error;
+        const auto deadline = std::chrono::steady_clock::now() + kWindowTimeout;
+        while (!windows_->hasWindowManager()) {
+            ASSERT_LT(std::chrono::steady_clock::now(), deadline) << "openbox did not start";
+            std::this_thread::sleep_for(milliseconds(50));
+        }
+    }
+
+    // The dialog titled `title` offers the window manager neither minimise
+    // nor maximise, and a request to iconify it leaves it on the screen.
+    void expectNotMinimisable(const std::string& title) {
+        const std::string window = focusWindow(title);
+        ASSERT_FALSE(window.empty());
+        const std::optional<MotifFunctions> functions = windows_->motifFunctions(window);
+        ASSERT_TRUE(functions) << title << ": no motif hints";
+        EXPECT_TRUE(functions->given) << title << " offers every function";
+        EXPECT_EQ(functions->bits & (kMotifMinimise | kMotifMaximise), 0u) << title;
+        ASSERT_TRUE(windows_->requestIconify(window));
+        // The window manager iconifies it at once; the dialog has come back
+        // by the time a user would look again.
+        std::this_thread::sleep_for(kSettleTime);
+        EXPECT_TRUE(windows_->isViewable(window)) << title << " stayed minimised" << situation();
+        ASSERT_FALSE(focusWindow(title).empty());
     }
 
     // What the screen, the program's state and its output show, for failure
@@ -258,6 +307,7 @@ protected:
     std::optional<VirtualDisplay> display_;
     std::optional<XdoTool> xdo_;
     std::optional<XWindows> windows_;
+    std::optional<ChildProcess> windowManager_;
     std::vector<std::string> environment_;
     std::optional<ChildProcess> program_;
 };
@@ -342,6 +392,18 @@ TEST_F(SessionTest, AConfirmedCloseRequestEndsTheProgramWhileTheManualIsOpen) {
     ASSERT_TRUE(windows_->requestClose(mainWindow));
     ASSERT_NO_FATAL_FAILURE(confirmExit(false));
     EXPECT_EQ(xdo_->describeVisibleWindows(), "(no window mapped)");
+}
+
+TEST_F(SessionTest, UnderAWindowManagerTheModalDialogsCannotBeMinimised) {
+    ASSERT_NO_FATAL_FAILURE(startWindowManager());
+    ASSERT_NO_FATAL_FAILURE(startProgram());
+    ASSERT_NO_FATAL_FAILURE(expectNotMinimisable(kInfoBox));
+    ASSERT_TRUE(xdo_->keys({"Return"}));
+    ASSERT_TRUE(xdo_->waitUntilGone(kInfoBox, kWindowTimeout)) << situation();
+    ASSERT_FALSE(focusWindow(mainCaption("ZT 3/92")).empty());
+    ASSERT_TRUE(xdo_->keys({"alt+e"}));
+    ASSERT_NO_FATAL_FAILURE(expectNotMinimisable(kExitDialog));
+    ASSERT_NO_FATAL_FAILURE(confirmExit(false));
 }
 
 }  // namespace

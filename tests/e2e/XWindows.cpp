@@ -65,16 +65,6 @@ xcb_atom_t XWindows::atom(const char* name) {
     return reply ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
 }
 
-std::string XWindows::atomName(xcb_atom_t atom) {
-    const auto reply =
-        own(xcb_get_atom_name_reply(connection_, xcb_get_atom_name(connection_, atom), nullptr));
-    if (!reply) {
-        return {};
-    }
-    return std::string(xcb_get_atom_name_name(reply.get()),
-                       static_cast<std::size_t>(xcb_get_atom_name_name_length(reply.get())));
-}
-
 bool XWindows::sendClientMessage(xcb_window_t destination, xcb_window_t window, xcb_atom_t type,
                                  std::uint32_t data0, std::uint32_t data1,
                                  std::uint32_t eventMask) {
@@ -103,28 +93,19 @@ bool XWindows::requestIconify(const std::string& window) {
         XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY);
 }
 
+bool XWindows::hasWindowManager() {
+    const auto reply = own(xcb_get_property_reply(
+        connection_,
+        xcb_get_property(connection_, 0, root_, atom("_NET_SUPPORTING_WM_CHECK"), XCB_ATOM_WINDOW,
+                         0, 1),
+        nullptr));
+    return reply && xcb_get_property_value_length(reply.get()) == 4;
+}
+
 bool XWindows::isViewable(const std::string& window) {
     const auto reply = own(xcb_get_window_attributes_reply(
         connection_, xcb_get_window_attributes(connection_, windowOf(window)), nullptr));
     return reply && reply->map_state == XCB_MAP_STATE_VIEWABLE;
-}
-
-std::vector<std::string> XWindows::allowedActions(const std::string& window) {
-    const auto reply = own(xcb_get_property_reply(
-        connection_,
-        xcb_get_property(connection_, 0, windowOf(window), atom("_NET_WM_ALLOWED_ACTIONS"),
-                         XCB_ATOM_ATOM, 0, 64),
-        nullptr));
-    std::vector<std::string> names;
-    if (!reply || reply->format != 32) {
-        return names;
-    }
-    const auto* atoms = static_cast<const xcb_atom_t*>(xcb_get_property_value(reply.get()));
-    const int count = xcb_get_property_value_length(reply.get()) / 4;
-    for (int i = 0; i < count; ++i) {
-        names.push_back(atomName(atoms[i]));
-    }
-    return names;
 }
 
 std::optional<MotifFunctions> XWindows::motifFunctions(const std::string& window) {

@@ -9,7 +9,6 @@
 #include <cstdint>
 #include <optional>
 #include <string>
-#include <vector>
 
 namespace rezepta::e2e {
 
@@ -37,10 +36,11 @@ public:
     // its minimise button does.
     bool requestIconify(const std::string& window);
 
+    // Whether a window manager announces itself on the root window
+    // (_NET_SUPPORTING_WM_CHECK).
+    bool hasWindowManager();
     // Whether the window is mapped and all its ancestors too.
     bool isViewable(const std::string& window);
-    // The atom names of the window's _NET_WM_ALLOWED_ACTIONS.
-    std::vector<std::string> allowedActions(const std::string& window);
     std::optional<MotifFunctions> motifFunctions(const std::string& window);
 
 private:
@@ -48,7 +48,6 @@ private:
         : connection_(connection), root_(root) {}
 
     xcb_atom_t atom(const char* name);
-    std::string atomName(xcb_atom_t atom);
     bool sendClientMessage(xcb_window_t destination, xcb_window_t window, xcb_atom_t type,
                            std::uint32_t data0, std::uint32_t data1, std::uint32_t eventMask);
 

@@ -29,10 +29,10 @@ constexpr std::string_view kMotifHints = "_MOTIF_WM_HINTS";
 
 void announceDialogFrame(QWidget& dialog, bool closable) {
     const auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
-    if (x11 == nullptr) {
+    xcb_connection_t* connection = x11 != nullptr ? x11->connection() : nullptr;
+    if (connection == nullptr) {
         return;
     }
-    xcb_connection_t* connection = x11->connection();
     xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(
         connection,
         xcb_intern_atom(connection, 0, static_cast<std::uint16_t>(kMotifHints.size()),

@@ -11,9 +11,13 @@ namespace {
 
 // Offers to save modified data before it is discarded. Returns false when the
 // switch must stop: the user cancelled, or the Save failed and the data would
-// otherwise be lost. `owner` is the category the loaded data belongs to.
+// otherwise be lost. `owner` is the category the loaded data belongs to; it is
+// the current category while the question is open and the data is saved, and
+// stays so when the switch stops.
 bool offerToSave(Workspace& ws, std::uint8_t owner) {
     RecordStore& store = ws.store;
+    const std::uint8_t next = store.currentCategory;
+    store.currentCategory = owner;
     const std::string question = "Soll der aktuelle Datenbestand in der\r" +
                                  std::string(store.activeSetName()) +
                                  " zuvor abgespeichert werden?";
@@ -25,24 +29,21 @@ bool offerToSave(Workspace& ws, std::uint8_t owner) {
     if (answer == MessageResult::Cancel) {
         return false;
     }
-    if (answer != MessageResult::Yes) {
-        return true;
-    }
     // The data is written under the code and suffix of the category it came from.
-    const std::uint8_t next = store.currentCategory;
-    store.currentCategory = owner;
-    const SaveOutcome outcome = saveDataFile(ws);
-    store.currentCategory = next;
+    const bool saved = answer != MessageResult::Yes || saveDataFile(ws) != SaveOutcome::Failed;
+    if (saved) {
+        store.currentCategory = next;
+    }
     // Save has already told the user why it failed; discarding the data now
     // would lose it for good.
-    return outcome != SaveOutcome::Failed;
+    return saved;
 }
 
 bool clears(const Workspace& ws, int previous, SwitchMode mode) {
     if (mode == SwitchMode::Startup) {
         return true;
     }
-    if (mode == SwitchMode::Paint || previous == 0) {
+    if (previous == 0) {
         return false;
     }
     return previous != ws.store.currentCategory || !ws.store.wholeSet.empty();
@@ -56,16 +57,12 @@ bool switchCategory(Workspace& ws, int previous, SwitchMode mode, DrawContext* c
     // Without a previous category the loaded data is the current one's.
     const auto owner = static_cast<std::uint8_t>(isCategoryNumber(previous) ? previous : current);
 
-    if (mode != SwitchMode::Paint && store.modified && !store.active().empty() &&
-        !offerToSave(ws, owner)) {
-        store.currentCategory = owner;
+    if (store.modified && !store.active().empty() && !offerToSave(ws, owner)) {
         return true;
     }
 
     if (previous != current) {
-        if (mode != SwitchMode::Paint) {
-            ws.platform.setCursor(CursorShape::Busy);
-        }
+        ws.platform.setCursor(CursorShape::Busy);
         store.display().drawCategoryHighlight(previous, current, context);
     }
 
@@ -89,9 +86,7 @@ bool switchCategory(Workspace& ws, int previous, SwitchMode mode, DrawContext* c
         store.showCurrentRecord();
     }
 
-    if (mode != SwitchMode::Paint) {
-        ws.platform.setCursor(CursorShape::Arrow);
-    }
+    ws.platform.setCursor(CursorShape::Arrow);
     return false;
 }
 

@@ -14,6 +14,7 @@
 #include "ui/MainWindow.h"
 #include "ui/QtDialogs.h"
 #include "ui/QtPlatform.h"
+#include "ui/SessionEnd.h"
 #include "ui/Shortcuts.h"
 #include "ui/StartUp.h"
 
@@ -50,15 +51,13 @@ int runApplication(QApplication& app) {
                      [&manual](int command) { return manual.handleCommand(command); });
     ShortcutFilter shortcuts([&router](int command) { router.route(command); });
     app.installEventFilter(&shortcuts);
-    QObject::connect(&app, &QGuiApplication::commitDataRequest, &window,
-                     [&window](QSessionManager& session) {
-                         // Not remembered: should another program refuse the
-                         // end of the session, closing the window later asks
-                         // again.
-                         if (!window.commands().exitCheck()) {
-                             session.cancel();
-                         }
-                     });
+    QObject::connect(
+        &app, &QGuiApplication::commitDataRequest, &window, [&window](QSessionManager& session) {
+            // Not remembered as a confirmed exit: should another
+            // program refuse the end of the session, closing the
+            // window later asks again.
+            answerSessionEnd(session, [&window] { return window.commands().exitCheck(); });
+        });
     return QApplication::exec();
 }
 

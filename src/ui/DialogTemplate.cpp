@@ -16,6 +16,7 @@
 #include "resources/Resources.h"
 #include "ui/AnsiLineEdit.h"
 #include "ui/AnsiText.h"
+#include "ui/DialogFrame.h"
 
 namespace rezepta {
 
@@ -125,20 +126,58 @@ QWidget* makeControl(const ControlTemplate& c, QWidget* parent) {
     return nullptr;
 }
 
-// An exclusive group whose checked button is where Tab enters the group.
+// Where the keyboard enters a radio group: its checked button, else its
+// first one.
+QAbstractButton* groupEntry(const QButtonGroup* group) {
+    QAbstractButton* checked = group->checkedButton();
+    return checked != nullptr ? checked : group->buttons().value(0);
+}
+
+// Tab stops once in a radio group, at its entry; a click still focuses any
+// of its buttons.
+void setTabStop(const QButtonGroup* group) {
+    const QAbstractButton* entry = groupEntry(group);
+    for (QAbstractButton* button : group->buttons()) {
+        button->setFocusPolicy(button == entry ? Qt::StrongFocus : Qt::ClickFocus);
+    }
+}
+
 QButtonGroup* makeRadioGroup(QWidget* dialog) {
     auto* group = new QButtonGroup(dialog);
-    QObject::connect(
-        group, &QButtonGroup::buttonToggled, group,
-        [group](QAbstractButton* toggled, bool checked) {
-            if (!checked) {
-                return;
-            }
-            for (QAbstractButton* button : group->buttons()) {
-                button->setFocusPolicy(button == toggled ? Qt::StrongFocus : Qt::ClickFocus);
-            }
-        });
+    QObject::connect(group, &QButtonGroup::buttonToggled, group,
+                     [group](QAbstractButton*, bool checked) {
+                         if (checked) {
+                             setTabStop(group);
+                         }
+                     });
     return group;
+}
+
+// The arrow keys step through a radio group in table order, round from its
+// last button to its first, and check the button they reach.
+bool stepThroughGroup(QAbstractButton* from, int key) {
+    const QButtonGroup* group = from->group();
+    int step = 0;
+    if (key == Qt::Key_Up || key == Qt::Key_Left) {
+        step = -1;
+    } else if (key == Qt::Key_Down || key == Qt::Key_Right) {
+        step = 1;
+    }
+    if (group == nullptr || step == 0) {
+        return false;
+    }
+    const QList<QAbstractButton*> buttons = group->buttons();
+    const auto count = buttons.size();
+    const auto at = buttons.indexOf(from);
+    for (qsizetype i = 1; i < count; ++i) {
+        QAbstractButton* next = buttons[((at + step * i) % count + count) % count];
+        if (next->isEnabled() && !next->isHidden()) {
+            next->setFocus(step < 0 ? Qt::BacktabFocusReason : Qt::TabFocusReason);
+            next->click();
+            return true;
+        }
+    }
+    return true;
 }
 
 Qt::WindowFlags flagsOf(const DialogTemplate& dialog) {
@@ -152,7 +191,7 @@ Qt::WindowFlags flagsOf(const DialogTemplate& dialog) {
 }  // namespace
 
 TemplateDialog::TemplateDialog(const DialogTemplate& dialog, QWidget* owner)
-    : QDialog(owner, flagsOf(dialog)) {
+    : QDialog(owner, flagsOf(dialog)), closable_(dialog.systemMenu) {
     setObjectName(toQString(dialog.name));
     setWindowTitle(toQString(dialog.caption));
     const QRect area = pixelsOf(dialog.x, dialog.y, dialog.width, dialog.height);
@@ -162,7 +201,7 @@ TemplateDialog::TemplateDialog(const DialogTemplate& dialog, QWidget* owner)
     move(origin + area.topLeft());
 
     std::vector<QWidget*> widgets;
-    QButtonGroup* radioGroup = nullptr;
+    std::vector<QButtonGroup*> radioGroups;
     for (const ControlTemplate& c : dialog.controls) {
         QWidget* widget = makeControl(c, this);
         widget->setGeometry(pixelsOf(c.x, c.y, c.width, c.height));
@@ -171,10 +210,10 @@ TemplateDialog::TemplateDialog(const DialogTemplate& dialog, QWidget* owner)
             controls_[c.id] = widget;
         }
         if (auto* radio = qobject_cast<QRadioButton*>(widget)) {
-            if (radioGroup == nullptr || (c.style & kGroupStart) != 0) {
-                radioGroup = makeRadioGroup(this);
+            if (radioGroups.empty() || (c.style & kGroupStart) != 0) {
+                radioGroups.push_back(makeRadioGroup(this));
             }
-            radioGroup->addButton(radio, c.id);
+            radioGroups.back()->addButton(radio, c.id);
         }
         if (auto* button = qobject_cast<QPushButton*>(widget)) {
             if (button->isDefault()) {
@@ -186,6 +225,10 @@ TemplateDialog::TemplateDialog(const DialogTemplate& dialog, QWidget* owner)
                 connect(button, &QPushButton::clicked, this, &QDialog::reject);
             }
         }
+    }
+
+    for (const QButtonGroup* group : radioGroups) {
+        setTabStop(group);
     }
 
     // Frames and group boxes only decorate: they lie under the controls
@@ -226,6 +269,20 @@ TemplateDialog::TemplateDialog(const DialogTemplate& dialog, QWidget* owner)
     }
 }
 
+void TemplateDialog::showEvent(QShowEvent* event) {
+    // The native window exists now and is mapped right after this event.
+    announceDialogFrame(*this, closable_);
+    QDialog::showEvent(event);
+}
+
+void TemplateDialog::changeEvent(QEvent* event) {
+    QDialog::changeEvent(event);
+    if (event->type() == QEvent::WindowStateChange && isMinimized()) {
+        showNormal();
+        activateWindow();
+    }
+}
+
 QWidget* TemplateDialog::control(int id) const {
     const auto it = controls_.find(id);
     return it == controls_.end() ? nullptr : it->second;
@@ -249,9 +306,23 @@ void TemplateDialog::keyPressEvent(QKeyEvent* event) {
 }
 
 bool TemplateDialog::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::KeyPress) {
+        auto* radio = qobject_cast<QRadioButton*>(watched);
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (radio != nullptr && (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier &&
+            stepThroughGroup(radio, key->key())) {
+            return true;
+        }
+    }
     if (event->type() == QEvent::Shortcut) {
         if (const auto it = groupBoxBuddies_.find(watched); it != groupBoxBuddies_.end()) {
-            it->second->setFocus(Qt::ShortcutFocusReason);
+            // Into a radio group the mnemonic leads to the checked button.
+            QWidget* target = it->second;
+            if (const auto* radio = qobject_cast<QRadioButton*>(target);
+                radio != nullptr && radio->group() != nullptr) {
+                target = groupEntry(radio->group());
+            }
+            target->setFocus(Qt::ShortcutFocusReason);
             return true;
         }
         // A button's mnemonic acts at once, as a click does: Qt's own animated

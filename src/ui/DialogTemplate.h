@@ -66,13 +66,20 @@ struct DialogTemplate {
 // A modal dialog built from a template, its controls created in table order,
 // which is also their tab order. Radio buttons form exclusive groups: a radio
 // button with kGroupStart begins a new group and the radio buttons after it
-// join that group. A label or group box whose text carries an "&" mnemonic
-// gives the focus to the next control of the table that takes focus, going
-// round to the table's start after its last control.
+// join that group. Tab enters a group at its checked button (its first while
+// none is checked); the arrow keys move the focus and the check together
+// through the group, round from its end to its start. A label or group box
+// whose text carries an "&" mnemonic gives the focus to the next control of
+// the table that takes focus, going round to the table's start after its
+// last control; when that is a radio button, to the checked one of its group.
 //
 // Enter presses the push button that has the focus, else the default push
 // button, else button 1; a disabled button ignores it. Escape, the close
 // entry and button 2 end the dialog with result 0; button 1 calls confirm().
+//
+// The frame has a title and no minimise or maximise button; a window manager
+// that minimises the dialog all the same sees it come back at once, since
+// the program waits for it.
 class TemplateDialog : public QDialog {
 public:
     TemplateDialog(const DialogTemplate& dialog, QWidget* owner);
@@ -91,8 +98,11 @@ protected:
 
     void keyPressEvent(QKeyEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
+    bool closable_;
     std::map<int, QWidget*> controls_;
     std::map<QObject*, QWidget*> groupBoxBuddies_;
     QPushButton* defaultButton_ = nullptr;

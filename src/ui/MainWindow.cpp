@@ -9,7 +9,6 @@
 #include <string>
 
 #include "records/Category.h"
-#include "records/CategorySwitch.h"
 #include "resources/Resources.h"
 #include "ui/AnsiLineEdit.h"
 #include "ui/AnsiText.h"
@@ -295,11 +294,14 @@ void MainWindow::drawCategoryHighlight(int previous, int current, DrawContext* c
 }
 
 void MainWindow::paintWindowAreas(QPainter& p) {
+    // Each paint starts from the white background, so that it shows the
+    // highlight of the current category and no other.
+    p.fillRect(rect(), Qt::white);
     for (int i = 1; i <= kCategoryCount; ++i) {
         p.drawImage(12 + 104 * (i - 1), 12, pictures_[i]);
     }
     DrawContext context(p);
-    switchCategory(ws_, 0, SwitchMode::Paint, &context);
+    drawCategoryHighlight(0, ws_.store.currentCategory, &context);
     p.setBrush(Qt::NoBrush);
     p.setPen(blackPen_);
     frame(p, 12, 86, 145, 130);
@@ -354,6 +356,18 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
     return QWidget::eventFilter(watched, event);
 }
 
+bool MainWindow::focusNextPrevChild(bool next) {
+    // Without records the guard would send the focus straight back from a
+    // line; the chain passes the lines by instead. A click still reaches the
+    // guard.
+    const Qt::FocusPolicy linePolicy =
+        ws_.store.active().empty() ? Qt::ClickFocus : Qt::StrongFocus;
+    for (int n = 1; n <= kLineCount; ++n) {
+        lines_[n]->setFocusPolicy(linePolicy);
+    }
+    return QWidget::focusNextPrevChild(next);
+}
+
 void MainWindow::openManual() {
     if (openManual_) {
         openManual_();
@@ -370,15 +384,17 @@ bool MainWindow::mayClose() {
 void MainWindow::quit() {
     exitConfirmed_ = true;
     close();
-    QApplication::quit();
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
-    if (mayClose()) {
-        event->accept();
-    } else {
+    if (!mayClose()) {
         event->ignore();
+        return;
     }
+    event->accept();
+    // The program ends with its main window, whatever other window of it
+    // (the manual) is still open.
+    QApplication::quit();
 }
 
 }  // namespace rezepta

@@ -94,6 +94,9 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    // Shift+Tab: Qt's focus chain, without the edit lines while the active set
+    // is empty (Tab itself is a command).
+    bool focusNextPrevChild(bool next) override;
 
 private:
     void createControls();

@@ -1,8 +1,10 @@
-// A whole session with the real program on a private X server, driven from
-// the keyboard: load a sample file through the file dialog, change a line,
-// save under a new name, end with the settings saved; then start again and
-// find that file named in the caption. The files on disk are checked byte
-// for byte.
+// Sessions with the real program on a private X server, driven from the
+// keyboard: load a sample file through the file dialog, change a line, save
+// under a new name, end with the settings saved; then start again and find
+// that file named in the caption (the files on disk are checked byte for
+// byte). The end of the program by a close request while the manual is open.
+// Under a real window manager (openbox), the information box and the exit
+// dialog offer no minimise function and do not stay minimised.
 //
 // Skipped when Xvfb or xdotool is not installed.
 
@@ -22,10 +24,12 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 #include "ChildProcess.h"
 #include "VirtualDisplay.h"
+#include "XWindows.h"
 #include "XdoTool.h"
 #include "storage/ConfigCodec.h"
 #include "support/TempDir.h"
@@ -40,12 +44,17 @@ using std::chrono::seconds;
 
 constexpr auto kWindowTimeout = seconds(20);
 constexpr auto kExitTimeout = seconds(20);
+constexpr auto kSettleTime = milliseconds(1500);
+
+constexpr std::uint32_t kMotifMinimise = 1u << 3;
+constexpr std::uint32_t kMotifMaximise = 1u << 4;
 
 const std::string kInfoBox = "Wichtige Informationen";
 const std::string kLoadDialog = "Datei laden";
 const std::string kSaveDialog = "Datei speichern als";
 const std::string kSaveQuestion = "..Datenbestand speichern..";
 const std::string kExitDialog = "Programm beenden";
+const std::string kManualKeys = "..Tastenbelegung..";
 const std::string kCaptionStart = "Kulinor's  Rezepta v1.2  -  [";
 
 std::string mainCaption(const std::string& tag) {
@@ -155,6 +164,8 @@ protected:
         display_ = VirtualDisplay::start(*xvfb, (root_ / "xvfb.log").string(), &error);
         ASSERT_TRUE(display_) << error;
         xdo_.emplace(*xdotool, display_->name());
+        windows_ = XWindows::connect(display_->name(), &error);
+        ASSERT_TRUE(windows_) << error;
         environment_ = environmentWith({{"DISPLAY", display_->name()},
                                         {"QT_QPA_PLATFORM", "xcb"},
                                         {"XDG_RUNTIME_DIR", (root_ / "runtime").string()}},
@@ -163,6 +174,8 @@ protected:
 
     void TearDown() override {
         program_.reset();
+        windowManager_.reset();
+        windows_.reset();
         xdo_.reset();
         display_.reset();
         scratch_.reset();
@@ -176,6 +189,47 @@ protected:
                                         .passDescriptors = {}},
                                        &error);
         ASSERT_TRUE(program_) << error;
+    }
+
+    // Starts openbox on the display and waits until it manages windows;
+    // skips the test where openbox is not installed.
+    void startWindowManager() {
+        const std::optional<std::string> openbox = findInPath("openbox");
+        if (!openbox) {
+            GTEST_SKIP() << "needs openbox on PATH";
+        }
+        std::vector<std::string> environment = environment_;
+        environment.push_back("XDG_CONFIG_HOME=" + (root_ / "config").string());
+        environment.push_back("XDG_CACHE_HOME=" + (root_ / "cache").string());
+        std::string error;
+        windowManager_ = ChildProcess::spawn(*openbox, {},
+                                             {.environment = environment,
+                                              .outputFile = (root_ / "openbox.log").string(),
+                                              .passDescriptors = {}},
+                                             &error);
+        ASSERT_TRUE(windowManager_) << error;
+        const auto deadline = std::chrono::steady_clock::now() + kWindowTimeout;
+        while (!windows_->hasWindowManager()) {
+            ASSERT_LT(std::chrono::steady_clock::now(), deadline) << "openbox did not start";
+            std::this_thread::sleep_for(milliseconds(50));
+        }
+    }
+
+    // The dialog titled `title` offers the window manager neither minimise
+    // nor maximise, and a request to iconify it leaves it on the screen.
+    void expectNotMinimisable(const std::string& title) {
+        const std::string window = focusWindow(title);
+        ASSERT_FALSE(window.empty());
+        const std::optional<MotifFunctions> functions = windows_->motifFunctions(window);
+        ASSERT_TRUE(functions) << title << ": no motif hints";
+        EXPECT_TRUE(functions->given) << title << " offers every function";
+        EXPECT_EQ(functions->bits & (kMotifMinimise | kMotifMaximise), 0u) << title;
+        ASSERT_TRUE(windows_->requestIconify(window));
+        // The window manager iconifies it at once; the dialog has come back
+        // by the time a user would look again.
+        std::this_thread::sleep_for(kSettleTime);
+        EXPECT_TRUE(windows_->isViewable(window)) << title << " stayed minimised" << situation();
+        ASSERT_FALSE(focusWindow(title).empty());
     }
 
     // What the screen, the program's state and its output show, for failure
@@ -228,6 +282,12 @@ protected:
     // ticked or not, and expects it to end normally.
     void endProgram(bool saveSettings) {
         ASSERT_TRUE(xdo_->keys({"alt+e"}));
+        ASSERT_NO_FATAL_FAILURE(confirmExit(saveSettings));
+    }
+
+    // Answers the exit dialog with "&Beenden" and expects the program to end
+    // normally.
+    void confirmExit(bool saveSettings) {
         ASSERT_FALSE(focusWindow(kExitDialog).empty());
         if (saveSettings) {
             ASSERT_TRUE(xdo_->keys({"alt+e"}));
@@ -244,6 +304,8 @@ protected:
     fs::path programDirectory_;
     std::optional<VirtualDisplay> display_;
     std::optional<XdoTool> xdo_;
+    std::optional<XWindows> windows_;
+    std::optional<ChildProcess> windowManager_;
     std::vector<std::string> environment_;
     std::optional<ChildProcess> program_;
 };
@@ -311,6 +373,35 @@ TEST_F(SessionTest, EditedSampleSavedUnderNewNameIsReopenedAtTheNextStart) {
     ASSERT_NO_FATAL_FAILURE(endProgram(false));
     EXPECT_EQ(readBytes(programDirectory_ / "Rezepta.ini"), config);
     EXPECT_EQ(firstDataDifference(readBytes(saved), expected), "");
+}
+
+// The close request reaches the main window while the manual's window is
+// open: the program ends all the same, and the manual's window with it.
+TEST_F(SessionTest, AConfirmedCloseRequestEndsTheProgramWhileTheManualIsOpen) {
+    ASSERT_NO_FATAL_FAILURE(startProgram());
+    ASSERT_NO_FATAL_FAILURE(passInfoBox(mainCaption("ZT 3/92")));
+    const std::string mainWindow = focusWindow(mainCaption("ZT 3/92"));
+    ASSERT_FALSE(mainWindow.empty());
+    ASSERT_TRUE(xdo_->keys({"alt+a"}));
+    ASSERT_FALSE(focusWindow(kManualKeys).empty());
+    ASSERT_TRUE(xdo_->keys({"Return"}));
+    ASSERT_TRUE(xdo_->waitUntilGone(kManualKeys, kWindowTimeout)) << situation();
+
+    ASSERT_TRUE(windows_->requestClose(mainWindow));
+    ASSERT_NO_FATAL_FAILURE(confirmExit(false));
+    EXPECT_EQ(xdo_->describeVisibleWindows(), "(no window mapped)");
+}
+
+TEST_F(SessionTest, UnderAWindowManagerTheModalDialogsCannotBeMinimised) {
+    ASSERT_NO_FATAL_FAILURE(startWindowManager());
+    ASSERT_NO_FATAL_FAILURE(startProgram());
+    ASSERT_NO_FATAL_FAILURE(expectNotMinimisable(kInfoBox));
+    ASSERT_TRUE(xdo_->keys({"Return"}));
+    ASSERT_TRUE(xdo_->waitUntilGone(kInfoBox, kWindowTimeout)) << situation();
+    ASSERT_FALSE(focusWindow(mainCaption("ZT 3/92")).empty());
+    ASSERT_TRUE(xdo_->keys({"alt+e"}));
+    ASSERT_NO_FATAL_FAILURE(expectNotMinimisable(kExitDialog));
+    ASSERT_NO_FATAL_FAILURE(confirmExit(false));
 }
 
 }  // namespace

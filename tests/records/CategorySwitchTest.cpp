@@ -414,36 +414,29 @@ INSTANTIATE_TEST_SUITE_P(
                     StartupCase{"Kept", "Unsere Familienrezepte", "Unsere Familienrezepte"}),
     [](const testing::TestParamInfo<StartupCase>& info) { return info.param.name; });
 
-// Painting passes no previous category; one that did must not discard data.
-class PaintSwitchTest : public testing::TestWithParam<int> {};
+// While the save question waits for the user, the window may repaint: the
+// current category is then still the one whose data is loaded, whatever the
+// answer turns out to be.
+class QuestionTimeTest : public testing::TestWithParam<MessageResult> {};
 
-TEST_P(PaintSwitchTest, DrawsOnlyTheHighlight) {
-    const int previous = GetParam();
+TEST_P(QuestionTimeTest, TheLoadedCategoryIsCurrentWhileTheQuestionIsOpen) {
     TestWorkspace t;
-    prepare(t, 6, 4);
-    select(t, {4});
-    t.store().activeSet = ActiveSet::Selection;
+    prepare(t, 1, 2);
     t.store().modified = true;
-    t.platform.setCursor(CursorShape::Busy);
+    int currentWhileAsked = 0;
+    t.platform.whileMessageShown([&] { currentWhileAsked = t.store().currentCategory; });
+    t.platform.expectMessage(saveQuestion("Gesamtmenge"), std::string(kSaveCaption),
+                             kStopYesNoCancel, GetParam());
 
-    EXPECT_FALSE(switchCategory(t.ws, previous, SwitchMode::Paint, contextToken()));
+    const bool cancelled = switchTo(t, 4);
 
-    ASSERT_EQ(t.display.highlights.size(), 1u);
-    EXPECT_EQ(t.display.highlights[0].previous, previous);
-    EXPECT_EQ(t.display.highlights[0].current, 6);
-    EXPECT_EQ(t.display.highlights[0].context, contextToken());
-    EXPECT_EQ(t.platform.cursorHistory(), std::vector<CursorShape>{CursorShape::Busy});
-    const RecordStore& s = t.store();
-    EXPECT_EQ(s.currentCategory, 6);
-    EXPECT_TRUE(s.modified);
-    EXPECT_EQ(s.activeSet, ActiveSet::Selection);
-    EXPECT_EQ(s.wholeSet.count(), 4);
-    EXPECT_EQ(s.selectionSet.count(), 1);
-    expectDisplayUntouched(t);
-    expectPrintUntouched(t);
+    EXPECT_EQ(currentWhileAsked, 1);
+    EXPECT_EQ(cancelled, GetParam() == MessageResult::Cancel);
+    EXPECT_EQ(t.store().currentCategory, cancelled ? 1 : 4);
 }
 
-INSTANTIATE_TEST_SUITE_P(Previous, PaintSwitchTest, testing::Values(0, 3));
+INSTANTIATE_TEST_SUITE_P(Answers, QuestionTimeTest,
+                         testing::Values(MessageResult::Cancel, MessageResult::No));
 
 }  // namespace
 }  // namespace rezepta::test

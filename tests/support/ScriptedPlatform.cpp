@@ -167,6 +167,9 @@ void ScriptedPlatform::verifyMessages() {
 MessageResult ScriptedPlatform::messageBox(std::string_view text, std::string_view caption,
                                            MessageStyle style) {
     shown_.push_back({std::string(text), std::string(caption), style, MessageResult::Ok});
+    if (whileShown_) {
+        whileShown_();
+    }
     if (expected_.empty()) {
         ADD_FAILURE() << "unexpected message box: \"" << readable(text) << "\" ("
                       << readable(caption) << ", " << describe(style) << ")";

@@ -8,6 +8,7 @@
 // temporary directory; the directory tree is the real one.
 
 #include <deque>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -38,6 +39,9 @@ public:
     void verifyMessages();
     // Every box shown so far, expected or not.
     const std::vector<ExpectedMessage>& shownMessages() const { return shown_; }
+    // Runs `act` whenever a box is shown, before it is answered: what the
+    // program's windows do while a real box waits for the user.
+    void whileMessageShown(std::function<void()> act) { whileShown_ = std::move(act); }
 
     // `key` reads as down at its n-th poll (counting from 1) and every later
     // one; as up before. Other keys read as up.
@@ -106,6 +110,7 @@ private:
 
     std::deque<ExpectedMessage> expected_;
     std::vector<ExpectedMessage> shown_;
+    std::function<void()> whileShown_;
     std::map<AbortKey, int> pressFrom_;
     std::map<AbortKey, int> polls_;
     int writes_ = 0;

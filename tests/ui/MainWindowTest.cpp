@@ -450,6 +450,49 @@ TEST_P(GuardTest, AClickIntoALineOfAFilledSetTakesTheTyping) {
 
 INSTANTIATE_TEST_SUITE_P(Lines, GuardTest, testing::Values(1, 2, 6, 7, 10));
 
+// Counts the focus-in events of the widgets it watches.
+class FocusInCounter : public QObject {
+public:
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::FocusIn) {
+            ++count;
+        }
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+// Shift+Tab walks Qt's focus chain backwards; from the first command button
+// the previous stop is the last edit line, but only while there is a record.
+TEST(MainWindowFocus, ShiftTabEntersNoLineWhileTheSetIsEmpty) {
+    for (const int records : {0, 1}) {
+        SCOPED_TRACE(std::to_string(records) + " records");
+        KeyedWindow k;
+        k.addRecords(records);
+        ASSERT_TRUE(k.activate());
+        FocusInCounter linesEntered;
+        for (int n = 1; n <= kLineCount; ++n) {
+            k.window.control(190 + 10 * n)->installEventFilter(&linesEntered);
+        }
+        k.window.control(100)->setFocus();
+        QTest::keyClick(k.window.windowHandle(), Qt::Key_Backtab, Qt::ShiftModifier);
+        if (records == 0) {
+            for (int i = 0; i < 2 * static_cast<int>(kMainControls.size()); ++i) {
+                QTest::keyClick(k.window.windowHandle(), Qt::Key_Backtab, Qt::ShiftModifier);
+            }
+            EXPECT_EQ(linesEntered.count, 0);
+            EXPECT_NE(QApplication::focusWidget(), nullptr);
+            EXPECT_EQ(k.window.focusedLine(), 0);
+        } else {
+            EXPECT_EQ(linesEntered.count, 1);
+            EXPECT_EQ(k.window.focusedLine(), kLineCount);
+        }
+        k.window.hide();
+    }
+}
+
 // Without a focused line, Enter makes a new record and Up and Down step
 // through the records: so it is when the window first shows.
 TEST(MainWindowFocus, IsOnTheWindowItselfWhenItFirstShows) {
@@ -707,6 +750,37 @@ TEST_F(PaintTest, DrawsTheSetBoxTheShadowsAndTheIcon) {
         }
     }
     EXPECT_GT(opaque, 100);
+}
+
+// F4 with modified data, a repaint while the save question is open, Cancel;
+// then F2 and No: only category 2 is framed, on the canvas as the switch left
+// it and after a repaint.
+TEST_F(PaintTest, CancelAtTheSaveQuestionLeavesNoSecondHighlight) {
+    MainWindowFixture f;
+    f.addRecords(2);
+    f.store().modified = true;
+    ASSERT_TRUE(showsCategory(f.paint(), 1));
+    f.platform.whileMessageShown([&] { f.paint(); });
+    const std::string question =
+        "Soll der aktuelle Datenbestand in der\rGesamtmenge zuvor abgespeichert werden?";
+    const std::string caption = "..gesamten Datenbestand l\xF6schen..";
+    const MessageStyle style{MessageIcon::Stop, MessageButtons::YesNoCancel};
+    f.platform.expectMessage(question, caption, style, MessageResult::Cancel);
+    f.platform.expectMessage(question, caption, style, MessageResult::No);
+
+    ASSERT_TRUE(f.window.commands().runCommand(430));
+    EXPECT_TRUE(showsCategory(f.window.canvas(), 1)) << "after Cancel";
+    ASSERT_TRUE(f.window.commands().runCommand(410));
+    ASSERT_EQ(f.store().currentCategory, 2);
+
+    const QImage& drawn = f.window.canvas();
+    EXPECT_TRUE(showsCategory(drawn, 2)) << "as drawn by the switch";
+    for (const QPoint at :
+         {QPoint(318, 40), QPoint(319, 40), QPoint(420, 40), QPoint(350, 6), QPoint(350, 76)}) {
+        EXPECT_EQ(colourName(drawn.pixel(at)), "white")
+            << "category 4's frame at " << at.x() << "," << at.y();
+    }
+    EXPECT_TRUE(showsCategory(f.paint(), 2)) << "after a repaint";
 }
 
 TEST_F(PaintTest, AClickOnAPictureMovesTheHighlight) {

@@ -193,6 +193,36 @@ private slots:
         QVERIFY2(focused[1], "Alt+E");
     }
 
+    // The group boxes' mnemonics lead to the checked button of their radio
+    // group, and the arrow keys move the check with the focus, round from
+    // the group's end to its start.
+    void theKeysChooseInTheRadioGroups() {
+        std::array<bool, 2> focusedByMnemonic{};
+        const auto run = test::whenDialog([&](TemplateDialog& d) {
+            QVERIFY(QTest::qWaitForWindowActive(&d));
+            QTest::keyClick(&d, Qt::Key_F, Qt::AltModifier);
+            focusedByMnemonic[0] = QApplication::focusWidget() == d.control(145);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+            QTest::keyClick(&d, Qt::Key_U, Qt::AltModifier);
+            focusedByMnemonic[1] = QApplication::focusWidget() == d.control(195);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Up);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Up);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        });
+        PrintDialogState state = defaultState();
+        state.output = {0, 0, 1};
+        QVERIFY(dialogs_.runPrintDialog(state));
+        QVERIFY(run->shown && !run->leftOpen);
+        QVERIFY2(focusedByMnemonic[0], "Alt+F on the checked \"Formular\"");
+        QVERIFY2(focusedByMnemonic[1], "Alt+U on the checked \"ANSI-Datei\"");
+        PrintDialogState expected = defaultState();
+        expected.format = {1, 0, 0, 0};
+        expected.output = {1, 0, 0};
+        QVERIFY(state == expected);
+    }
+
     void eachTextShowsInItsEditLine_data() { addEditRows(); }
 
     // Every text differs, so that a text shown in another edit line fails.

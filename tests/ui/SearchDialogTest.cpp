@@ -146,6 +146,34 @@ private slots:
         QVERIFY(focused);
     }
 
+    // Tab enters the radio group at its checked button, from either side;
+    // the arrow keys move the check with the focus, round from the group's
+    // end to its start.
+    void theKeysChooseWhereTheSearchStarts() {
+        std::array<bool, 2> focusedByTab{};
+        const auto run = test::whenDialog([&](TemplateDialog& d) {
+            QVERIFY(QTest::qWaitForWindowActive(&d));
+            for (int i = 0; i < 5; ++i) {
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            }
+            focusedByTab[0] = QApplication::focusWidget() == d.control(540);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+            focusedByTab[1] = QApplication::focusWidget() == d.control(530);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        });
+        SearchSettings settings = allOff();
+        settings.fromCurrent = 1;
+        QVERIFY(dialogs_.runSearchDialog(settings));
+        QVERIFY(run->shown && !run->leftOpen);
+        QVERIFY2(focusedByTab[0], "Tab onto the checked \"aktueller Position\"");
+        QVERIFY2(focusedByTab[1], "Shift+Tab onto the checked \"Datenanfang\"");
+        SearchSettings expected = allOff();
+        expected.fromStart = 1;
+        QVERIFY(settings == expected);
+    }
+
     void eachWordShowsInItsButton_data() { test::addIndexRows(kButtons); }
 
     // Only the one word is on, so that a word shown in another button fails.

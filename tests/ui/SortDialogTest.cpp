@@ -121,6 +121,38 @@ private slots:
         }
     }
 
+    // Tab goes from column to column of the grid, each at its checked
+    // button; Up and Left step back, Down and Right forward through the
+    // column, round from its end to its start, and take the check along.
+    void theKeysChooseTheSortKeys() {
+        std::array<bool, 3> focusedByTab{};
+        const auto run = test::whenDialog([&](TemplateDialog& d) {
+            QVERIFY(QTest::qWaitForWindowActive(&d));
+            QTest::keyClick(&d, Qt::Key_1, Qt::AltModifier);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            focusedByTab[0] = QApplication::focusWidget() == d.control(122);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Right);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            focusedByTab[1] = QApplication::focusWidget() == d.control(133);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Left);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            focusedByTab[2] = QApplication::focusWidget() == d.control(144);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        });
+        SortDialogState state = defaultState();
+        QVERIFY(dialogs_.runSortDialog(state));
+        QVERIFY(run->shown && !run->leftOpen);
+        for (std::size_t i = 0; i < focusedByTab.size(); ++i) {
+            QVERIFY2(focusedByTab[i], qPrintable(QString("Tab into key %1").arg(i + 2)));
+        }
+        SortDialogState expected;
+        expected.buttons = {1, 0, 1, 0, 0, 1, 1, 0, 0, 0, 0, 0, 1,
+                            0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0, 0};
+        QVERIFY(state == expected);
+    }
+
     void eachWordShowsInItsButton_data() { test::addIndexRows(kButtons); }
 
     // Only the one word is on, so that a word shown in another button fails.

@@ -1,0 +1,126 @@
+#include "XWindows.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <utility>
+
+namespace rezepta::e2e {
+
+namespace {
+
+constexpr std::uint32_t kIconicState = 3;
+constexpr std::uint32_t kMotifFlagFunctions = 1u << 0;
+
+template <typename Reply>
+using ReplyPtr = std::unique_ptr<Reply, decltype(&std::free)>;
+
+template <typename Reply>
+ReplyPtr<Reply> own(Reply* reply) {
+    return ReplyPtr<Reply>(reply, &std::free);
+}
+
+xcb_window_t windowOf(const std::string& id) {
+    return static_cast<xcb_window_t>(std::strtoul(id.c_str(), nullptr, 10));
+}
+
+}  // namespace
+
+std::optional<XWindows> XWindows::connect(const std::string& display, std::string* error) {
+    int screenNumber = 0;
+    xcb_connection_t* connection = xcb_connect(display.c_str(), &screenNumber);
+    if (xcb_connection_has_error(connection) != 0) {
+        xcb_disconnect(connection);
+        *error = "cannot connect to " + display;
+        return std::nullopt;
+    }
+    xcb_screen_iterator_t screens = xcb_setup_roots_iterator(xcb_get_setup(connection));
+    for (int i = 0; i < screenNumber && screens.rem > 0; ++i) {
+        xcb_screen_next(&screens);
+    }
+    return XWindows(connection, screens.data->root);
+}
+
+XWindows::XWindows(XWindows&& other) noexcept : connection_(other.connection_), root_(other.root_) {
+    other.connection_ = nullptr;
+}
+
+XWindows& XWindows::operator=(XWindows&& other) noexcept {
+    std::swap(connection_, other.connection_);
+    std::swap(root_, other.root_);
+    return *this;
+}
+
+XWindows::~XWindows() {
+    if (connection_ != nullptr) {
+        xcb_disconnect(connection_);
+    }
+}
+
+xcb_atom_t XWindows::atom(const char* name) {
+    const auto reply = own(xcb_intern_atom_reply(
+        connection_,
+        xcb_intern_atom(connection_, 0, static_cast<std::uint16_t>(std::strlen(name)), name),
+        nullptr));
+    return reply ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
+}
+
+bool XWindows::sendClientMessage(xcb_window_t destination, xcb_window_t window, xcb_atom_t type,
+                                 std::uint32_t data0, std::uint32_t data1,
+                                 std::uint32_t eventMask) {
+    xcb_client_message_event_t event{};
+    event.response_type = XCB_CLIENT_MESSAGE;
+    event.format = 32;
+    event.window = window;
+    event.type = type;
+    event.data.data32[0] = data0;
+    event.data.data32[1] = data1;
+    const xcb_void_cookie_t cookie = xcb_send_event_checked(connection_, 0, destination, eventMask,
+                                                            reinterpret_cast<const char*>(&event));
+    const auto error = own(xcb_request_check(connection_, cookie));
+    return !error;
+}
+
+bool XWindows::requestClose(const std::string& window) {
+    const xcb_window_t w = windowOf(window);
+    return sendClientMessage(w, w, atom("WM_PROTOCOLS"), atom("WM_DELETE_WINDOW"), XCB_CURRENT_TIME,
+                             XCB_EVENT_MASK_NO_EVENT);
+}
+
+bool XWindows::requestIconify(const std::string& window) {
+    return sendClientMessage(
+        root_, windowOf(window), atom("WM_CHANGE_STATE"), kIconicState, 0,
+        XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY);
+}
+
+bool XWindows::hasWindowManager() {
+    const auto reply = own(xcb_get_property_reply(
+        connection_,
+        xcb_get_property(connection_, 0, root_, atom("_NET_SUPPORTING_WM_CHECK"), XCB_ATOM_WINDOW,
+                         0, 1),
+        nullptr));
+    return reply && xcb_get_property_value_length(reply.get()) == 4;
+}
+
+bool XWindows::isViewable(const std::string& window) {
+    const auto reply = own(xcb_get_window_attributes_reply(
+        connection_, xcb_get_window_attributes(connection_, windowOf(window)), nullptr));
+    return reply && reply->map_state == XCB_MAP_STATE_VIEWABLE;
+}
+
+std::optional<MotifFunctions> XWindows::motifFunctions(const std::string& window) {
+    const xcb_atom_t hints = atom("_MOTIF_WM_HINTS");
+    const auto reply = own(xcb_get_property_reply(
+        connection_, xcb_get_property(connection_, 0, windowOf(window), hints, hints, 0, 5),
+        nullptr));
+    if (!reply || reply->format != 32 || xcb_get_property_value_length(reply.get()) < 8) {
+        return std::nullopt;
+    }
+    const auto* fields = static_cast<const std::uint32_t*>(xcb_get_property_value(reply.get()));
+    MotifFunctions functions;
+    functions.given = (fields[0] & kMotifFlagFunctions) != 0;
+    functions.bits = fields[1];
+    return functions;
+}
+
+}  // namespace rezepta::e2e

@@ -27,8 +27,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/Headless.h"
-#include "records/Workspace.h"
+#include "app/Headless.h"
+#include "app/Workspace.h"
 #include "storage/DataFile.h"
 
 namespace rezepta {

@@ -5,7 +5,7 @@
 
 #include <QApplication>
 
-#include "platform/Headless.h"
+#include "app/Headless.h"
 #include "ui/MainWindow.h"
 
 namespace {

@@ -16,11 +16,11 @@
 #include <string>
 #include <vector>
 
-#include "platform/Headless.h"
+#include "app/Headless.h"
+#include "app/Workspace.h"
 #include "platform/PosixFiles.h"
 #include "print/PrintLayout.h"
 #include "print/PrintOutput.h"
-#include "records/Workspace.h"
 
 namespace rezepta {
 namespace {

@@ -18,8 +18,8 @@
 #include <utility>
 #include <vector>
 
+#include "base/AbortPoll.h"
 #include "platform/PosixPlatform.h"
-#include "search/AbortPoll.h"
 #include "search/RecordSorter.h"
 #include "search/SearchMatcher.h"
 #include "search/SortComparison.h"

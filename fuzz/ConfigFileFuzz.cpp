@@ -21,8 +21,8 @@
 
 #include "QuietServices.h"
 #include "ReferenceDecoders.h"
+#include "app/Workspace.h"
 #include "records/Category.h"
-#include "records/Workspace.h"
 #include "storage/ConfigFile.h"
 #include "storage/DataFile.h"
 

@@ -15,7 +15,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/Headless.h"
+#include "app/Headless.h"
 
 namespace rezepta::fuzz {
 

@@ -13,9 +13,9 @@
 #include <string_view>
 #include <vector>
 
-#include "print/PrintSettings.h"
-#include "search/SearchSettings.h"
-#include "search/SortSettings.h"
+#include "records/PrintSettings.h"
+#include "records/SearchSettings.h"
+#include "records/SortSettings.h"
 
 namespace rezepta::fuzz {
 

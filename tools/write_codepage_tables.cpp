@@ -1,7 +1,7 @@
-// Writes src/platform/CodePageTables.h: the Unicode code point of every byte
+// Writes src/base/CodePageTables.h: the Unicode code point of every byte
 // of Windows-1252 and of code page 850, as the host's iconv has them. Run once;
 // the program uses the committed output and never calls iconv itself.
-//   ./build-tools/write_codepage_tables > src/platform/CodePageTables.h
+//   ./build-tools/write_codepage_tables > src/base/CodePageTables.h
 
 #include <iconv.h>
 

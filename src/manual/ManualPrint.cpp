@@ -4,8 +4,8 @@
 #include <string>
 #include <string_view>
 
+#include "base/Charset.h"
 #include "manual/ManualText.h"
-#include "platform/Charset.h"
 
 namespace rezepta {
 

@@ -2,7 +2,7 @@
 
 // Printing the manual on the printer "PRN".
 
-#include "platform/Platform.h"
+#include "base/Platform.h"
 
 namespace rezepta {
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <array>
 
-#include "records/FixedText.h"
+#include "base/FixedText.h"
 
 namespace rezepta {
 

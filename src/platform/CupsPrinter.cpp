@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "platform/Charset.h"
+#include "base/Charset.h"
 #include "platform/PosixPlatform.h"
 
 namespace rezepta {

@@ -9,7 +9,7 @@
 #include <climits>
 #include <cstdlib>
 
-#include "platform/Charset.h"
+#include "base/Charset.h"
 
 namespace rezepta {
 

@@ -8,8 +8,8 @@
 #include <string>
 #include <string_view>
 
-#include "platform/FileCalls.h"
-#include "platform/Platform.h"
+#include "base/FileCalls.h"
+#include "base/Platform.h"
 
 namespace rezepta {
 

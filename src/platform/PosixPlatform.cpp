@@ -13,7 +13,7 @@
 #include <iterator>
 #include <string>
 
-#include "platform/Charset.h"
+#include "base/Charset.h"
 #include "platform/MemInfo.h"
 #include "platform/PosixFiles.h"
 #include "platform/TextCollator.h"

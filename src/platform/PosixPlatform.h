@@ -8,8 +8,8 @@
 #include <memory>
 #include <optional>
 
-#include "platform/FileCalls.h"
-#include "platform/Platform.h"
+#include "base/FileCalls.h"
+#include "base/Platform.h"
 
 namespace rezepta {
 

@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <vector>
 
-#include "platform/Charset.h"
+#include "base/Charset.h"
 
 namespace rezepta {
 

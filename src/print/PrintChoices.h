@@ -11,7 +11,7 @@
 #include <cstdint>
 #include <span>
 
-#include "print/PrintSettings.h"
+#include "records/PrintSettings.h"
 
 namespace rezepta {
 

@@ -3,7 +3,7 @@
 // The print command: the print dialog, the checks and corrections of what was
 // typed into it, the summary box and the run.
 
-#include "records/Workspace.h"
+#include "app/Workspace.h"
 
 namespace rezepta {
 

@@ -11,7 +11,7 @@
 #include <string>
 
 #include "print/PrintChoices.h"
-#include "print/PrintSettings.h"
+#include "records/PrintSettings.h"
 #include "records/Record.h"
 #include "records/RecordStore.h"
 

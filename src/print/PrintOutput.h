@@ -4,8 +4,8 @@
 // labels or mail-merge lines, copy after copy, to the printer or to a text
 // file, one line at a time.
 
+#include "app/Workspace.h"
 #include "print/PrintLayout.h"
-#include "records/Workspace.h"
 
 namespace rezepta {
 

@@ -1,6 +1,6 @@
 #include "print/PrintText.h"
 
-#include "platform/Charset.h"
+#include "base/Charset.h"
 
 namespace rezepta {
 

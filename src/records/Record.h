@@ -21,7 +21,7 @@
 #include <span>
 #include <string_view>
 
-#include "records/FixedText.h"
+#include "base/FixedText.h"
 
 namespace rezepta {
 

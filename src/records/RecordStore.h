@@ -9,8 +9,8 @@
 #include <string>
 #include <string_view>
 
-#include "platform/Platform.h"
-#include "records/FixedText.h"
+#include "base/FixedText.h"
+#include "base/Platform.h"
 #include "records/MainDisplay.h"
 #include "records/RecordSet.h"
 

@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-#include "search/AbortPoll.h"
+#include "base/AbortPoll.h"
 #include "search/SortKey.h"
 
 namespace rezepta {

@@ -9,10 +9,10 @@
 #include <cstdint>
 #include <string_view>
 
-#include "platform/Platform.h"
+#include "base/Platform.h"
 #include "records/RecordSet.h"
+#include "records/SortSettings.h"
 #include "search/SortComparison.h"
-#include "search/SortSettings.h"
 
 namespace rezepta {
 

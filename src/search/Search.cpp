@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "search/AbortPoll.h"
+#include "base/AbortPoll.h"
 #include "search/SearchMatcher.h"
 
 namespace rezepta {

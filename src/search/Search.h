@@ -6,7 +6,7 @@
 // narrowing it. Escape or the right mouse button between two records stops
 // the search and leaves the sets as they were.
 
-#include "records/Workspace.h"
+#include "app/Workspace.h"
 
 namespace rezepta {
 

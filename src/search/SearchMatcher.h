@@ -9,7 +9,7 @@
 #include <string_view>
 
 #include "records/Record.h"
-#include "search/SearchSettings.h"
+#include "records/SearchSettings.h"
 
 namespace rezepta {
 

@@ -3,8 +3,8 @@
 // The sort command and the sort dialog's working copy: the dialog opens on
 // the choices of the last sort, and "&Sortieren" sorts the active set at once.
 
-#include "records/Workspace.h"
-#include "search/SortSettings.h"
+#include "app/Workspace.h"
+#include "records/SortSettings.h"
 
 namespace rezepta {
 

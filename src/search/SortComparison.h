@@ -6,8 +6,8 @@
 
 #include <string_view>
 
-#include "platform/Platform.h"
-#include "search/SortSettings.h"
+#include "base/Platform.h"
+#include "records/SortSettings.h"
 
 namespace rezepta {
 

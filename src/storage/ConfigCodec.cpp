@@ -2,8 +2,8 @@
 
 #include <cstring>
 
-#include "records/Bytes.h"
-#include "records/FieldTable.h"
+#include "base/Bytes.h"
+#include "base/FieldTable.h"
 #include "storage/DataFileCodec.h"
 
 namespace rezepta {

@@ -61,10 +61,10 @@
 #include <span>
 #include <string_view>
 
-#include "print/PrintSettings.h"
-#include "records/FixedText.h"
-#include "search/SearchSettings.h"
-#include "search/SortSettings.h"
+#include "base/FixedText.h"
+#include "records/PrintSettings.h"
+#include "records/SearchSettings.h"
+#include "records/SortSettings.h"
 
 namespace rezepta {
 

@@ -3,7 +3,7 @@
 // The configuration file "Rezepta.ini": its place is in
 // storage/ConfigLocation.h, its layout in storage/ConfigCodec.h.
 
-#include "records/Workspace.h"
+#include "app/Workspace.h"
 #include "storage/ConfigCodec.h"
 #include "storage/ConfigLocation.h"
 

@@ -15,7 +15,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/Platform.h"
+#include "base/Platform.h"
 
 namespace rezepta {
 

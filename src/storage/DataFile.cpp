@@ -5,8 +5,8 @@
 #include <span>
 #include <string>
 
+#include "app/CategorySwitch.h"
 #include "records/Category.h"
-#include "records/CategorySwitch.h"
 
 namespace rezepta {
 

@@ -4,7 +4,7 @@
 // is in storage/DataFileCodec.h. Each record is one read or write of its
 // 900-byte block, straight into or out of the record.
 
-#include "records/Workspace.h"
+#include "app/Workspace.h"
 #include "storage/DataFileCodec.h"
 
 namespace rezepta {

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "records/Bytes.h"
+#include "base/Bytes.h"
 #include "records/Category.h"
 
 namespace rezepta {

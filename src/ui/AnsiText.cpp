@@ -2,7 +2,7 @@
 
 #include <QList>
 
-#include "platform/Charset.h"
+#include "base/Charset.h"
 
 namespace rezepta {
 

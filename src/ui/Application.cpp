@@ -8,15 +8,15 @@
 #include <QStyleFactory>
 #include <QTranslator>
 
-#include "manual/ManualController.h"
+#include "app/StartUp.h"
 #include "resources/Resources.h"
 #include "ui/CommandRouter.h"
 #include "ui/MainWindow.h"
+#include "ui/ManualController.h"
 #include "ui/QtDialogs.h"
 #include "ui/QtPlatform.h"
 #include "ui/SessionEnd.h"
 #include "ui/Shortcuts.h"
-#include "ui/StartUp.h"
 
 namespace rezepta {
 

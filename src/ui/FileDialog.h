@@ -9,9 +9,9 @@
 #include <string>
 #include <string_view>
 
-#include "platform/Dialogs.h"
-#include "platform/FileSelection.h"
-#include "platform/Platform.h"
+#include "app/Dialogs.h"
+#include "app/FileSelection.h"
+#include "base/Platform.h"
 #include "ui/DialogTemplate.h"
 
 class QLabel;

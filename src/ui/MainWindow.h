@@ -15,9 +15,9 @@
 #include <map>
 #include <memory>
 
+#include "app/MainCommands.h"
+#include "app/Workspace.h"
 #include "records/MainDisplay.h"
-#include "records/Workspace.h"
-#include "ui/MainCommands.h"
 
 class QLabel;
 class QPainter;

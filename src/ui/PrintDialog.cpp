@@ -7,7 +7,7 @@
 #include <type_traits>
 #include <utility>
 
-#include "print/PrintSettings.h"
+#include "records/PrintSettings.h"
 #include "ui/AnsiLineEdit.h"
 
 namespace rezepta {

@@ -6,8 +6,8 @@
 #include <QPointer>
 #include <QWidget>
 
-#include "platform/Dialogs.h"
-#include "platform/Platform.h"
+#include "app/Dialogs.h"
+#include "base/Platform.h"
 
 namespace rezepta {
 

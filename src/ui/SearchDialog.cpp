@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <utility>
 
-#include "search/SearchSettings.h"
+#include "records/SearchSettings.h"
 #include "ui/AnsiLineEdit.h"
 
 namespace rezepta {

@@ -4,7 +4,7 @@
 #include <array>
 #include <cstddef>
 
-#include "search/SortSettings.h"
+#include "records/SortSettings.h"
 
 namespace rezepta {
 

@@ -4,9 +4,9 @@
 #include <memory>
 #include <string>
 
+#include "base/Charset.h"
 #include "manual/ManualPrint.h"
 #include "manual/ManualText.h"
-#include "platform/Charset.h"
 #include "platform/CupsPrinter.h"
 #include "support/CupsServer.h"
 #include "support/ScriptedPlatform.h"

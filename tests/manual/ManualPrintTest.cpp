@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "base/Charset.h"
 #include "manual/ManualText.h"
-#include "platform/Charset.h"
 #include "support/ScriptedPlatform.h"
 
 namespace rezepta::test {

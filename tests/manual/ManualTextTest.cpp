@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/Charset.h"
+#include "base/Charset.h"
 
 namespace rezepta::test {
 namespace {

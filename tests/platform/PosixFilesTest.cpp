@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/FileSelection.h"
+#include "app/FileSelection.h"
 #include "platform/WindowlessPlatform.h"
 #include "support/TestWorkspace.h"
 

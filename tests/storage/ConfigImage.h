@@ -10,9 +10,9 @@
 #include <string>
 #include <string_view>
 
-#include "print/PrintSettings.h"
-#include "search/SearchSettings.h"
-#include "search/SortSettings.h"
+#include "records/PrintSettings.h"
+#include "records/SearchSettings.h"
+#include "records/SortSettings.h"
 
 namespace rezepta::test {
 

@@ -7,7 +7,7 @@
 #include <map>
 #include <string>
 
-#include "platform/FileCalls.h"
+#include "base/FileCalls.h"
 
 namespace rezepta::test {
 

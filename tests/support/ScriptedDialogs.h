@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/Dialogs.h"
+#include "app/Dialogs.h"
 
 namespace rezepta::test {
 

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/Charset.h"
+#include "base/Charset.h"
 
 namespace rezepta::test {
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "records/Workspace.h"
+#include "app/Workspace.h"
 #include "support/RecordingDisplay.h"
 #include "support/ScriptedDialogs.h"
 #include "support/ScriptedPlatform.h"

@@ -10,7 +10,7 @@
 
 #include "DialogTestSupport.h"
 #include "ViewTestSupport.h"
-#include "print/PrintSettings.h"
+#include "records/PrintSettings.h"
 #include "ui/AnsiLineEdit.h"
 #include "ui/Application.h"
 #include "ui/PrintDialog.h"

@@ -9,7 +9,7 @@
 
 #include "DialogTestSupport.h"
 #include "ViewTestSupport.h"
-#include "search/SearchSettings.h"
+#include "records/SearchSettings.h"
 #include "ui/AnsiLineEdit.h"
 #include "ui/Application.h"
 #include "ui/QtDialogs.h"

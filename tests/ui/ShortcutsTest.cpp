@@ -13,9 +13,9 @@
 #include <vector>
 
 #include "MainWindowFixture.h"
-#include "manual/ManualController.h"
 #include "manual/ManualText.h"
 #include "ui/CommandRouter.h"
+#include "ui/ManualController.h"
 #include "ui/QtPlatform.h"
 
 namespace rezepta::test {

@@ -7,7 +7,7 @@
 
 #include "DialogTestSupport.h"
 #include "ViewTestSupport.h"
-#include "search/SortSettings.h"
+#include "records/SortSettings.h"
 #include "ui/Application.h"
 #include "ui/QtDialogs.h"
 #include "ui/SortDialog.h"

@@ -1,0 +1,272 @@
+#include "base/Charset.h"
+
+#include <array>
+
+#include "base/CodePageTables.h"
+
+namespace rezepta {
+
+namespace {
+
+// The code points of a committed table. A byte that the table leaves
+// undefined stands for the code point of its own value (for Windows-1252 the
+// five C1 controls), so that every byte survives a round trip.
+std::array<char32_t, 256> codePointsOf(const std::array<char16_t, 256>& table) {
+    std::array<char32_t, 256> codePoints{};
+    for (std::size_t b = 0; b < table.size(); ++b) {
+        codePoints[b] = table[b] == kUndefinedByte ? static_cast<char32_t>(b) : table[b];
+    }
+    return codePoints;
+}
+
+// Windows-1252 characters that code page 850 lacks, and what stands for them.
+struct LookAlike {
+    char32_t codePoint;
+    char replacement;
+};
+
+constexpr std::array kOemLookAlikes{
+    LookAlike{0x201E, '"'},  LookAlike{0x201C, '"'},  LookAlike{0x201D, '"'},
+    LookAlike{0x201A, '\''}, LookAlike{0x2018, '\''}, LookAlike{0x2019, '\''},
+    LookAlike{0x2013, '-'},  LookAlike{0x2014, '-'},  LookAlike{0x2026, '.'},
+    LookAlike{0x0160, 'S'},  LookAlike{0x0161, 's'},  LookAlike{0x017D, 'Z'},
+    LookAlike{0x017E, 'z'},  LookAlike{0x0152, 'O'},  LookAlike{0x0153, 'o'},
+    LookAlike{0x0178, 'Y'},  LookAlike{0x2039, '<'},  LookAlike{0x203A, '>'},
+    LookAlike{0x02C6, '^'},  LookAlike{0x02DC, '~'},  LookAlike{0x2030, '%'},
+};
+
+// Code page 850 characters that Windows-1252 lacks: box drawing, blocks, the
+// black square and a few letters.
+char ansiLookAlikeOf(char32_t u) {
+    switch (u) {
+        case 0x2550:
+            return '=';
+        case 0x2500:
+            return '-';
+        case 0x2502:
+        case 0x2551:
+            return '|';
+        case 0x0131:
+            return 'i';
+        case 0x2017:
+            return '_';
+        default:
+            break;
+    }
+    if (u >= 0x2500 && u <= 0x257F) {
+        return '+';
+    }
+    if ((u >= 0x2580 && u <= 0x259F) || u == 0x25A0) {
+        return '#';
+    }
+    return '?';
+}
+
+struct Tables {
+    std::array<char32_t, 256> ansiToUnicode{};
+    std::array<char32_t, 256> oemToUnicode{};
+    std::array<char, 256> ansiToOem{};
+    std::array<char, 256> oemToAnsi{};
+    std::array<char, 256> ansiUpper{};
+
+    Tables() {
+        ansiToUnicode = codePointsOf(kWindows1252CodePoints);
+        oemToUnicode = codePointsOf(kCodePage850CodePoints);
+        for (int a = 0; a < 256; ++a) {
+            ansiToOem[a] = lookUp(ansiToUnicode[a], oemToUnicode, '?');
+            for (const LookAlike& l : kOemLookAlikes) {
+                if (l.codePoint == ansiToUnicode[a]) {
+                    ansiToOem[a] = l.replacement;
+                }
+            }
+        }
+        for (int o = 0; o < 256; ++o) {
+            const char32_t u = oemToUnicode[o];
+            oemToAnsi[o] = lookUp(u, ansiToUnicode, ansiLookAlikeOf(u));
+        }
+        for (int a = 0; a < 256; ++a) {
+            ansiUpper[a] = static_cast<char>(upperOf(static_cast<unsigned char>(a)));
+        }
+    }
+
+    // The byte whose code point is u in `table`, or `fallback`. The five
+    // undefined Windows-1252 bytes have no counterpart anywhere.
+    static char lookUp(char32_t u, const std::array<char32_t, 256>& table, char fallback) {
+        const bool undefinedAnsi = u == 0x81 || u == 0x8D || u == 0x8F || u == 0x90 || u == 0x9D;
+        if (undefinedAnsi) {
+            return fallback;
+        }
+        for (int b = 0; b < 256; ++b) {
+            if (table[b] == u) {
+                return static_cast<char>(b);
+            }
+        }
+        return fallback;
+    }
+
+    static unsigned char upperOf(unsigned char c) {
+        if (c >= 'a' && c <= 'z') {
+            return static_cast<unsigned char>(c - 0x20);
+        }
+        if (c >= 0xE0 && c <= 0xFE && c != 0xF7) {
+            return static_cast<unsigned char>(c - 0x20);
+        }
+        switch (c) {
+            case 0x9A:
+                return 0x8A;  // š
+            case 0x9C:
+                return 0x8C;  // œ
+            case 0x9E:
+                return 0x8E;  // ž
+            case 0xFF:
+                return 0x9F;  // ÿ
+            default:
+                return c;
+        }
+    }
+};
+
+const Tables& tables() {
+    static const Tables t;
+    return t;
+}
+
+std::size_t index(char c) {
+    return static_cast<unsigned char>(c);
+}
+
+template <typename Table>
+std::string mapped(std::string_view text, const Table& table) {
+    std::string out(text.size(), '\0');
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        out[i] = table[index(text[i])];
+    }
+    return out;
+}
+
+// The smallest code point that a UTF-8 sequence with this many continuation
+// bytes may carry.
+constexpr std::array<char32_t, 4> kSmallestOfLength{0, 0x80, 0x800, 0x10000};
+
+void appendUtf8(std::string& out, char32_t u) {
+    if (u < 0x80) {
+        out += static_cast<char>(u);
+    } else if (u < 0x800) {
+        out += static_cast<char>(0xC0 | (u >> 6));
+        out += static_cast<char>(0x80 | (u & 0x3F));
+    } else {
+        out += static_cast<char>(0xE0 | (u >> 12));
+        out += static_cast<char>(0x80 | ((u >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (u & 0x3F));
+    }
+}
+
+}  // namespace
+
+char ansiToOem(char c) {
+    return tables().ansiToOem[index(c)];
+}
+std::string ansiToOem(std::string_view text) {
+    return mapped(text, tables().ansiToOem);
+}
+char oemToAnsi(char c) {
+    return tables().oemToAnsi[index(c)];
+}
+std::string oemToAnsi(std::string_view text) {
+    return mapped(text, tables().oemToAnsi);
+}
+char ansiUpper(char c) {
+    return tables().ansiUpper[index(c)];
+}
+std::string ansiUpper(std::string_view text) {
+    return mapped(text, tables().ansiUpper);
+}
+char32_t ansiToUnicode(char c) {
+    return tables().ansiToUnicode[index(c)];
+}
+char32_t oemToUnicode(char c) {
+    return tables().oemToUnicode[index(c)];
+}
+
+bool unicodeToAnsi(char32_t codePoint, char& out) {
+    if (codePoint < 0x80) {
+        out = static_cast<char>(codePoint);
+        return true;
+    }
+    const auto& table = tables().ansiToUnicode;
+    for (int b = 0x80; b < 256; ++b) {
+        if (table[b] == codePoint) {
+            out = static_cast<char>(b);
+            return true;
+        }
+    }
+    return false;
+}
+
+std::string ansiToUtf8(std::string_view ansi) {
+    std::string out;
+    out.reserve(ansi.size() * 2);
+    for (char c : ansi) {
+        appendUtf8(out, ansiToUnicode(c));
+    }
+    return out;
+}
+
+std::string oemToUtf8(std::string_view oem) {
+    std::string out;
+    out.reserve(oem.size() * 3);
+    for (char c : oem) {
+        appendUtf8(out, oemToUnicode(c));
+    }
+    return out;
+}
+
+bool utf8ToAnsi(std::string_view utf8, std::string& ansi) {
+    std::string out;
+    out.reserve(utf8.size());
+    std::size_t i = 0;
+    while (i < utf8.size()) {
+        const unsigned char lead = static_cast<unsigned char>(utf8[i]);
+        int extra = 0;
+        char32_t u = 0;
+        if (lead < 0x80) {
+            u = lead;
+        } else if ((lead & 0xE0) == 0xC0) {
+            u = lead & 0x1F;
+            extra = 1;
+        } else if ((lead & 0xF0) == 0xE0) {
+            u = lead & 0x0F;
+            extra = 2;
+        } else if ((lead & 0xF8) == 0xF0) {
+            u = lead & 0x07;
+            extra = 3;
+        } else {
+            return false;
+        }
+        if (i + extra >= utf8.size() && extra > 0) {
+            return false;
+        }
+        for (int k = 1; k <= extra; ++k) {
+            const unsigned char cont = static_cast<unsigned char>(utf8[i + k]);
+            if ((cont & 0xC0) != 0x80) {
+                return false;
+            }
+            u = (u << 6) | (cont & 0x3F);
+        }
+        // Overlong forms would smuggle in a NUL or a slash; surrogates are no
+        // characters.
+        if (u < kSmallestOfLength[extra] || (u >= 0xD800 && u <= 0xDFFF)) {
+            return false;
+        }
+        char c = 0;
+        if (!unicodeToAnsi(u, c)) {
+            return false;
+        }
+        out += c;
+        i += 1 + extra;
+    }
+    ansi = std::move(out);
+    return true;
+}
+
+}  // namespace rezepta

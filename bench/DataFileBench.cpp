@@ -27,6 +27,7 @@
 #include <string>
 #include <vector>
 
+#include "app/Commands.h"
 #include "app/Headless.h"
 #include "app/Workspace.h"
 #include "storage/DataFile.h"
@@ -117,7 +118,7 @@ void loadRepeatedly(benchmark::State& state, bool fixedHeap) {
     for (auto _ : state) {
         ws.store.clear();
         const auto start = Clock::now();
-        loadDataFile(ws);
+        loadCommand(ws);
         setTime(state, start);
         if (ws.store.wholeSet.count() != kRecords) {
             state.SkipWithError("not every record was loaded");
@@ -162,11 +163,11 @@ void BM_Save(benchmark::State& state) {
     HeadlessDialogs dialogs(dir.dataFile());
     HeadlessDisplay display;
     Workspace ws(platform, dialogs, display);
-    loadDataFile(ws);
+    loadCommand(ws);
     ws.store.fileName.assign(dir.copy());
     for (auto _ : state) {
         const auto start = Clock::now();
-        const SaveOutcome outcome = saveDataFile(ws);
+        const SaveOutcome outcome = saveCommand(ws);
         setTime(state, start);
         if (outcome != SaveOutcome::Written) {
             state.SkipWithError("the file was not written");

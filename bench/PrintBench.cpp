@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "app/Commands.h"
 #include "app/Headless.h"
 #include "app/Workspace.h"
 #include "platform/PosixFiles.h"
@@ -110,7 +111,7 @@ struct FormRun {
             throw std::logic_error("no field to print");
         }
         ws.print.pageLines = std::max(ws.print.pageLines, layout->minPageLines);
-        runPrintOutput(ws, *layout);
+        runPrintOutput(printJobOf(ws), *layout);
     }
 
     std::string path;

@@ -21,6 +21,7 @@
 
 #include "QuietServices.h"
 #include "ReferenceDecoders.h"
+#include "app/Commands.h"
 #include "app/Workspace.h"
 #include "records/Category.h"
 #include "storage/ConfigFile.h"

@@ -16,6 +16,7 @@
 
 #include "QuietServices.h"
 #include "ReferenceDecoders.h"
+#include "app/Commands.h"
 #include "app/Workspace.h"
 #include "records/Category.h"
 #include "storage/DataFile.h"
@@ -86,7 +87,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Workspace ws(platform, dialogs, display);
     ws.store.fileName.assign(input);
     platform.messages.clear();
-    startupLoad(ws);
+    startupLoad(ws.platform, ws.store);
     checkStore(ws.store);
     if (file) {
         check(ws.store.currentCategory == file->category);
@@ -107,7 +108,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const int categoryBefore = ws.store.currentCategory;
     dialogs.answerFilesWith(input);
     platform.messages.clear();
-    loadDataFile(ws);
+    loadCommand(ws);
     checkStore(ws.store);
     std::vector<std::string_view> expected = before;
     if (file) {
@@ -132,13 +133,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         records.emplace_back();
         std::copy(r.begin(), r.end(), records.back().bytes.begin());
     }
-    check(saveDataFile(ws) == SaveOutcome::Written);
+    check(saveCommand(ws) == SaveOutcome::Written);
     check(platform.written.size() == kDataHeaderSize + records.size() * kRecordSize);
     writeWholeFile(saved, platform.written);
 
     Workspace again(platform, dialogs, display);
     again.store.fileName.assign(saved);
-    startupLoad(again);
+    startupLoad(again.platform, again.store);
     check(again.store.currentCategory == ws.store.currentCategory);
     check(again.store.wholeSet.count() == records.size());
     for (std::uint16_t i = 1; i <= again.store.wholeSet.count(); ++i) {

@@ -3,7 +3,6 @@
 #include <string>
 
 #include "records/Category.h"
-#include "storage/DataFile.h"
 
 namespace rezepta {
 
@@ -14,7 +13,7 @@ namespace {
 // otherwise be lost. `owner` is the category the loaded data belongs to; it is
 // the current category while the question is open and the data is saved, and
 // stays so when the switch stops.
-bool offerToSave(Workspace& ws, std::uint8_t owner) {
+bool offerToSave(Workspace& ws, std::uint8_t owner, const SaveLoaded& save) {
     RecordStore& store = ws.store;
     const std::uint8_t next = store.currentCategory;
     store.currentCategory = owner;
@@ -30,7 +29,7 @@ bool offerToSave(Workspace& ws, std::uint8_t owner) {
         return false;
     }
     // The data is written under the code and suffix of the category it came from.
-    const bool saved = answer != MessageResult::Yes || saveDataFile(ws) != SaveOutcome::Failed;
+    const bool saved = answer != MessageResult::Yes || save();
     if (saved) {
         store.currentCategory = next;
     }
@@ -51,13 +50,14 @@ bool clears(const Workspace& ws, int previous, SwitchMode mode) {
 
 }  // namespace
 
-bool switchCategory(Workspace& ws, int previous, SwitchMode mode, DrawContext* context) {
+bool switchCategory(Workspace& ws, int previous, SwitchMode mode, const SaveLoaded& save,
+                    DrawContext* context) {
     RecordStore& store = ws.store;
     const int current = store.currentCategory;
     // Without a previous category the loaded data is the current one's.
     const auto owner = static_cast<std::uint8_t>(isCategoryNumber(previous) ? previous : current);
 
-    if (store.modified && !store.active().empty() && !offerToSave(ws, owner)) {
+    if (store.modified && !store.active().empty() && !offerToSave(ws, owner, save)) {
         return true;
     }
 

@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "base/FixedText.h"
+#include "base/FileChooser.h"
 
 namespace rezepta {
 
@@ -14,16 +14,9 @@ struct SearchSettings;
 struct SortDialogState;
 struct PrintDialogState;
 
-enum class FileDialogForm { Open, Save };
-
-class Dialogs {
+// The file selection dialog comes from FileChooser.
+class Dialogs : public FileChooser {
 public:
-    virtual ~Dialogs() = default;
-
-    // The file selection dialog. On entry `path` holds the mask to list; on
-    // true it holds the chosen file's path (at most 79 characters).
-    virtual bool chooseFile(FileDialogForm form, PathBuffer& path) = 0;
-
     virtual bool runSearchDialog(SearchSettings& settings) = 0;
     virtual bool runSortDialog(SortDialogState& state) = 0;
     virtual bool runPrintDialog(PrintDialogState& state) = 0;

@@ -10,9 +10,10 @@
 #include <filesystem>
 #include <string>
 
+#include "app/Commands.h"
 #include "app/Headless.h"
 #include "base/Charset.h"
-#include "storage/ConfigFile.h"
+#include "storage/ConfigLocation.h"
 
 namespace rezepta {
 namespace {

@@ -1,13 +1,9 @@
 #include "app/MainCommands.h"
 
 #include "app/CategorySwitch.h"
-#include "print/PrintJob.h"
+#include "app/Commands.h"
 #include "records/Category.h"
 #include "records/RecordOperations.h"
-#include "search/Search.h"
-#include "search/Sort.h"
-#include "storage/ConfigFile.h"
-#include "storage/DataFile.h"
 
 namespace rezepta {
 
@@ -32,13 +28,13 @@ bool MainCommands::runControl(int id) {
     RecordStore& store = ws_.store;
     switch (id) {
         case 100:
-            loadDataFile(ws_);
+            loadCommand(ws_);
             return true;
         case 110:
-            saveDataFile(ws_);
+            saveCommand(ws_);
             return true;
         case 120:
-            openPrintDialog(ws_);
+            printCommand(ws_);
             return true;
         case 130:
             window_.openManual();
@@ -170,7 +166,7 @@ bool MainCommands::runCommand(int id) {
 void MainCommands::switchToCategory(int n, DrawContext* context) {
     const int previous = ws_.store.currentCategory;
     ws_.store.currentCategory = static_cast<std::uint8_t>(n);
-    switchCategory(ws_, previous, SwitchMode::Interactive, context);
+    switchCategory(ws_, previous, SwitchMode::Interactive, saveBeforeSwitch(ws_), context);
 }
 
 void MainCommands::focusField(int f) {
@@ -233,7 +229,8 @@ bool MainCommands::exitCheck() {
         writeConfiguration(ws_);
     }
     ws_.platform.setCursor(CursorShape::Arrow);
-    return !switchCategory(ws_, ws_.store.currentCategory, SwitchMode::Interactive);
+    return !switchCategory(ws_, ws_.store.currentCategory, SwitchMode::Interactive,
+                           saveBeforeSwitch(ws_));
 }
 
 }  // namespace rezepta

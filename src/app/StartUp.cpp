@@ -1,10 +1,10 @@
 #include "app/StartUp.h"
 
 #include "app/CategorySwitch.h"
+#include "app/Commands.h"
 #include "print/PrintJob.h"
 #include "records/Category.h"
 #include "search/Sort.h"
-#include "storage/ConfigFile.h"
 
 namespace rezepta {
 
@@ -31,9 +31,9 @@ void runStartUp(Workspace& ws) {
     store.selectionSet.clear();
 
     ws.sortDialog = buildSortDialogState(ws.sort);
-    initPrintDialogState(ws);
+    initPrintDialogState(ws.printDialog, ws.print);
 
-    switchCategory(ws, 0, SwitchMode::Startup);
+    switchCategory(ws, 0, SwitchMode::Startup, saveBeforeSwitch(ws));
     store.setCaptionFromFileName();
 }
 

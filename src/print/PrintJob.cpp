@@ -113,44 +113,44 @@ std::string summaryText(const PrintSettings& s, const PrintLayout& layout) {
 }
 
 // Steps after OK, with the busy cursor showing.
-void confirmAndRun(Workspace& ws) {
-    PrintSettings& s = ws.print;
-    const std::uint16_t count = ws.store.active().count();
-    s.title.assign(ws.printDialog.title.view());
-    readNumberTexts(s, ws.printDialog);
+void confirmAndRun(const PrintJob& job) {
+    PrintSettings& s = job.print;
+    const std::uint16_t count = job.store.active().count();
+    s.title.assign(job.dialog.title.view());
+    readNumberTexts(s, job.dialog);
     correctNumbers(s, count);
-    readButtons(s, ws.printDialog);
+    readButtons(s, job.dialog);
 
-    const std::optional<PrintLayout> layout = preparePrintLayout(s, ws.store);
+    const std::optional<PrintLayout> layout = preparePrintLayout(s, job.store);
     if (!layout) {
-        ws.platform.setCursor(CursorShape::Arrow);
-        ws.platform.messageBox(kNoField, kCaption, kNoticeStyle);
+        job.platform.setCursor(CursorShape::Arrow);
+        job.platform.messageBox(kNoField, kCaption, kNoticeStyle);
         return;
     }
     if (s.pageLines < layout->minPageLines) {
         s.pageLines = layout->minPageLines;
     }
-    if (ws.platform.messageBox(summaryText(s, *layout), kCaption, kSummaryStyle) ==
+    if (job.platform.messageBox(summaryText(s, *layout), kCaption, kSummaryStyle) ==
         MessageResult::Ok) {
-        runPrintOutput(ws, *layout);
+        runPrintOutput(job, *layout);
     }
-    ws.platform.setCursor(CursorShape::Arrow);
+    job.platform.setCursor(CursorShape::Arrow);
 }
 
 }  // namespace
 
-void openPrintDialog(Workspace& ws) {
-    const RecordSet& set = ws.store.active();
+bool preparePrintDialog(const PrintJob& job) {
+    const RecordSet& set = job.store.active();
     if (set.empty()) {
-        ws.platform.messageBox("In der " + std::string(ws.store.activeSetName()) +
-                                   " sind\rkeine Datens\xE4"
-                                   "tze vorhanden.\r"
-                                   "Daher kein Drucken m\xF6"
-                                   "glich!",
-                               kCaption, kNoticeStyle);
-        return;
+        job.platform.messageBox("In der " + std::string(job.store.activeSetName()) +
+                                    " sind\rkeine Datens\xE4"
+                                    "tze vorhanden.\r"
+                                    "Daher kein Drucken m\xF6"
+                                    "glich!",
+                                kCaption, kNoticeStyle);
+        return false;
     }
-    PrintSettings& s = ws.print;
+    PrintSettings& s = job.print;
     if (s.lastRecord == 0) {
         s.lastRecord = set.count();
     }
@@ -160,20 +160,16 @@ void openPrintDialog(Workspace& ws) {
     if (s.copies == 0) {
         s.copies = 1;
     }
-    setNumberTexts(ws.printDialog, s);
-
-    const PrintDialogState before = ws.printDialog;
-    if (!ws.dialogs.runPrintDialog(ws.printDialog)) {
-        ws.printDialog = before;
-        return;
-    }
-    ws.platform.setCursor(CursorShape::Busy);
-    confirmAndRun(ws);
+    setNumberTexts(job.dialog, s);
+    return true;
 }
 
-void initPrintDialogState(Workspace& ws) {
-    const PrintSettings& s = ws.print;
-    PrintDialogState& d = ws.printDialog;
+void printConfirmed(const PrintJob& job) {
+    job.platform.setCursor(CursorShape::Busy);
+    confirmAndRun(job);
+}
+
+void initPrintDialogState(PrintDialogState& d, const PrintSettings& s) {
     d.title.assign(s.title.view());
     const auto format = static_cast<std::size_t>(printFormatOf(s));
     for (std::size_t i = 0; i < d.format.size(); ++i) {

@@ -53,20 +53,20 @@ void appendBlanks(std::string& line, int n) {
 // has stopped; the output is then closed and the user has been told why.
 class PrintRun {
 public:
-    PrintRun(Workspace& ws, const PrintLayout& layout, TextOutput& output)
-        : platform_(ws.platform),
-          store_(ws.store),
-          s_(ws.print),
+    PrintRun(const PrintJob& job, const PrintLayout& layout, TextOutput& output)
+        : platform_(job.platform),
+          store_(job.store),
+          s_(job.print),
           layout_(layout),
           output_(output),
           texts_(kTargetTexts[static_cast<std::size_t>(layout.target)]),
           charset_(layout.charset()),
           toPrinter_(layout.target == PrintTarget::Printer),
-          names_(ws.print.withFieldNames != 0),
-          numbers_(ws.print.withLineNumbers != 0),
-          pageNumbers_(ws.print.withPageNumbers != 0),
-          singleSheet_(ws.print.singleSheet != 0),
-          pageLines_(ws.print.pageLines) {
+          names_(job.print.withFieldNames != 0),
+          numbers_(job.print.withLineNumbers != 0),
+          pageNumbers_(job.print.withPageNumbers != 0),
+          singleSheet_(job.print.singleSheet != 0),
+          pageLines_(job.print.pageLines) {
         line_.reserve(512);
     }
 
@@ -448,25 +448,25 @@ private:
 
 }  // namespace
 
-void runPrintOutput(Workspace& ws, const PrintLayout& layout) {
+void runPrintOutput(const PrintJob& job, const PrintLayout& layout) {
     const TargetTexts& texts = kTargetTexts[static_cast<std::size_t>(layout.target)];
     const bool toPrinter = layout.target == PrintTarget::Printer;
     PathBuffer path;
     if (!toPrinter) {
         path.assign(texts.fileMask);
-        if (!ws.dialogs.chooseFile(FileDialogForm::Save, path)) {
+        if (!job.files.chooseFile(FileDialogForm::Save, path)) {
             return;
         }
     }
-    ws.platform.setCursor(CursorShape::Busy);
+    job.platform.setCursor(CursorShape::Busy);
     const std::unique_ptr<TextOutput> output =
-        toPrinter ? ws.platform.openPrinter() : ws.platform.createTextFile(path.view());
+        toPrinter ? job.platform.openPrinter() : job.platform.createTextFile(path.view());
     if (!output) {
-        ws.platform.setCursor(CursorShape::Arrow);
-        ws.platform.messageBox(texts.openFailed, kCaption, kErrorStyle);
+        job.platform.setCursor(CursorShape::Arrow);
+        job.platform.messageBox(texts.openFailed, kCaption, kErrorStyle);
         return;
     }
-    PrintRun(ws, layout, *output).run();
+    PrintRun(job, layout, *output).run();
 }
 
 }  // namespace rezepta

@@ -4,7 +4,7 @@
 // labels or mail-merge lines, copy after copy, to the printer or to a text
 // file, one line at a time.
 
-#include "app/Workspace.h"
+#include "print/PrintJob.h"
 #include "print/PrintLayout.h"
 
 namespace rezepta {
@@ -16,8 +16,8 @@ namespace rezepta {
 // mouse button, polled after every line), a Cancel at a new-sheet question —
 // ends the run with its message, and what was written stays written. The
 // cursor is left busy from the opening on; the caller restores it.
-// REQUIRES: `layout` comes from preparePrintLayout(ws.print, ws.store) and
-// ws.print.pageLines >= layout.minPageLines.
-void runPrintOutput(Workspace& ws, const PrintLayout& layout);
+// REQUIRES: `layout` comes from preparePrintLayout(job.print, job.store) and
+// job.print.pageLines >= layout.minPageLines.
+void runPrintOutput(const PrintJob& job, const PrintLayout& layout);
 
 }  // namespace rezepta

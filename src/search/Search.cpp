@@ -52,11 +52,11 @@ void foldSearchText(SearchSettings& settings) {
 // The start of the result list: a copy of the selection set when the user
 // wants the finds appended to it, otherwise empty. Asked only when the whole
 // set is active and the selection set has room and content.
-RecordSet startingResult(Workspace& ws) {
-    const RecordStore& store = ws.store;
+RecordSet startingResult(const SearchJob& job) {
+    const RecordStore& store = job.store;
     const RecordSet& selection = store.selectionSet;
     if (!store.selectionActive() && !selection.empty() && !selection.full() &&
-        ws.platform.messageBox(kAppendQuestion, kCaption, kQuestion) == MessageResult::Yes) {
+        job.platform.messageBox(kAppendQuestion, kCaption, kQuestion) == MessageResult::Yes) {
         return selection;
     }
     return RecordSet{};
@@ -65,15 +65,16 @@ RecordSet startingResult(Workspace& ws) {
 // Walks the active set from `start` into `result` until the set ends or the
 // result is full. False when the user aborted. Without the case rule, testing
 // the first record folds the stored search text.
-bool scan(Workspace& ws, const SearchMatcher& matcher, std::uint16_t start, RecordSet& result) {
-    const RecordSet& set = ws.store.active();
+bool scan(const SearchJob& job, const SearchMatcher& matcher, std::uint16_t start,
+          RecordSet& result) {
+    const RecordSet& set = job.store.active();
     for (std::uint16_t i = start; i <= set.count() && !result.full(); ++i) {
-        if (escapeOrRightButtonDown(ws.platform)) {
-            ws.platform.messageBox(kAborted, kCaption, kInformation);
+        if (escapeOrRightButtonDown(job.platform)) {
+            job.platform.messageBox(kAborted, kCaption, kInformation);
             return false;
         }
-        if (i == start && ws.search.caseSensitive == 0) {
-            foldSearchText(ws.search);
+        if (i == start && job.search.caseSensitive == 0) {
+            foldSearchText(job.search);
         }
         if (matcher.matches(set.at(i))) {
             result.append(set.slot(i));
@@ -91,13 +92,13 @@ void showSelection(RecordStore& store, const RecordSet& result) {
     store.updateSetName();
 }
 
-void reportNothingFound(Workspace& ws) {
-    RecordStore& store = ws.store;
+void reportNothingFound(const SearchJob& job) {
+    RecordStore& store = job.store;
     if (store.selectionSet.empty()) {
-        ws.platform.messageBox(kNothingFound, kCaption, kInformation);
+        job.platform.messageBox(kNothingFound, kCaption, kInformation);
         return;
     }
-    if (ws.platform.messageBox(kKeepQuestion, kCaption, kQuestion) == MessageResult::Yes) {
+    if (job.platform.messageBox(kKeepQuestion, kCaption, kQuestion) == MessageResult::Yes) {
         return;
     }
     store.selectionSet.clear();
@@ -107,51 +108,49 @@ void reportNothingFound(Workspace& ws) {
 }
 
 // Everything after the busy cursor went up.
-void runSearch(Workspace& ws, const SearchMatcher& matcher) {
-    RecordStore& store = ws.store;
-    RecordSet result = startingResult(ws);
-    const std::uint16_t start = ws.search.fromStart != 0 ? 1 : store.active().current();
-    if (!scan(ws, matcher, start, result)) {
+void runSearch(const SearchJob& job, const SearchMatcher& matcher) {
+    RecordStore& store = job.store;
+    RecordSet result = startingResult(job);
+    const std::uint16_t start = job.search.fromStart != 0 ? 1 : store.active().current();
+    if (!scan(job, matcher, start, result)) {
         return;
     }
     if (result.full()) {
-        ws.platform.messageBox(
+        job.platform.messageBox(
             std::string(kCapacityBefore) + decimal(kSetCapacity) + std::string(kCapacityAfter),
             kCapacityCaption, kInformation);
     }
     if (!result.empty()) {
         showSelection(store, result);
     } else {
-        reportNothingFound(ws);
+        reportNothingFound(job);
     }
 }
 
 }  // namespace
 
-void searchCommand(Workspace& ws) {
-    RecordStore& store = ws.store;
-    if (store.active().empty()) {
-        ws.platform.messageBox(std::string(kEmptySetBefore) + std::string(store.activeSetName()) +
-                                   std::string(kEmptySetAfter),
-                               kCaption, kInformation);
+bool canSearch(Platform& platform, const RecordStore& store) {
+    if (!store.active().empty()) {
+        return true;
+    }
+    platform.messageBox(std::string(kEmptySetBefore) + std::string(store.activeSetName()) +
+                            std::string(kEmptySetAfter),
+                        kCaption, kInformation);
+    return false;
+}
+
+void searchRecords(const SearchJob& job) {
+    if (job.search.searchText.view().empty()) {
         return;
     }
-    const SearchSettings before = ws.search;
-    if (!ws.dialogs.runSearchDialog(ws.search)) {
-        ws.search = before;
-        return;
-    }
-    if (ws.search.searchText.view().empty()) {
-        return;
-    }
-    const SearchMatcher matcher(ws.search);
+    const SearchMatcher matcher(job.search);
     if (matcher.fieldCount() == 0) {
-        ws.platform.messageBox(kNoField, kCaption, kInformation);
+        job.platform.messageBox(kNoField, kCaption, kInformation);
         return;
     }
-    ws.platform.setCursor(CursorShape::Busy);
-    runSearch(ws, matcher);
-    ws.platform.setCursor(CursorShape::Arrow);
+    job.platform.setCursor(CursorShape::Busy);
+    runSearch(job, matcher);
+    job.platform.setCursor(CursorShape::Arrow);
 }
 
 }  // namespace rezepta

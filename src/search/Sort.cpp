@@ -68,30 +68,29 @@ SortDialogState buildSortDialogState(const SortSettings& settings) {
     return state;
 }
 
-void sortCommand(Workspace& ws) {
-    RecordStore& store = ws.store;
-    if (store.active().empty()) {
-        ws.platform.messageBox(std::string(kEmptySetBefore) + std::string(store.activeSetName()) +
-                                   std::string(kEmptySetAfter),
-                               kCaption, {MessageIcon::Information, MessageButtons::Ok});
-        return;
+bool canSort(Platform& platform, const RecordStore& store) {
+    if (!store.active().empty()) {
+        return true;
     }
-    const SortDialogState before = ws.sortDialog;
-    if (!ws.dialogs.runSortDialog(ws.sortDialog)) {
-        ws.sortDialog = before;
-        return;
-    }
-    ws.platform.setCursor(CursorShape::Busy);
-    applyDialogState(ws.sortDialog, ws.sort);
-    RecordSorter sorter(ws.platform, store.active(), ws.sort);
-    if (ws.sort.useHeapsort != 0) {
+    platform.messageBox(std::string(kEmptySetBefore) + std::string(store.activeSetName()) +
+                            std::string(kEmptySetAfter),
+                        kCaption, {MessageIcon::Information, MessageButtons::Ok});
+    return false;
+}
+
+void sortRecords(Platform& platform, RecordStore& store, const SortDialogState& dialog,
+                 SortSettings& settings) {
+    platform.setCursor(CursorShape::Busy);
+    applyDialogState(dialog, settings);
+    RecordSorter sorter(platform, store.active(), settings);
+    if (settings.useHeapsort != 0) {
         sorter.heapsort();
     } else {
         sorter.quicksort();
     }
     store.modified = true;
     store.showCurrentRecord();
-    ws.platform.setCursor(CursorShape::Arrow);
+    platform.setCursor(CursorShape::Arrow);
 }
 
 }  // namespace rezepta

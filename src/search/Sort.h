@@ -1,9 +1,10 @@
 #pragma once
 
-// The sort command and the sort dialog's working copy: the dialog opens on
-// the choices of the last sort, and "&Sortieren" sorts the active set at once.
+// Sorting the active set, and the sort dialog's working copy: the dialog
+// opens on the choices of the last sort, and "&Sortieren" sorts at once.
 
-#include "app/Workspace.h"
+#include "base/Platform.h"
+#include "records/RecordStore.h"
 #include "records/SortSettings.h"
 
 namespace rezepta {
@@ -13,10 +14,14 @@ namespace rezepta {
 // outside its column's range ticks no button there.
 SortDialogState buildSortDialogState(const SortSettings& settings);
 
-// Every refusal and the abort notice go through ws.platform's message box.
-// After "&Sortieren" the settings follow the dialog, `modified` is set and the
-// current position shows whatever record now stands there, also after an
-// abort.
-void sortCommand(Workspace& ws);
+// True when the active set has records to sort; otherwise says so.
+bool canSort(Platform& platform, const RecordStore& store);
+
+// Sorts the active set as `dialog` (confirmed with "&Sortieren") says: the
+// settings follow the dialog, `modified` is set and the current position
+// shows whatever record now stands there, also after an abort. The abort
+// notice goes through the platform's message box.
+void sortRecords(Platform& platform, RecordStore& store, const SortDialogState& dialog,
+                 SortSettings& settings);
 
 }  // namespace rezepta

@@ -5,9 +5,7 @@
 #include <optional>
 #include <span>
 
-#include "records/Category.h"
 #include "storage/ConfigCodec.h"
-#include "storage/DataFile.h"
 
 namespace rezepta {
 
@@ -20,19 +18,14 @@ static_assert(kHeaderPieces[0] + kHeaderPieces[1] + kHeaderPieces[2] == kConfigH
 // Writing needs this much room on the file system that holds the file.
 constexpr std::uint64_t kMinFreeSpace = 512;
 
-const NativePath& configFile(Workspace& ws) {
-    if (ws.configFile.empty()) {
-        ws.configFile = configFileLocation(ws.platform);
-    }
-    return ws.configFile;
-}
-
 NativePath directoryOf(const NativePath& file) {
     return {file.bytes.substr(0, file.bytes.rfind('/') + 1)};
 }
 
+}  // namespace
+
 // Reads the header piece by piece and, when it passes, the whole body.
-std::optional<Configuration> readFile(Platform& platform, const NativePath& path) {
+std::optional<Configuration> readConfigurationFile(Platform& platform, const NativePath& path) {
     std::unique_ptr<BinaryReader> in = platform.openRead(path);
     if (!in) {
         return std::nullopt;
@@ -56,57 +49,20 @@ std::optional<Configuration> readFile(Platform& platform, const NativePath& path
     return decodeConfiguration(bytes);
 }
 
-void applyConfiguration(Workspace& ws, const Configuration& config) {
-    RecordStore& store = ws.store;
-    store.clear();
-    store.wholeSet.setCurrent(config.position);
-    store.currentCategory = isCategoryNumber(config.category) ? config.category : 1;
-    ws.search = config.search;
-    ws.sort = config.sort;
-    ws.print = config.print;
-    store.fileName = config.fileName;
-}
-
-Configuration configurationOf(const Workspace& ws) {
-    return {.category = ws.store.currentCategory,
-            .position = ws.store.wholeSet.current(),
-            .search = ws.search,
-            .sort = ws.sort,
-            .print = ws.print,
-            .fileName = ws.store.fileName};
-}
-
-}  // namespace
-
-bool readConfiguration(Workspace& ws) {
-    const std::optional<Configuration> config = readFile(ws.platform, configFile(ws));
-    if (!config) {
-        return false;
-    }
-    applyConfiguration(ws, *config);
-    if (ws.store.fileName.empty()) {
-        ws.store.wholeSet.setCurrent(0);
-    } else {
-        startupLoad(ws);
-    }
-    ws.platform.setCursor(CursorShape::Arrow);
-    return true;
-}
-
-void writeConfiguration(Workspace& ws) {
-    const NativePath& path = configFile(ws);
-    const ConfigBytes bytes = encodeConfiguration(configurationOf(ws));
+void writeConfigurationFile(Platform& platform, const NativePath& path,
+                            const Configuration& config) {
+    const ConfigBytes bytes = encodeConfiguration(config);
     // The user's configuration directory may not exist before the first write.
-    ws.platform.makeDirectories(directoryOf(path));
-    const std::optional<std::uint64_t> free = ws.platform.freeSpace(path);
+    platform.makeDirectories(directoryOf(path));
+    const std::optional<std::uint64_t> free = platform.freeSpace(path);
     std::unique_ptr<BinaryWriter> out;
     if (free && *free >= kMinFreeSpace) {
-        out = ws.platform.createWrite(path);
+        out = platform.createWrite(path);
     }
     if (!out || !out->write(bytes) || !out->commit()) {
-        ws.platform.messageBox("Konfigurationsdatei kann\rnicht geschrieben werden!",
-                               "..Einstellungen sichern..",
-                               {MessageIcon::Exclamation, MessageButtons::Ok});
+        platform.messageBox("Konfigurationsdatei kann\rnicht geschrieben werden!",
+                            "..Einstellungen sichern..",
+                            {MessageIcon::Exclamation, MessageButtons::Ok});
     }
 }
 

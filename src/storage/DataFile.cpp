@@ -5,7 +5,6 @@
 #include <span>
 #include <string>
 
-#include "app/CategorySwitch.h"
 #include "records/Category.h"
 
 namespace rezepta {
@@ -126,9 +125,8 @@ enum class LoadStop { ReadError, Aborted, OutOfMemory };
 // polling the abort keys after each. Afterwards the whole set's count is the
 // last slot kept; a block that was read when the loop stopped is freed again.
 // Nothing when every slot was filled.
-std::optional<LoadStop> fillRecords(Workspace& ws, BinaryReader& in, std::uint16_t first,
-                                    std::uint16_t last) {
-    RecordStore& store = ws.store;
+std::optional<LoadStop> fillRecords(Platform& platform, RecordStore& store, BinaryReader& in,
+                                    std::uint16_t first, std::uint16_t last) {
     RecordSet& whole = store.wholeSet;
     for (std::uint16_t j = first; j <= last; ++j) {
         Record* record = store.canAllocateRecord() ? store.allocateRecord(j) : nullptr;
@@ -137,7 +135,7 @@ std::optional<LoadStop> fillRecords(Workspace& ws, BinaryReader& in, std::uint16
             return LoadStop::OutOfMemory;
         }
         const bool read = in.read(std::as_writable_bytes(std::span(record->bytes)));
-        if (!read || abortKeyDown(ws.platform)) {
+        if (!read || abortKeyDown(platform)) {
             store.freeRecord(j);
             whole.setCount(j - 1);
             return read ? LoadStop::Aborted : LoadStop::ReadError;
@@ -171,9 +169,8 @@ void positionAtFirst(RecordSet& set) {
     set.setCurrent(set.empty() ? 0 : 1);
 }
 
-void finishLoad(Workspace& ws, std::optional<LoadStop> stop, bool overCapacity) {
-    RecordStore& store = ws.store;
-    Platform& platform = ws.platform;
+void finishLoad(Platform& platform, RecordStore& store, std::optional<LoadStop> stop,
+                bool overCapacity) {
     if (!stop) {
         if (overCapacity) {
             platform.setCursor(CursorShape::Arrow);
@@ -212,35 +209,33 @@ void finishLoad(Workspace& ws, std::optional<LoadStop> stop, bool overCapacity) 
 // once more: a Save started from the switch's question may have replaced it.
 // Adopts the category the file now carries. nullptr after reporting a file
 // that can no longer be read.
-std::unique_ptr<BinaryReader> reopenAfterSwitch(Workspace& ws, std::string_view path) {
-    RecordStore& store = ws.store;
-    auto in = ws.platform.openRead(path);
+std::unique_ptr<BinaryReader> reopenAfterSwitch(Platform& platform, RecordStore& store,
+                                                const LoadSteps& steps, std::string_view path) {
+    auto in = platform.openRead(path);
     if (!in) {
-        ws.platform.setCursor(CursorShape::Arrow);
-        show(ws.platform, kFileMissing);
+        platform.setCursor(CursorShape::Arrow);
+        show(platform, kFileMissing);
         return nullptr;
     }
     const std::optional<int> fileCategory = readHeaderCategory(*in);
     if (!fileCategory) {
         in.reset();
-        ws.platform.setCursor(CursorShape::Arrow);
-        showError(ws.platform, kWrongFormat);
+        platform.setCursor(CursorShape::Arrow);
+        showError(platform, kWrongFormat);
         return nullptr;
     }
     if (*fileCategory != store.currentCategory) {
         store.display().drawCategoryHighlight(store.currentCategory, *fileCategory, nullptr);
         store.currentCategory = static_cast<std::uint8_t>(*fileCategory);
-        ws.printDialog.title.assign(category(*fileCategory).defaultPrintTitle);
+        steps.categoryAdopted(*fileCategory);
     }
     return in;
 }
 
 }  // namespace
 
-void loadDataFile(Workspace& ws) {
-    RecordStore& store = ws.store;
-    Platform& platform = ws.platform;
-
+void loadDataFile(Platform& platform, RecordStore& store, FileChooser& files,
+                  const LoadSteps& steps) {
     const PathBuffer previousName = store.fileName;
     std::string mask(kGeneralFileMask);
     if (store.preselectSuffix) {
@@ -248,7 +243,7 @@ void loadDataFile(Workspace& ws) {
     }
     store.preselectSuffix = false;
     store.fileName.assign(mask);
-    if (!ws.dialogs.chooseFile(FileDialogForm::Open, store.fileName)) {
+    if (!files.chooseFile(FileDialogForm::Open, store.fileName)) {
         store.fileName = previousName;
         return;
     }
@@ -291,12 +286,12 @@ void loadDataFile(Workspace& ws) {
         // the file is closed while it runs and read afterwards as it stands.
         in.reset();
         store.fileName = previousName;
-        if (switchCategory(ws, previousCategory, SwitchMode::BeforeLoad)) {
+        if (steps.switchCategory(previousCategory)) {
             store.fileName = previousName;
             platform.setCursor(CursorShape::Arrow);
             return;
         }
-        in = reopenAfterSwitch(ws, chosen.view());
+        in = reopenAfterSwitch(platform, store, steps, chosen.view());
         if (!in) {
             return;
         }
@@ -311,19 +306,17 @@ void loadDataFile(Workspace& ws) {
     if (!fileCount) {
         in.reset();
         store.wholeSet.setCount(first - 1);
-        finishLoad(ws, LoadStop::ReadError, false);
+        finishLoad(platform, store, LoadStop::ReadError, false);
         return;
     }
     const unsigned total = first - 1u + *fileCount;
     const auto last = static_cast<std::uint16_t>(std::min<unsigned>(total, kSetCapacity));
-    const std::optional<LoadStop> stop = fillRecords(ws, *in, first, last);
+    const std::optional<LoadStop> stop = fillRecords(platform, store, *in, first, last);
     in.reset();
-    finishLoad(ws, stop, total > kSetCapacity);
+    finishLoad(platform, store, stop, total > kSetCapacity);
 }
 
-SaveOutcome saveDataFile(Workspace& ws) {
-    RecordStore& store = ws.store;
-    Platform& platform = ws.platform;
+SaveOutcome saveDataFile(Platform& platform, RecordStore& store, FileChooser& files) {
     const RecordSet& set = store.active();
     if (set.empty()) {
         show(platform, kNothingToSave);
@@ -342,7 +335,7 @@ SaveOutcome saveDataFile(Workspace& ws) {
     }
     if (chooseName) {
         store.fileName.assign(std::string("*.rz") + suffix);
-        if (!ws.dialogs.chooseFile(FileDialogForm::Save, store.fileName)) {
+        if (!files.chooseFile(FileDialogForm::Save, store.fileName)) {
             store.fileName = previousName;
             return SaveOutcome::Cancelled;
         }
@@ -402,9 +395,7 @@ SaveOutcome saveDataFile(Workspace& ws) {
     return SaveOutcome::Written;
 }
 
-void startupLoad(Workspace& ws) {
-    RecordStore& store = ws.store;
-    Platform& platform = ws.platform;
+void startupLoad(Platform& platform, RecordStore& store) {
     RecordSet& whole = store.wholeSet;
     store.activeSet = ActiveSet::Whole;
 
@@ -428,7 +419,8 @@ void startupLoad(Workspace& ws) {
     const std::optional<std::uint16_t> fileCount = readRecordCount(*in);
     const std::uint16_t n = fileCount.value_or(0);
     const std::optional<LoadStop> stop =
-        fileCount ? fillRecords(ws, *in, 1, std::min(n, kSetCapacity)) : LoadStop::ReadError;
+        fileCount ? fillRecords(platform, store, *in, 1, std::min(n, kSetCapacity))
+                  : LoadStop::ReadError;
     in.reset();
     if (stop) {
         show(platform, earlyEnding(*stop).message);

@@ -4,7 +4,11 @@
 // is in storage/DataFileCodec.h. Each record is one read or write of its
 // 900-byte block, straight into or out of the record.
 
-#include "app/Workspace.h"
+#include <functional>
+
+#include "base/FileChooser.h"
+#include "base/Platform.h"
+#include "records/RecordStore.h"
 #include "storage/DataFileCodec.h"
 
 namespace rezepta {
@@ -15,25 +19,37 @@ enum class SaveOutcome {
     Failed,     // could not be written, or aborted: the previous file is intact
 };
 
-// Load (the "&Laden" button, Alt+L): asks for a file, checks its header,
-// replaces the store's data through the category switch or appends to it.
-// A file that cannot be opened or has a wrong header changes nothing; a read
-// error, an abort or a memory shortage keeps the records read so far. When
-// the data is replaced, the file is read as it stands after the switch, also
-// when a Save started from the switch's question has just rewritten it.
-void loadDataFile(Workspace& ws);
+// What Load leaves to the program when it replaces the loaded data.
+struct LoadSteps {
+    // Runs the category switch from `previous` to the store's current
+    // category; true when it stopped (Cancel at its save question, or a failed
+    // Save), and the data is then kept.
+    std::function<bool(int previous)> switchCategory;
+    // The store's current category has just become the one the file carries.
+    std::function<void(int category)> categoryAdopted;
+};
+
+// Load (the "&Laden" button, Alt+L): asks `files` for a file, checks its
+// header, replaces the store's data through `steps.switchCategory` or appends
+// to it. A file that cannot be opened or has a wrong header changes nothing;
+// a read error, an abort or a memory shortage keeps the records read so far.
+// When the data is replaced, the file is read as it stands after the switch,
+// also when a Save started from the switch's question has just rewritten it.
+void loadDataFile(Platform& platform, RecordStore& store, FileChooser& files,
+                  const LoadSteps& steps);
 
 // Save (the "S&peichern" button, Alt+P, and the category switch's question):
-// writes the active set under the code of `currentCategory`. The file is
+// writes the active set under the code of `currentCategory`, asking `files`
+// for the name unless the current one is kept. The file is
 // replaced only when it has been written completely; a failed or aborted
 // Save leaves the previous file, `fileName` and `modified` as they were.
-SaveOutcome saveDataFile(Workspace& ws);
+SaveOutcome saveDataFile(Platform& platform, RecordStore& store, FileChooser& files);
 
 // REQUIRES: the whole set is empty.
 // Loads the file named by `fileName` into the whole set at start-up and
 // brings the whole set's configured position into the range of what was
 // loaded. Reports failures in messages and empties `fileName` when the file
 // cannot be used; no cursor changes and no display updates.
-void startupLoad(Workspace& ws);
+void startupLoad(Platform& platform, RecordStore& store);
 
 }  // namespace rezepta

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "app/Commands.h"
 #include "support/TestWorkspace.h"
 
 namespace rezepta::test {
@@ -66,7 +67,7 @@ bool switchTo(TestWorkspace& t, int category, SwitchMode mode = SwitchMode::Inte
               DrawContext* context = nullptr) {
     const int previous = t.store().currentCategory;
     t.store().currentCategory = static_cast<std::uint8_t>(category);
-    return switchCategory(t.ws, previous, mode, context);
+    return switchCategory(t.ws, previous, mode, saveBeforeSwitch(t.ws), context);
 }
 
 void expectDisplayUntouched(const TestWorkspace& t) {
@@ -390,7 +391,7 @@ TEST_P(StartupSwitchTest, DrawsShowsAndPresetsOnlyAnEmptyTitle) {
     t.ws.print.title.assign(c.storedTitle);
     t.ws.printDialog.title.assign(c.storedTitle);
 
-    EXPECT_FALSE(switchCategory(t.ws, 0, SwitchMode::Startup));
+    EXPECT_FALSE(switchCategory(t.ws, 0, SwitchMode::Startup, saveBeforeSwitch(t.ws)));
 
     ASSERT_EQ(t.display.highlights.size(), 1u);
     EXPECT_EQ(t.display.highlights[0].previous, 0);

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "PrintFixture.h"
+#include "app/Commands.h"
 #include "print/PrintJob.h"
 #include "support/CupsServer.h"
 
@@ -29,7 +30,7 @@ struct CupsWorkspace {
         ws.store.wholeSet.setCurrent(1);
         ws.print = settingsFor(PrintFormat::Form, PrintTarget::Printer, {1, 2, 5});
         ws.print.leftMargin = 2;
-        initPrintDialogState(ws);
+        initPrintDialogState(ws.printDialog, ws.print);
         dialogs.answerPrint([](PrintDialogState& d) {
             d.title.assign(
                 "Eint\xF6"
@@ -59,7 +60,7 @@ TEST(PrintCupsTest, FormRunArrivesAtThePrinterAsUtf8) {
     CupsServer cups;
     ASSERT_TRUE(cups.ready()) << cups.error();
     CupsWorkspace c;
-    openPrintDialog(c.ws);
+    printCommand(c.ws);
     const std::string title = "Eint\xC3\xB6pfe: 1";
     std::string rule;
     for (int i = 0; i < 11; ++i) {
@@ -77,7 +78,7 @@ TEST(PrintCupsTest, NoServerAnsweringMeansThePrinterIsNotReady) {
     CupsWorkspace c;
     c.platform.expectMessage("Drucker ist nicht bereit!", std::string(kPrintCaption),
                              kExclamationOk);
-    openPrintDialog(c.ws);
+    printCommand(c.ws);
     EXPECT_EQ(c.platform.cursor(), CursorShape::Arrow);
 }
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "app/Commands.h"
 #include "print/PrintOutput.h"
 
 namespace rezepta::test {
@@ -62,7 +63,7 @@ void printWorkspace(TestWorkspace& t) {
     const std::optional<PrintLayout> layout = preparePrintLayout(t.ws.print, t.ws.store);
     ASSERT_TRUE(layout.has_value()) << "no field to print";
     ASSERT_GE(t.ws.print.pageLines, layout->minPageLines);
-    runPrintOutput(t.ws, *layout);
+    runPrintOutput(printJobOf(t.ws), *layout);
 }
 
 std::string onlyPrinterJob(const TestWorkspace& t) {

@@ -1,6 +1,7 @@
 #include "print/PrintJob.h"
 
 #include <gtest/gtest.h>
+#include "app/Commands.h"
 
 #include <functional>
 #include <string>
@@ -32,7 +33,7 @@ std::string summary(unsigned width, unsigned left, unsigned lines, unsigned with
 // A workspace as after a start without configuration file, with the dialog
 // state built from the default settings.
 struct JobFixture : testing::Test {
-    JobFixture() { initPrintDialogState(t.ws); }
+    JobFixture() { initPrintDialogState(t.ws.printDialog, t.ws.print); }
     TestWorkspace t;
 };
 
@@ -46,7 +47,7 @@ TEST_F(JobFixture, EmptySetRefusesWithItsName) {
                                      "Daher kein Drucken m\xF6"
                                      "glich!",
                                  kCaption, kInfoOk);
-        openPrintDialog(t.ws);
+        printCommand(t.ws);
         t.platform.verifyMessages();
     }
     EXPECT_EQ(t.ws.print, PrintSettings{});
@@ -62,7 +63,7 @@ TEST_F(JobFixture, OpeningFillsInTheUnsetRangeAndKeepsItWhenCancelled) {
         shown = d;
         return false;
     });
-    openPrintDialog(t.ws);
+    printCommand(t.ws);
     EXPECT_EQ(shown.firstRecord.view(), "1");
     EXPECT_EQ(shown.lastRecord.view(), "40");
     EXPECT_EQ(shown.copies.view(), "1");
@@ -83,7 +84,7 @@ TEST_F(JobFixture, OpeningFillsInTheUnsetRangeAndKeepsItWhenCancelled) {
         shown = d;
         return false;
     });
-    openPrintDialog(t.ws);
+    printCommand(t.ws);
     EXPECT_EQ(shown.firstRecord.view(), "1");
     EXPECT_EQ(shown.lastRecord.view(), "25");
 }
@@ -107,7 +108,7 @@ class CorrectionTest : public testing::TestWithParam<CorrectionCase> {};
 TEST_P(CorrectionTest, StoresTheCorrectedNumbers) {
     const CorrectionCase& c = GetParam();
     TestWorkspace t;
-    initPrintDialogState(t.ws);
+    initPrintDialogState(t.ws.printDialog, t.ws.print);
     t.addRecords(40);
     t.dialogs.answerPrint([&](PrintDialogState& d) {
         d.field.fill(0);
@@ -115,7 +116,7 @@ TEST_P(CorrectionTest, StoresTheCorrectedNumbers) {
         return true;
     });
     t.platform.expectMessage(kNoField, kCaption, kInfoOk);
-    openPrintDialog(t.ws);
+    printCommand(t.ws);
     const PrintSettings& s = t.ws.print;
     EXPECT_EQ(s.firstRecord, c.first);
     EXPECT_EQ(s.lastRecord, c.last);
@@ -181,7 +182,7 @@ TEST_F(JobFixture, NoFieldForTheFormatKeepsTheStoredValues) {
         return true;
     });
     t.platform.expectMessage(kNoField, kCaption, kInfoOk);
-    openPrintDialog(t.ws);
+    printCommand(t.ws);
     EXPECT_EQ(t.ws.print.title.view(), "Neu");
     EXPECT_EQ(printFormatOf(t.ws.print), PrintFormat::List);
     EXPECT_EQ(t.ws.print.printField, (std::array<std::uint16_t, 6>{0, 0, 0, 0, 1, 1}));
@@ -200,7 +201,7 @@ TEST_F(JobFixture, FormPrintsTheMultiLineFieldsThatTheListRefuses) {
         return true;
     });
     t.platform.expectMessage(summary(4, 4, 64, 65, 1, 1, 1), kCaption, kPlainOkCancel);
-    openPrintDialog(t.ws);
+    printCommand(t.ws);
     EXPECT_EQ(onlyPrinterJob(t), crlfLines({"", "Mehl", "", ""}));
 }
 
@@ -214,7 +215,7 @@ TEST_F(JobFixture, PageLinesAreRaisedToTheMinimumAndShownNextTime) {
     // Title block 3 + 1, six fields, two field-name lines: 12.
     t.platform.expectMessage(summary(20, 25, 12, 14, 1, 1, 1), kCaption, kPlainOkCancel,
                              MessageResult::Cancel);
-    openPrintDialog(t.ws);
+    printCommand(t.ws);
     EXPECT_EQ(t.ws.print.pageLines, 12);
 
     PrintDialogState shown;
@@ -222,7 +223,7 @@ TEST_F(JobFixture, PageLinesAreRaisedToTheMinimumAndShownNextTime) {
         shown = d;
         return false;
     });
-    openPrintDialog(t.ws);
+    printCommand(t.ws);
     EXPECT_EQ(shown.pageLines.view(), "12");
 }
 
@@ -232,7 +233,7 @@ TEST_F(JobFixture, SummaryOfAFormRun) {
     t.dialogs.answerPrint([](PrintDialogState&) { return true; });
     t.platform.expectMessage(summary(52, 57, 64, 66, 17, 1, 17), kCaption, kPlainOkCancel,
                              MessageResult::Cancel);
-    openPrintDialog(t.ws);
+    printCommand(t.ws);
     EXPECT_TRUE(t.platform.printed().empty());
     EXPECT_EQ(t.platform.cursor(), CursorShape::Arrow);
 }
@@ -250,16 +251,16 @@ TEST_F(JobFixture, SummaryOfAMailMergeRunHasOnlyTheCount) {
         "tze:  5  (von 3 bis 7)\r\rAbbruch mit SPACE oder der RECHTEN "
         "Maustaste",
         kCaption, kPlainOkCancel, MessageResult::Cancel);
-    openPrintDialog(t.ws);
+    printCommand(t.ws);
 }
 
 TEST_F(JobFixture, ConfirmedRunPrintsTheFormExample) {
     setUpFormExample(t, PrintTarget::Printer);
     t.ws.print.lastRecord = 0;
-    initPrintDialogState(t.ws);
+    initPrintDialogState(t.ws.printDialog, t.ws.print);
     t.dialogs.answerPrint([](PrintDialogState&) { return true; });
     t.platform.expectMessage(summary(32, 34, 64, 66, 1, 1, 1), kCaption, kPlainOkCancel);
-    openPrintDialog(t.ws);
+    printCommand(t.ws);
     EXPECT_EQ(
         onlyPrinterJob(t),
         crlfLines({"", std::string(14, ' ') + "Seite 1", "", "  1  Bezeichnung :  Kartoffelsuppe",
@@ -283,7 +284,7 @@ TEST_F(JobFixture, CancelForgetsEverythingEditedInTheDialog) {
     });
     const PrintSettings settingsBefore = t.ws.print;
     const PrintDialogState dialogBefore = t.ws.printDialog;
-    openPrintDialog(t.ws);
+    printCommand(t.ws);
     EXPECT_EQ(t.ws.printDialog.title.view(), "Alt");
     EXPECT_EQ(t.ws.printDialog.format, dialogBefore.format);
     EXPECT_EQ(t.ws.printDialog.field, dialogBefore.field);
@@ -303,7 +304,7 @@ TEST_F(JobFixture, CancelAtTheSummaryKeepsTheNewValues) {
     });
     t.platform.expectMessage(summary(3, 8, 64, 66, 1, 1, 1), kCaption, kPlainOkCancel,
                              MessageResult::Cancel);
-    openPrintDialog(t.ws);
+    printCommand(t.ws);
     EXPECT_EQ(t.ws.print.title.view(), "Neu");
     EXPECT_EQ(t.ws.printDialog.title.view(), "Neu");
     EXPECT_EQ(printTargetOf(t.ws.print), PrintTarget::AnsiFile);
@@ -323,7 +324,7 @@ TEST_F(JobFixture, ButtonsAreStoredAsOneChoicePerGroup) {
     });
     t.platform.expectMessage(summary(5, 10, 64, 66, 1, 1, 1), kCaption, kPlainOkCancel,
                              MessageResult::Cancel);
-    openPrintDialog(t.ws);
+    printCommand(t.ws);
     const PrintSettings& s = t.ws.print;
     EXPECT_EQ((std::array{s.formatList, s.formatForm, s.formatLabels, s.formatMailMerge}),
               (std::array<std::uint16_t, 4>{0, 1, 0, 0}));
@@ -336,7 +337,7 @@ TEST_F(JobFixture, ButtonsAreStoredAsOneChoicePerGroup) {
 TEST(InitPrintDialogStateTest, DefaultsOfAStartWithoutConfiguration) {
     TestWorkspace t;
     t.ws.printDialog.title.assign("vorher");
-    initPrintDialogState(t.ws);
+    initPrintDialogState(t.ws.printDialog, t.ws.print);
     const PrintDialogState& d = t.ws.printDialog;
     EXPECT_EQ(d.title.view(), "");
     EXPECT_EQ(d.format, (std::array<std::uint16_t, 4>{0, 1, 0, 0}));
@@ -356,7 +357,7 @@ TEST(InitPrintDialogStateTest, DamagedFlagsShowOneChoicePerGroup) {
     s.withFieldNames = 0;
     s.withPageNumbers = 7;
     s.printField = {0, 0xFFFF, 0, 1, 0, 0};
-    initPrintDialogState(t.ws);
+    initPrintDialogState(t.ws.printDialog, t.ws.print);
     const PrintDialogState& d = t.ws.printDialog;
     EXPECT_EQ(d.title.view(), "Gespeichert");
     EXPECT_EQ(d.format, (std::array<std::uint16_t, 4>{0, 0, 1, 0}));

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "PrintFixture.h"
+#include "app/Commands.h"
 #include "platform/PosixFiles.h"
 #include "print/PrintText.h"
 
@@ -578,7 +579,7 @@ TEST(PrintOutputTest, OutputThatCannotBeClosedIsReportedAsAnError) {
                            std::string(kOutputErrorCaption), kExclamationOk);
     const auto layout = preparePrintLayout(ws.print, ws.store);
     ASSERT_TRUE(layout.has_value());
-    runPrintOutput(ws, *layout);
+    runPrintOutput(printJobOf(ws), *layout);
 }
 
 TEST(PrintTextTest, CenterInLine) {

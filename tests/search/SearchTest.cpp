@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "app/Commands.h"
 #include "support/TestWorkspace.h"
 
 namespace rezepta::test {

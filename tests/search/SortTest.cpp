@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "app/Commands.h"
 #include "support/TestWorkspace.h"
 
 namespace rezepta::test {

@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 
+#include "app/Commands.h"
 #include "storage/ConfigCodec.h"
 #include "storage/ConfigFile.h"
 #include "storage/ConfigImage.h"

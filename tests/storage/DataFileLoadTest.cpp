@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "app/Commands.h"
 #include "records/Category.h"
 #include "storage/DataFile.h"
 #include "storage/StorageTestSupport.h"
@@ -53,7 +54,7 @@ TEST(LoadTest, ReplacesAnEmptyStoreWithTheFileOfAnotherCategory) {
     const std::string path = writeFile(t, "suppen.rzs", "SE", 3);
     t.dialogs.answerFile(FileDialogForm::Open, path);
 
-    loadDataFile(t.ws);
+    loadCommand(t.ws);
 
     EXPECT_EQ(t.dialogs.fileMasks(), std::vector<std::string>{"*.rz*"});
     EXPECT_EQ(t.store().currentCategory, 3);
@@ -77,7 +78,7 @@ TEST(LoadTest, AFileWithoutRecordsLeavesAnEmptyStoreNamedAfterIt) {
     const std::string path = writeFile(t, "leer.rzm", "MT", 0);
     t.dialogs.answerFile(FileDialogForm::Open, path);
 
-    loadDataFile(t.ws);
+    loadCommand(t.ws);
 
     EXPECT_TRUE(t.store().wholeSet.empty());
     EXPECT_EQ(t.store().wholeSet.current(), 0);
@@ -106,7 +107,7 @@ TEST_P(LoadMaskTest, CancelledDialogChangesNothingAndClearsThePreselection) {
     const std::string before(t.store().fileName.view());
     t.dialogs.answerFile(FileDialogForm::Open, std::nullopt);
 
-    loadDataFile(t.ws);
+    loadCommand(t.ws);
 
     EXPECT_EQ(t.dialogs.fileMasks(), std::vector<std::string>{c.mask});
     EXPECT_FALSE(t.store().preselectSuffix);
@@ -163,7 +164,7 @@ TEST_P(RefusedFileTest, IsReportedAndLeavesTheStoreAsItWas) {
     }
     t.platform.expectMessage(*c.text, kIoError, kExclamationOk);
 
-    loadDataFile(t.ws);
+    loadCommand(t.ws);
 
     EXPECT_EQ(t.store().currentCategory, 2);
     EXPECT_TRUE(sameRecords(recordsOf(t.store().wholeSet), records));
@@ -226,7 +227,7 @@ TEST_P(AppendQuestionTest, DecidesBetweenAppendingAndReplacing) {
                                  kStopYesNoCancel, *c.switchAnswer);
     }
 
-    loadDataFile(t.ws);
+    loadCommand(t.ws);
 
     const RecordStore& s = t.store();
     EXPECT_EQ(s.wholeSet.count(), c.count);
@@ -269,7 +270,7 @@ TEST(LoadTest, CancelAtTheSaveQuestionOfAnotherCategoryKeepsTheStore) {
     t.platform.expectMessage(switchQuestion("Gesamtmenge"), kSwitchCaption, kStopYesNoCancel,
                              MessageResult::Cancel);
 
-    loadDataFile(t.ws);
+    loadCommand(t.ws);
 
     EXPECT_EQ(t.store().currentCategory, 1);
     EXPECT_EQ(t.store().wholeSet.count(), 2);
@@ -285,7 +286,7 @@ TEST(LoadTest, StopsAtTheCapacityAndLeavesTheRestUnread) {
     t.dialogs.answerFile(FileDialogForm::Open, path);
     t.platform.expectMessage(kLoadCapacityText, kLoadCaptionText, kInfoOk);
 
-    loadDataFile(t.ws);
+    loadCommand(t.ws);
 
     EXPECT_EQ(t.store().wholeSet.count(), 250);
     EXPECT_EQ(t.store().wholeSet.at(250).line(1), "Neu 250");
@@ -302,7 +303,7 @@ TEST(LoadTest, AppendingBeyondTheCapacityFillsUpTo250) {
                              MessageResult::Yes);
     t.platform.expectMessage(kLoadCapacityText, kLoadCaptionText, kInfoOk);
 
-    loadDataFile(t.ws);
+    loadCommand(t.ws);
 
     const RecordSet& whole = t.store().wholeSet;
     EXPECT_EQ(whole.count(), 250);
@@ -320,7 +321,7 @@ TEST(LoadTest, AFullStoreOfTheSameCategoryIsReplacedWithoutTheAppendQuestion) {
     t.platform.expectMessage(switchQuestion("Gesamtmenge"), kSwitchCaption, kStopYesNoCancel,
                              MessageResult::No);
 
-    loadDataFile(t.ws);
+    loadCommand(t.ws);
 
     EXPECT_TRUE(sameRecords(recordsOf(t.store().wholeSet), sampleRecords(3, "Neu")));
     EXPECT_FALSE(t.store().modified);
@@ -360,7 +361,7 @@ TEST_P(EarlyEndTest, KeepsTheRecordsReadBefore) {
     c.script(t.platform);
     t.platform.expectMessage(*c.text, *c.caption, c.style);
 
-    loadDataFile(t.ws);
+    loadCommand(t.ws);
 
     const RecordSet& whole = t.store().wholeSet;
     EXPECT_EQ(whole.count(), c.kept);
@@ -415,7 +416,7 @@ TEST(LoadTest, AHeaderWithoutItsCountIsAReadError) {
     t.dialogs.answerFile(FileDialogForm::Open, path);
     t.platform.expectMessage(kReadErrorText, kIoError, kExclamationOk);
 
-    loadDataFile(t.ws);
+    loadCommand(t.ws);
 
     EXPECT_TRUE(t.store().wholeSet.empty());
     EXPECT_EQ(t.store().currentCategory, 3);
@@ -430,7 +431,7 @@ TEST(LoadTest, LinesWithoutTerminatorEndAtTheirSlot) {
     writeFileBytes(path, dataFileBytes("MT", 1, {filled}));
     t.dialogs.answerFile(FileDialogForm::Open, path);
 
-    loadDataFile(t.ws);
+    loadCommand(t.ws);
 
     ASSERT_EQ(t.store().wholeSet.count(), 1);
     EXPECT_EQ(t.display.lineText(1), std::string(71, 'A'));
@@ -456,7 +457,7 @@ TEST(LoadTest, ReadsTheChosenFileAsTheSwitchHasJustSavedIt) {
     t.platform.expectMessage(kKeepNameText, kSaveCaptionText, kQuestionYesNoCancel,
                              MessageResult::Yes);
 
-    loadDataFile(t.ws);
+    loadCommand(t.ws);
 
     EXPECT_EQ(readFileBytes(path), dataFileBytes("MT", 2, saved));
     EXPECT_TRUE(sameRecords(recordsOf(t.store().wholeSet), saved));
@@ -476,7 +477,7 @@ TEST(LoadTest, AFileThatFailsAfterTheSwitchIsReportedAndNothingIsRead) {
     t.platform.failReadAt(2);
     t.platform.expectMessage(kWrongFormatText, kIoError, kExclamationOk);
 
-    loadDataFile(t.ws);
+    loadCommand(t.ws);
 
     EXPECT_EQ(t.platform.reads(), 2);
     EXPECT_TRUE(t.store().wholeSet.empty());
@@ -504,7 +505,7 @@ TEST(LoadTest, AdoptsTheCategoryTheSwitchHasJustWrittenIntoTheChosenFile) {
                              MessageResult::No);
     t.dialogs.answerFile(FileDialogForm::Save, path);
 
-    loadDataFile(t.ws);
+    loadCommand(t.ws);
 
     EXPECT_EQ(readFileBytes(path), dataFileBytes("MT", 2, saved));
     EXPECT_EQ(t.store().currentCategory, 1);

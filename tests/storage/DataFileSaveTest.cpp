@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "app/Commands.h"
 #include "storage/DataFile.h"
 #include "storage/StorageTestSupport.h"
 
@@ -29,7 +30,7 @@ TEST(SaveTest, AnEmptySetIsNotSaved) {
     TestWorkspace t;
     t.platform.expectMessage(kNothingToSaveText, kSaveCaptionText, kInfoOk);
 
-    EXPECT_EQ(saveDataFile(t.ws), SaveOutcome::Cancelled);
+    EXPECT_EQ(saveCommand(t.ws), SaveOutcome::Cancelled);
 
     EXPECT_TRUE(t.platform.cursorHistory().empty());
 }
@@ -40,7 +41,7 @@ TEST(SaveTest, WithoutARememberedNameGoesStraightToTheDialogOfTheCategory) {
     const std::string path = t.dir.file("suppen.rzs");
     t.dialogs.answerFile(FileDialogForm::Save, path);
 
-    EXPECT_EQ(saveDataFile(t.ws), SaveOutcome::Written);
+    EXPECT_EQ(saveCommand(t.ws), SaveOutcome::Written);
 
     EXPECT_EQ(t.dialogs.fileMasks(), std::vector<std::string>{"*.rzs"});
     const std::string bytes = readFileBytes(path);
@@ -86,7 +87,7 @@ TEST_P(KeepNameTest, DecidesWhereTheDataGoes) {
                              *c.dialog ? std::optional(t.dir.file(**c.dialog)) : std::nullopt);
     }
 
-    EXPECT_EQ(saveDataFile(t.ws), c.outcome);
+    EXPECT_EQ(saveCommand(t.ws), c.outcome);
 
     if (c.dialog) {
         EXPECT_EQ(t.dialogs.fileMasks(), std::vector<std::string>{"*.rzk"});
@@ -132,7 +133,7 @@ TEST(SaveTest, TheSelectionIsSavedInItsOrder) {
     const std::string path = t.dir.file("auswahl.rzm");
     t.dialogs.answerFile(FileDialogForm::Save, path);
 
-    EXPECT_EQ(saveDataFile(t.ws), SaveOutcome::Written);
+    EXPECT_EQ(saveCommand(t.ws), SaveOutcome::Written);
 
     EXPECT_EQ(readFileBytes(path),
               dataFileBytes("MT", 3, {s.wholeSet.at(3), s.wholeSet.at(1), s.wholeSet.at(3)}));
@@ -144,7 +145,7 @@ TEST(SaveTest, KeepsTheBusyCursorOfTheOperationThatCalledIt) {
     t.platform.setCursor(CursorShape::Busy);
     t.dialogs.answerFile(FileDialogForm::Save, t.dir.file("a.rzm"));
 
-    EXPECT_EQ(saveDataFile(t.ws), SaveOutcome::Written);
+    EXPECT_EQ(saveCommand(t.ws), SaveOutcome::Written);
 
     EXPECT_EQ(t.platform.cursor(), CursorShape::Busy);
 }
@@ -178,7 +179,7 @@ TEST_P(SaveFailureTest, LeavesThePreviousFileAndTheStoreAsTheyWere) {
     c.script(t.platform);
     t.platform.expectMessage(*c.text, *c.caption, c.style);
 
-    EXPECT_EQ(saveDataFile(t.ws), SaveOutcome::Failed);
+    EXPECT_EQ(saveCommand(t.ws), SaveOutcome::Failed);
 
     EXPECT_EQ(readFileBytes(target), previous);
     EXPECT_EQ(namesIn(t.dir.path()), std::vector<std::string>{"ziel.rza"});
@@ -219,7 +220,7 @@ TEST(SaveTest, FortyBytesFreeAreEnough) {
     t.platform.setFreeSpace(40);
     t.dialogs.answerFile(FileDialogForm::Save, path);
 
-    EXPECT_EQ(saveDataFile(t.ws), SaveOutcome::Written);
+    EXPECT_EQ(saveCommand(t.ws), SaveOutcome::Written);
 
     EXPECT_EQ(readFileBytes(path).size(), kDataHeaderSize + kRecordSize);
 }
@@ -232,7 +233,7 @@ TEST(SaveTest, ADirectoryCannotBeWritten) {
     t.dialogs.answerFile(FileDialogForm::Save, path);
     t.platform.expectMessage(kCannotWriteText, kIoError, kExclamationOk);
 
-    EXPECT_EQ(saveDataFile(t.ws), SaveOutcome::Failed);
+    EXPECT_EQ(saveCommand(t.ws), SaveOutcome::Failed);
 
     EXPECT_TRUE(std::filesystem::is_directory(path));
     EXPECT_TRUE(t.store().fileName.empty());
@@ -260,7 +261,7 @@ TEST(SaveTest, ALoadedFileSavedAgainIsTheSameFile) {
     const std::string original = dataFileBytes("GC", 3, recordsWithLeftovers());
     writeFileBytes(path, original);
     t.dialogs.answerFile(FileDialogForm::Open, path);
-    loadDataFile(t.ws);
+    loadCommand(t.ws);
     ASSERT_EQ(t.store().wholeSet.count(), 3);
     EXPECT_EQ(t.store().wholeSet.at(1).line(1), std::string(70, 'X'));
     EXPECT_EQ(t.store().wholeSet.at(1).line(10), std::string(120, 'a' + 10));
@@ -268,7 +269,7 @@ TEST(SaveTest, ALoadedFileSavedAgainIsTheSameFile) {
     t.platform.expectMessage(kKeepNameText, kSaveCaptionText, kQuestionYesNoCancel,
                              MessageResult::Yes);
 
-    EXPECT_EQ(saveDataFile(t.ws), SaveOutcome::Written);
+    EXPECT_EQ(saveCommand(t.ws), SaveOutcome::Written);
 
     EXPECT_EQ(readFileBytes(path), original);
 }

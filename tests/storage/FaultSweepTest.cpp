@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "app/Commands.h"
 #include "records/Category.h"
 #include "storage/ConfigFile.h"
 #include "storage/ConfigImage.h"
@@ -60,7 +61,7 @@ TEST_P(FaultSweepTest, Save) {
             t.platform.expectMessage(kWriteErrorText, kIoError, kExclamationOk);
         }
 
-        const SaveOutcome outcome = saveDataFile(t.ws);
+        const SaveOutcome outcome = saveCommand(t.ws);
 
         EXPECT_EQ(namesIn(t.dir.path()), std::vector<std::string>{"alt.rzm"});
         EXPECT_EQ(t.store().fileName.view(), path);
@@ -99,7 +100,7 @@ TEST_P(FaultSweepTest, Load) {
             t.platform.expectMessage(kReadErrorText, kIoError, kExclamationOk);
         }
 
-        loadDataFile(t.ws);
+        loadCommand(t.ws);
 
         EXPECT_EQ(readFileBytes(path), bytes);
         const RecordStore& store = t.store();
@@ -216,7 +217,7 @@ TEST(UnflushedDataTest, SavedFilesAreWholeAfterACrashBehindTheRename) {
     t.platform.expectMessage(kKeepNameText, kSaveCaptionText, kQuestionYesNoCancel,
                              MessageResult::Yes);
 
-    EXPECT_EQ(saveDataFile(t.ws), SaveOutcome::Written);
+    EXPECT_EQ(saveCommand(t.ws), SaveOutcome::Written);
     writeConfiguration(t.ws);
 
     EXPECT_EQ(readFileBytes(path), dataFileBytes("MT", 3, recordsOf(t.store().wholeSet)));

@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "app/Commands.h"
 #include "storage/DataFile.h"
 #include "storage/StorageTestSupport.h"
 #include "support/CountingAllocator.h"
@@ -31,14 +32,14 @@ RecordAllocations countLoad(TestWorkspace& t, int records) {
     writeFileBytes(path, dataFileBytes("MT", static_cast<std::uint16_t>(records),
                                        sampleRecords(records, "Rezept")));
     t.dialogs.answerFile(FileDialogForm::Open, path);
-    const RecordAllocations count = countAllocations([&] { loadDataFile(t.ws); });
+    const RecordAllocations count = countAllocations([&] { loadCommand(t.ws); });
     EXPECT_EQ(t.store().wholeSet.count(), records);
     return count;
 }
 
 RecordAllocations countSave(TestWorkspace& t) {
     t.dialogs.answerFile(FileDialogForm::Save, t.dir.file("kopie.rzm"));
-    return countAllocations([&] { EXPECT_EQ(saveDataFile(t.ws), SaveOutcome::Written); });
+    return countAllocations([&] { EXPECT_EQ(saveCommand(t.ws), SaveOutcome::Written); });
 }
 
 TEST(RecordAllocationTest, ALoadedRecordCostsOneBlockOf900Bytes) {

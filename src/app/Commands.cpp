@@ -1,0 +1,123 @@
+#include "app/Commands.h"
+
+#include "records/Category.h"
+#include "search/Search.h"
+#include "search/Sort.h"
+#include "storage/ConfigFile.h"
+
+namespace rezepta {
+
+namespace {
+
+const NativePath& configFile(Workspace& ws) {
+    if (ws.configFile.empty()) {
+        ws.configFile = configFileLocation(ws.platform);
+    }
+    return ws.configFile;
+}
+
+void applyConfiguration(Workspace& ws, const Configuration& config) {
+    RecordStore& store = ws.store;
+    store.clear();
+    store.wholeSet.setCurrent(config.position);
+    store.currentCategory = isCategoryNumber(config.category) ? config.category : 1;
+    ws.search = config.search;
+    ws.sort = config.sort;
+    ws.print = config.print;
+    store.fileName = config.fileName;
+}
+
+Configuration configurationOf(const Workspace& ws) {
+    return {.category = ws.store.currentCategory,
+            .position = ws.store.wholeSet.current(),
+            .search = ws.search,
+            .sort = ws.sort,
+            .print = ws.print,
+            .fileName = ws.store.fileName};
+}
+
+}  // namespace
+
+PrintJob printJobOf(Workspace& ws) {
+    return {ws.platform, ws.store, ws.print, ws.printDialog, ws.dialogs};
+}
+
+void searchCommand(Workspace& ws) {
+    if (!canSearch(ws.platform, ws.store)) {
+        return;
+    }
+    const SearchSettings before = ws.search;
+    if (!ws.dialogs.runSearchDialog(ws.search)) {
+        ws.search = before;
+        return;
+    }
+    searchRecords({ws.platform, ws.store, ws.search});
+}
+
+void sortCommand(Workspace& ws) {
+    if (!canSort(ws.platform, ws.store)) {
+        return;
+    }
+    const SortDialogState before = ws.sortDialog;
+    if (!ws.dialogs.runSortDialog(ws.sortDialog)) {
+        ws.sortDialog = before;
+        return;
+    }
+    sortRecords(ws.platform, ws.store, ws.sortDialog, ws.sort);
+}
+
+void printCommand(Workspace& ws) {
+    const PrintJob job = printJobOf(ws);
+    if (!preparePrintDialog(job)) {
+        return;
+    }
+    const PrintDialogState before = ws.printDialog;
+    if (!ws.dialogs.runPrintDialog(ws.printDialog)) {
+        ws.printDialog = before;
+        return;
+    }
+    printConfirmed(job);
+}
+
+void loadCommand(Workspace& ws) {
+    const LoadSteps steps{
+        .switchCategory =
+            [&ws](int previous) {
+                return switchCategory(ws, previous, SwitchMode::BeforeLoad, saveBeforeSwitch(ws));
+            },
+        .categoryAdopted =
+            [&ws](int adopted) {
+                ws.printDialog.title.assign(category(adopted).defaultPrintTitle);
+            },
+    };
+    loadDataFile(ws.platform, ws.store, ws.dialogs, steps);
+}
+
+SaveOutcome saveCommand(Workspace& ws) {
+    return saveDataFile(ws.platform, ws.store, ws.dialogs);
+}
+
+SaveLoaded saveBeforeSwitch(Workspace& ws) {
+    return [&ws] { return saveCommand(ws) != SaveOutcome::Failed; };
+}
+
+bool readConfiguration(Workspace& ws) {
+    const std::optional<Configuration> config = readConfigurationFile(ws.platform, configFile(ws));
+    if (!config) {
+        return false;
+    }
+    applyConfiguration(ws, *config);
+    if (ws.store.fileName.empty()) {
+        ws.store.wholeSet.setCurrent(0);
+    } else {
+        startupLoad(ws.platform, ws.store);
+    }
+    ws.platform.setCursor(CursorShape::Arrow);
+    return true;
+}
+
+void writeConfiguration(Workspace& ws) {
+    writeConfigurationFile(ws.platform, configFile(ws), configurationOf(ws));
+}
+
+}  // namespace rezepta

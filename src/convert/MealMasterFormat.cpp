@@ -212,6 +212,27 @@ bool isIngredientColumn(std::string_view s) {
     return amountShaped && (s.size() <= kAmountWidth || s[kAmountWidth] == ' ');
 }
 
+// The byte at which character `n` (from 0) of a UTF-8 line starts; npos
+// when the line is shorter. Columns count characters, not bytes.
+std::size_t byteOfCharacter(std::string_view line, std::size_t n) {
+    std::size_t chars = 0;
+    for (std::size_t i = 0; i < line.size(); ++i) {
+        if ((static_cast<unsigned char>(line[i]) & 0xC0) != 0x80) {
+            if (chars == n) {
+                return i;
+            }
+            ++chars;
+        }
+    }
+    return std::string_view::npos;
+}
+
+// A line of only text that starts with "-" in the text column.
+bool isContinuation(std::string_view s) {
+    return s.size() > kTextColumn && trimmed(s.substr(0, kTextColumn - 1)).empty() &&
+           trimmed(s.substr(kTextColumn - 1)).starts_with("-");
+}
+
 // One column's ingredients, with continuation lines joined to the one above;
 // `done` holds the ingredients already taken from the columns.
 class IngredientColumn {
@@ -326,14 +347,15 @@ Recipe recipeOfBlock(const Block& block) {
         if (!isIngredientColumn(line)) {
             break;
         }
-        const bool twoColumns = line.size() > kSecondColumn + 1 && line[kSecondColumn - 2] == ' ' &&
-                                line[kSecondColumn - 1] == ' ' &&
-                                isIngredientColumn(line.substr(kSecondColumn));
+        const std::size_t second = byteOfCharacter(line, kSecondColumn);
+        const bool twoColumns = second < line.size() && line[second - 1] == ' ' &&
+                                line[second - 2] == ' ' && isIngredientColumn(line.substr(second));
         if (twoColumns) {
-            left.add(line.substr(0, kSecondColumn));
-            right.add(line.substr(kSecondColumn));
+            left.add(line.substr(0, second));
+            right.add(line.substr(second));
         } else {
-            if (!right.empty()) {
+            // A continuation below a two-column block continues its left column.
+            if (!right.empty() && !isContinuation(line)) {
                 left.flush();
                 right.flush();
             }

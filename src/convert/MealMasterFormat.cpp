@@ -146,8 +146,15 @@ void writeParagraph(std::string& out, std::string_view text) {
     }
 }
 
+// A text on one line: line breaks inside it would end the recipe's layout.
+std::string oneLine(std::string text) {
+    std::replace_if(
+        text.begin(), text.end(), [](char c) { return c == '\r' || c == '\n'; }, ' ');
+    return text;
+}
+
 std::string firstOf(const std::vector<std::string>& entries) {
-    return entries.empty() ? std::string() : entries.front();
+    return entries.empty() ? std::string() : oneLine(entries.front());
 }
 
 std::string categoryName(int number) {
@@ -419,13 +426,13 @@ std::string writeMealMaster(std::span<const Recipe> recipes) {
         out += "      Yield: " + firstOf(recipe.fields[2]) + "\n\n";
         for (const std::string& entry : recipe.fields[5]) {
             if (!entry.empty()) {
-                writeIngredient(out, entry);
+                writeIngredient(out, oneLine(entry));
             }
         }
         out += '\n';
         for (const std::string& step : recipe.fields[6]) {
             if (!step.empty()) {
-                writeParagraph(out, step);
+                writeParagraph(out, oneLine(step));
                 out += '\n';
             }
         }

@@ -5,10 +5,10 @@
 #include <string>
 
 #include "ConvertTestSupport.h"
-#include "records/Category.h"
 #include "convert/JsonFormat.h"
 #include "convert/RecordMapping.h"
 #include "convert/UnicodeText.h"
+#include "records/Category.h"
 
 namespace rezepta::test {
 namespace {

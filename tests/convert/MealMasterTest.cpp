@@ -141,3 +141,24 @@ TEST(MealMasterTest, WritesIngredientColumnsWhereALineParsesThatWay) {
 
 }  // namespace
 }  // namespace rezepta::test
+
+namespace rezepta::test {
+namespace {
+
+TEST(MealMasterTest, LineBreaksInsideALineDoNotBreakTheRecipesLayout) {
+    Record record;
+    record.setLine(1, "Zeile\neins");
+    record.setLine(5, "1 Ei\nMMMMM");
+    record.setLine(7, "R\xFChren\r\n\r\nMMMMM");
+    const convert::Recipe recipe = convert::recipeOfRecord(record, 1);
+    const convert::ReadResult read =
+        convert::readMealMaster(convert::writeMealMaster(std::span(&recipe, 1)), "z.mmf");
+    ASSERT_FALSE(read.error) << *read.error;
+    ASSERT_EQ(read.recipes.size(), 1u);
+    EXPECT_EQ(read.recipes[0].fields[1], std::vector<std::string>{"Zeile eins"});
+    EXPECT_EQ(read.recipes[0].fields[5], std::vector<std::string>{"1 Ei MMMMM"});
+    EXPECT_EQ(read.recipes[0].fields[6], std::vector<std::string>{"R\xC3\xBChren    MMMMM"});
+}
+
+}  // namespace
+}  // namespace rezepta::test

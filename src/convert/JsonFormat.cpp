@@ -304,7 +304,7 @@ ReadResult readJson(std::string_view text, std::string_view fileName) {
         }
         result.recipes.push_back(std::move(recipe));
     }
-    if (result.recipes.empty()) {
+    if (result.recipes.empty() && !objects.empty()) {
         result.error =
             placeOf(fileName, 1) + "enth\xC3\xA4lt kein Objekt mit \"@type\": \"Recipe\".";
         return result;

@@ -62,6 +62,14 @@ TEST(RoundTripTest, FullRecordsWithOddBytesComeBackByteForByte) {
     }
 }
 
+TEST(RoundTripTest, AnEmptyCategoryFileComesBackToo) {
+    for (const char* format : {"json", "csv"}) {
+        SCOPED_TRACE(format);
+        ConvertFixture f;
+        expectRoundTrip(f, fileBytes(3, {}), "rzs", format);
+    }
+}
+
 TEST(RoundTripTest, OnlyRecordsThatNeedTheirBytesCarryThem) {
     const std::vector<Record> records = generatedRecords();
     for (std::size_t i = 0; i < records.size(); ++i) {

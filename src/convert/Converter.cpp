@@ -229,13 +229,19 @@ ReadResult readInput(const std::string& path) {
     if (first != std::string_view::npos && (text[first] == '[' || text[first] == '{')) {
         return readJson(text, path);
     }
-    if (looksLikeMealMaster(text)) {
-        return readMealMaster(*bytes, path);
-    }
     if (looksLikeCsv(text)) {
         return readCsv(*bytes, path);
     }
+    if (looksLikeMealMaster(text)) {
+        return readMealMaster(*bytes, path);
+    }
     ReadResult unknown;
+    if (text.starts_with(kFileMagic)) {
+        unknown.error = "Datei " + inQuotes(path) +
+                        ": keine g\xC3\xBCltige Rubrikdatei (Kennung, Rubrik oder Feldzahl im "
+                        "Dateikopf falsch).";
+        return unknown;
+    }
     unknown.error = placeOf(path, 1) +
                     "unbekanntes Format (keine Rubrikdatei, kein JSON, kein MealMaster, keine "
                     "CSV-Datei mit der Spalte \xE2\x80\x9E"

@@ -73,6 +73,8 @@ TEST(ConverterTest, BadInputIsRefusedWithFileAndLineAndLeavesNoFile) {
          "Zeile 3: Anf\xC3\xBChrungszeichen"},
         {"ragged CSV", "Bezeichnung,Menge\nSuppe,4,extra\n", "Zeile 2: 3 Spalten"},
         {"truncated data file", data.substr(0, data.size() - 1), "endet in Datensatz 250 von 250"},
+        {"damaged header", data.substr(0, 14) + "XX" + data.substr(16),
+         "keine g\xC3\xBCltige Rubrikdatei"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

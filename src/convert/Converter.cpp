@@ -10,7 +10,6 @@
 #include "convert/JsonFormat.h"
 #include "convert/MealMasterFormat.h"
 #include "convert/RecordMapping.h"
-#include "convert/UnicodeText.h"
 #include "platform/Charset.h"
 #include "records/Category.h"
 #include "records/RecordSet.h"

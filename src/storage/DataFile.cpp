@@ -6,6 +6,7 @@
 #include <span>
 #include <string>
 
+#include "platform/AbortPoll.h"
 #include "records/Bytes.h"
 #include "records/Category.h"
 #include "records/CategorySwitch.h"
@@ -152,10 +153,6 @@ std::array<std::byte, kDataHeaderSize> encodeHeader(int categoryNumber, std::uin
     return head;
 }
 
-bool abortKeyDown(Platform& platform) {
-    return platform.isDown(AbortKey::Escape) || platform.isDown(AbortKey::RightMouseButton);
-}
-
 // Why a record loop stopped before its last slot.
 enum class LoadStop { ReadError, Aborted, OutOfMemory };
 
@@ -174,7 +171,7 @@ std::optional<LoadStop> fillRecords(Workspace& ws, BinaryReader& in, std::uint16
             return LoadStop::OutOfMemory;
         }
         const bool read = in.read(std::as_writable_bytes(std::span(record->bytes)));
-        if (!read || abortKeyDown(ws.platform)) {
+        if (!read || abortRequested(ws.platform, AbortKey::Escape)) {
             store.freeRecord(j);
             whole.setCount(j - 1);
             return read ? LoadStop::Aborted : LoadStop::ReadError;
@@ -417,7 +414,7 @@ SaveOutcome saveDataFile(Workspace& ws) {
             out.reset();
             return fail(kWriteError);
         }
-        if (abortKeyDown(platform)) {
+        if (abortRequested(platform, AbortKey::Escape)) {
             out.reset();
             return fail(kSaveAborted);
         }

@@ -8,6 +8,7 @@
 // temporary directory; the directory tree is the real one.
 
 #include <deque>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -35,6 +36,9 @@ public:
                        MessageResult answer = MessageResult::Ok);
     // Fails the running test for expected boxes that have not come yet.
     void verifyMessages();
+    // Runs `watch` whenever a box shows, before it is answered: to see what
+    // a file holds at that moment.
+    void onMessage(std::function<void()> watch) { onMessage_ = std::move(watch); }
     // Every box shown so far, expected or not.
     const std::vector<ExpectedMessage>& shownMessages() const { return shown_; }
 
@@ -92,6 +96,7 @@ private:
 
     std::deque<ExpectedMessage> expected_;
     std::vector<ExpectedMessage> shown_;
+    std::function<void()> onMessage_;
     std::map<AbortKey, int> pressFrom_;
     std::map<AbortKey, int> polls_;
     int writes_ = 0;

@@ -11,8 +11,9 @@
 //              loop of this process writing the same lines to a new file in
 //              the same directory, one write(2) a line;
 //   load, sort, search, print
-//              beside the same operation on a file of one record: a load
-//              through the file dialog (from the Return that confirms it to
+//              beside the same operation on a file of one record (a load
+//              of one record into a full store): a load through the file
+//              dialog (from the Return that confirms it to
 //              the caption that names the new file), a sort and a search
 //              (from the Return in their dialog to the end of the command,
 //              seen by the information box that Alt+I opens once the
@@ -80,7 +81,6 @@ const std::string kSaveDialog = "Datei speichern als";
 const std::string kSortDialog = "Datens\xC3\xA4tze sortieren";
 const std::string kSearchDialog = "Datens\xC3\xA4tze suchen";
 const std::string kLoadDialog = "Datei laden";
-const std::string kLoadQuestion = "..Datei laden..";
 
 double ms(Clock::duration d) {
     return std::chrono::duration<double, std::milli>(d).count();
@@ -481,9 +481,35 @@ void timeCommand(Bench& b, Figures& f, const std::string& name, const std::strin
     }
 }
 
+// A load of `file` through the file dialog, from the Return that confirms it
+// to the caption that names the file.
+void timeLoad(Bench& b, Figures& f, const std::string& name, const std::string& mainWindow,
+              const fs::path& file, const Trace* trace) {
+    b.press(mainWindow, {"alt+l"});
+    b.typeInto(kLoadDialog, file.string());
+    const auto from = trace ? trace->mark() : 0;
+    const auto confirmed = Clock::now();
+    b.press(kLoadDialog, {"Return"});
+    const auto loaded = b.listener->waitForTitle(caption(file));
+    record(f, name, ms(loaded - confirmed), trace, from);
+}
+
+// The floor of the load: one record loaded into a full store, which asks
+// nothing before it replaces the store, as the load of 250 records does.
+void loadFloor(Bench& b, Figures& f, const Trace* trace) {
+    const fs::path data = b.root / "r250.rzm";
+    writeConfig(b.programDirectory, data, false);
+    auto child = b.spawn((b.programDirectory / "rezepta").string());
+    b.listener->waitForMap(kInfoBox);
+    b.press(kInfoBox, {"Return"});
+    b.listener->waitForMap(kCaptionStart);
+    timeLoad(b, f, "load 1", caption(data), b.root / "zweite1.rzm", trace);
+    child->kill();
+}
+
 // One session on a file of `records` records: start-up, form export into an
-// ANSI file, load of another file of that size, sort, search; then one with
-// the printer as the output: print. Names carry the record count.
+// ANSI file, with 250 records a load of another such file, sort, search;
+// then one with the printer as the output: print. Names carry the count.
 void session(Bench& b, Figures& f, int records, const Trace* trace, test::CupsServer& cups) {
     const std::string n = " " + std::to_string(records);
     const fs::path data = b.root / ("r" + std::to_string(records) + ".rzm");
@@ -523,34 +549,27 @@ void session(Bench& b, Figures& f, int records, const Trace* trace, test::CupsSe
         }
     }
 
-    b.press(mainWindow, {"alt+l"});
-    b.typeInto(kLoadDialog, other.string());
-    // A set with room asks whether to append to it; the load is timed from
-    // the answer that replaces it instead.
-    const bool asks = records < kRecords;
-    if (asks) {
-        b.press(kLoadDialog, {"Return"});
-        b.listener->waitForMap(kLoadQuestion);
+    // The store is full: a load replaces it without a question. A load of
+    // one record into a full store is the floor (see loadFloor()).
+    std::string current = mainWindow;
+    if (records == kRecords) {
+        timeLoad(b, f, "load" + n, mainWindow, other, trace);
+        current = caption(other);
     }
-    const auto from = trace ? trace->mark() : 0;
-    const auto confirmed = Clock::now();
-    b.press(asks ? kLoadQuestion : kLoadDialog, {asks ? "alt+n" : "Return"});
-    const auto loaded = b.listener->waitForTitle(caption(other));
-    record(f, "load" + n, ms(loaded - confirmed), trace, from);
     if (trace) {
         // What the information box that ends the timed commands asks by
         // itself, to read the counts of sort, search and print with.
         const auto from = trace->mark();
-        b.press(caption(other), {"alt+i"});
+        b.press(current, {"alt+i"});
         b.listener->waitForMap(kInfoBox);
         b.press(kInfoBox, {"Return"});
         b.xdo->waitUntilGone(kInfoBox, kTimeout);
         record(f, "information box" + n, 0, trace, from);
     }
-    b.press(caption(other), {"alt+b"});
-    timeCommand(b, f, "sort" + n, kSortDialog, caption(other), trace);
-    b.press(caption(other), {"alt+s"});
-    timeCommand(b, f, "search" + n, kSearchDialog, caption(other), trace);
+    b.press(current, {"alt+b"});
+    timeCommand(b, f, "sort" + n, kSortDialog, current, trace);
+    b.press(current, {"alt+s"});
+    timeCommand(b, f, "search" + n, kSearchDialog, current, trace);
 
     child->kill();
 
@@ -586,6 +605,9 @@ void bareStartUp(Bench& b, Figures& f, const Trace* trace) {
 
 // One operation beside its floor, with both counts of requests with replies.
 void report(const Figures& f, const std::string& op, const std::string& floor) {
+    if (!f.times.contains(op) || !f.times.contains(floor)) {
+        fail("no times of " + op + " or " + floor);
+    }
     const double a = median(f.times.at(op));
     const double b = median(f.times.at(floor));
     std::printf("%-22s %8.2f ms | %-18s %8.2f ms | ratio %5.2f | beyond %+7.2f ms\n", op.c_str(), a,
@@ -682,6 +704,7 @@ int main(int argc, char** argv) {
         for (int run = 0; run < runs; ++run) {
             session(b, f, kRecords, nullptr, cups);
             session(b, f, 1, nullptr, cups);
+            loadFloor(b, f, nullptr);
             bareStartUp(b, f, nullptr);
         }
 
@@ -703,6 +726,7 @@ int main(int argc, char** argv) {
         const Trace trace(log);
         session(b, f, kRecords, &trace, cups);
         session(b, f, 1, &trace, cups);
+        loadFloor(b, f, &trace);
         bareStartUp(b, f, &trace);
         tracer->terminate(1s);
         screen = nullptr;

@@ -17,7 +17,7 @@
 
 namespace rezepta {
 
-PosixPlatform::PosixPlatform() : collator_(std::make_unique<TextCollator>()) {}
+PosixPlatform::PosixPlatform() = default;
 
 PosixPlatform::~PosixPlatform() = default;
 
@@ -137,6 +137,9 @@ std::optional<std::vector<DirectoryEntry>> PosixPlatform::listDirectory(std::str
 }
 
 int PosixPlatform::compareText(std::string_view a, std::string_view b, bool caseSensitive) {
+    if (!collator_) {
+        collator_ = std::make_unique<TextCollator>();
+    }
     return collator_->compare(a, b, caseSensitive);
 }
 

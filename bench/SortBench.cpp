@@ -18,8 +18,8 @@
 #include <utility>
 #include <vector>
 
+#include "platform/AbortPoll.h"
 #include "platform/PosixPlatform.h"
-#include "search/AbortPoll.h"
 #include "search/RecordSorter.h"
 #include "search/SearchMatcher.h"
 #include "search/SortComparison.h"
@@ -238,7 +238,7 @@ void BM_Search(benchmark::State& state, std::uint16_t caseSensitive, std::uint16
     for (auto _ : state) {
         int found = 0;
         for (const Record& r : records) {
-            if (escapeOrRightButtonDown(platform)) {
+            if (abortRequested(platform, AbortKey::Escape)) {
                 break;
             }
             found += matcher.matches(r) ? 1 : 0;

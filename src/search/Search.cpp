@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "search/AbortPoll.h"
+#include "platform/AbortPoll.h"
 #include "search/SearchMatcher.h"
 
 namespace rezepta {
@@ -68,7 +68,7 @@ RecordSet startingResult(Workspace& ws) {
 bool scan(Workspace& ws, const SearchMatcher& matcher, std::uint16_t start, RecordSet& result) {
     const RecordSet& set = ws.store.active();
     for (std::uint16_t i = start; i <= set.count() && !result.full(); ++i) {
-        if (escapeOrRightButtonDown(ws.platform)) {
+        if (abortRequested(ws.platform, AbortKey::Escape)) {
             ws.platform.messageBox(kAborted, kCaption, kInformation);
             return false;
         }

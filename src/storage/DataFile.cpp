@@ -5,6 +5,7 @@
 #include <span>
 #include <string>
 
+#include "platform/AbortPoll.h"
 #include "records/Category.h"
 #include "records/CategorySwitch.h"
 
@@ -115,10 +116,6 @@ std::optional<std::uint16_t> readRecordCount(BinaryReader& in) {
     return header.count;
 }
 
-bool abortKeyDown(Platform& platform) {
-    return platform.isDown(AbortKey::Escape) || platform.isDown(AbortKey::RightMouseButton);
-}
-
 // Why a record loop stopped before its last slot.
 enum class LoadStop { ReadError, Aborted, OutOfMemory };
 
@@ -137,7 +134,7 @@ std::optional<LoadStop> fillRecords(Workspace& ws, BinaryReader& in, std::uint16
             return LoadStop::OutOfMemory;
         }
         const bool read = in.read(std::as_writable_bytes(std::span(record->bytes)));
-        if (!read || abortKeyDown(ws.platform)) {
+        if (!read || abortRequested(ws.platform, AbortKey::Escape)) {
             store.freeRecord(j);
             whole.setCount(j - 1);
             return read ? LoadStop::Aborted : LoadStop::ReadError;
@@ -383,7 +380,7 @@ SaveOutcome saveDataFile(Workspace& ws) {
             out.reset();
             return fail(kWriteError);
         }
-        if (abortKeyDown(platform)) {
+        if (abortRequested(platform, AbortKey::Escape)) {
             out.reset();
             return fail(kSaveAborted);
         }

@@ -30,6 +30,7 @@
 #include "app/Commands.h"
 #include "app/Headless.h"
 #include "app/Workspace.h"
+#include "platform/HeadlessPlatform.h"
 #include "storage/DataFile.h"
 
 namespace rezepta {

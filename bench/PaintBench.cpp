@@ -6,6 +6,7 @@
 #include <QApplication>
 
 #include "app/Headless.h"
+#include "platform/HeadlessPlatform.h"
 #include "ui/MainWindow.h"
 
 namespace {

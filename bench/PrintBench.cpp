@@ -1,6 +1,6 @@
 // Printing 250 full records in the form layout into an ASCII file (code page
 // 850), beside its floor: a plain loop writing the very same lines, one
-// write() and endLine() each, to the same kind of file. Both count lines and
+// write() each with its CR LF, to the same kind of file. Both count lines and
 // bytes; the engine's time over the floor's is the figure that matters.
 
 #include <benchmark/benchmark.h>
@@ -19,6 +19,7 @@
 #include "app/Commands.h"
 #include "app/Headless.h"
 #include "app/Workspace.h"
+#include "platform/HeadlessPlatform.h"
 #include "platform/PosixFiles.h"
 #include "print/PrintLayout.h"
 #include "print/PrintOutput.h"
@@ -131,7 +132,7 @@ std::vector<std::string> linesOf(const std::string& output) {
     std::vector<std::string> lines;
     for (std::size_t at = 0; at < output.size();) {
         const std::size_t end = output.find("\r\n", at);
-        lines.push_back(output.substr(at, end - at));
+        lines.push_back(output.substr(at, end + 2 - at));
         at = end + 2;
     }
     return lines;
@@ -162,7 +163,6 @@ void BM_FloorSameLinesIntoFile(benchmark::State& state) {
         const std::unique_ptr<TextOutput> out = createPosixTextFile(path);
         for (const std::string& line : lines) {
             out->write(line);
-            out->endLine();
         }
         out->close();
     }

@@ -238,7 +238,7 @@ void BM_Search(benchmark::State& state, std::uint16_t caseSensitive, std::uint16
     for (auto _ : state) {
         int found = 0;
         for (const Record& r : records) {
-            if (escapeOrRightButtonDown(platform)) {
+            if (abortRequested(platform, AbortKey::Escape)) {
                 break;
             }
             found += matcher.matches(r) ? 1 : 0;

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "app/Headless.h"
+#include "platform/HeadlessPlatform.h"
 
 namespace rezepta::fuzz {
 

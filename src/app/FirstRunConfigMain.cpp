@@ -13,6 +13,7 @@
 #include "app/Commands.h"
 #include "app/Headless.h"
 #include "base/Charset.h"
+#include "platform/HeadlessPlatform.h"
 #include "storage/ConfigLocation.h"
 
 namespace rezepta {

@@ -1,45 +1,18 @@
 #pragma once
 
-// The outside world of a run without any window — benchmarks, fuzz targets
-// and command-line tools: a platform over the real files whose message boxes
-// answer by themselves, dialogs whose file dialog confirms one given path,
-// and a main window that shows nothing.
+// The dialogs and the main window of a run without any window — benchmarks,
+// fuzz targets and command-line tools, beside platform/HeadlessPlatform.h:
+// dialogs whose file dialog confirms one given path, and a main window that
+// shows nothing.
 
-#include <functional>
 #include <string>
 #include <string_view>
 #include <utility>
 
 #include "app/Dialogs.h"
-#include "platform/PosixPlatform.h"
 #include "records/MainDisplay.h"
 
 namespace rezepta {
-
-class HeadlessPlatform : public PosixPlatform {
-public:
-    // Every box answers Yes when it asks, else OK; `onMessage`, when given,
-    // sees each box's text first.
-    explicit HeadlessPlatform(std::function<void(std::string_view)> onMessage = {})
-        : onMessage_(std::move(onMessage)) {}
-
-    MessageResult messageBox(std::string_view text, std::string_view, MessageStyle style) override {
-        if (onMessage_) {
-            onMessage_(text);
-        }
-        const bool asks =
-            style.buttons == MessageButtons::YesNo || style.buttons == MessageButtons::YesNoCancel;
-        return asks ? MessageResult::Yes : MessageResult::Ok;
-    }
-    void beep() override {}
-    void setCursor(CursorShape shape) override { cursor_ = shape; }
-    CursorShape cursor() const override { return cursor_; }
-    bool isDown(AbortKey) override { return false; }
-
-private:
-    std::function<void(std::string_view)> onMessage_;
-    CursorShape cursor_ = CursorShape::Arrow;
-};
 
 class HeadlessDialogs final : public Dialogs {
 public:

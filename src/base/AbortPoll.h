@@ -1,14 +1,15 @@
 #pragma once
 
-// The abort test of searching and sorting: Escape or the right mouse button
-// held down at this moment.
+// The abort test of the long operations: their abort key (Escape for load,
+// save, search and sort, the space bar for printing) or the right mouse
+// button held down at this moment.
 
 #include "base/Platform.h"
 
 namespace rezepta {
 
-inline bool escapeOrRightButtonDown(Platform& platform) {
-    return platform.isDown(AbortKey::Escape) || platform.isDown(AbortKey::RightMouseButton);
+inline bool abortRequested(Platform& platform, AbortKey key) {
+    return platform.isDown(key) || platform.isDown(AbortKey::RightMouseButton);
 }
 
 }  // namespace rezepta

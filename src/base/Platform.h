@@ -68,14 +68,18 @@ public:
     virtual bool commit() = 0;
 };
 
-// A text output stream: a file or the printer. Lines end with CR LF. Bytes are
-// written as given (the caller chooses the character set). Failures are
-// remembered: failed() turns true after the first failed write and stays so.
+// A text output stream: a file or the printer. The caller writes whole lines,
+// each with its CR LF, in the character set it chose. Output may be held in a
+// buffer and handed on in blocks; flush() hands on what is held. Failures are
+// remembered: failed() turns true after the first failed write or flush and
+// stays so.
 class TextOutput {
 public:
     virtual ~TextOutput() = default;
     virtual void write(std::string_view bytes) = 0;
-    virtual void endLine() = 0;
+    // Hands on everything written so far (a file: to the kernel); false when
+    // that or an earlier write failed.
+    virtual bool flush() = 0;
     virtual bool failed() const = 0;
     // Ends the output: a file is flushed and closed, a printer job is handed
     // over. False when that failed. Destruction without close() closes too.

@@ -13,17 +13,17 @@ namespace {
 
 constexpr std::string_view kHeading = "Anleitung zu Rezepta Version 1.2 von Kulinor (ZT 3/92)";
 constexpr std::string_view kIndent = "   ";
+constexpr std::string_view kLineEnd = "\r\n";
 
 constexpr MessageStyle kReadyStyle{MessageIcon::Exclamation, MessageButtons::OkCancel};
 constexpr MessageStyle kErrorStyle{MessageIcon::Exclamation, MessageButtons::Ok};
 
 // Writes one indented line; false once the printer has reported an error.
 bool printLine(TextOutput& printer, std::string_view oemText) {
-    printer.write(std::string(kIndent) + std::string(oemText));
-    if (printer.failed()) {
-        return false;
-    }
-    printer.endLine();
+    std::string line(kIndent);
+    line += oemText;
+    line += kLineEnd;
+    printer.write(line);
     return !printer.failed();
 }
 
@@ -32,7 +32,7 @@ bool printAll(TextOutput& printer) {
     if (!printLine(printer, heading) || !printLine(printer, std::string(heading.size(), '~'))) {
         return false;
     }
-    printer.endLine();
+    printer.write(kLineEnd);
     if (printer.failed()) {
         return false;
     }

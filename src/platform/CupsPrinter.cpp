@@ -24,14 +24,21 @@ public:
         if (failed_ || closed_) {
             return;
         }
-        const std::string utf8 = oemToUtf8(bytes);
-        if (!utf8.empty() &&
-            cupsWriteRequestData(http_, utf8.data(), utf8.size()) != HTTP_STATUS_CONTINUE) {
-            failed_ = true;
+        buffer_ += bytes;
+        if (buffer_.size() >= kBlockSize) {
+            flush();
         }
     }
 
-    void endLine() override { write("\r\n"); }
+    // Sends the lines gathered so far as one block of the document.
+    bool flush() override {
+        if (!failed_ && !closed_ && !buffer_.empty()) {
+            const std::string utf8 = oemToUtf8(buffer_);
+            failed_ = cupsWriteRequestData(http_, utf8.data(), utf8.size()) != HTTP_STATUS_CONTINUE;
+        }
+        buffer_.clear();
+        return !failed_;
+    }
 
     bool failed() const override { return failed_; }
 
@@ -39,6 +46,7 @@ public:
         if (closed_) {
             return !failed_;
         }
+        flush();
         closed_ = true;
         if (failed_) {
             cupsFinishDocument(http_, destination_.c_str());
@@ -51,9 +59,12 @@ public:
     }
 
 private:
+    static constexpr std::size_t kBlockSize = 16 * 1024;
+
     http_t* http_;
     std::string destination_;
     int job_;
+    std::string buffer_;
     bool failed_ = false;
     bool closed_ = false;
 };

@@ -187,19 +187,32 @@ private:
     bool committed_ = false;
 };
 
+// Gathers the lines in a buffer and writes it in blocks, so that a print run
+// makes one system call per block instead of one per line.
 class PosixTextFile final : public TextOutput {
 public:
-    explicit PosixTextFile(int fd) : fd_(fd) {}
+    explicit PosixTextFile(int fd) : fd_(fd) { buffer_.reserve(kBlockSize); }
     ~PosixTextFile() override { close(); }
 
     void write(std::string_view bytes) override {
-        if (!failed_ && fd_.valid()) {
-            failed_ = !writeAll(systemFileCalls(), fd_.get(), bytes.data(), bytes.size());
+        if (failed_ || !fd_.valid()) {
+            return;
+        }
+        buffer_ += bytes;
+        if (buffer_.size() >= kBlockSize) {
+            flush();
         }
     }
-    void endLine() override { write("\r\n"); }
+    bool flush() override {
+        if (!failed_ && fd_.valid() && !buffer_.empty()) {
+            failed_ = !writeAll(systemFileCalls(), fd_.get(), buffer_.data(), buffer_.size());
+        }
+        buffer_.clear();
+        return !failed_;
+    }
     bool failed() const override { return failed_; }
     bool close() override {
+        flush();
         if (fd_.valid() && !fd_.reset()) {
             failed_ = true;
         }
@@ -207,7 +220,10 @@ public:
     }
 
 private:
+    static constexpr std::size_t kBlockSize = 64 * 1024;
+
     FileDescriptor fd_;
+    std::string buffer_;
     bool failed_ = false;
 };
 

@@ -20,8 +20,7 @@
 
 namespace rezepta {
 
-PosixPlatform::PosixPlatform(FileCalls& fileCalls)
-    : fileCalls_(fileCalls), collator_(std::make_unique<TextCollator>()) {}
+PosixPlatform::PosixPlatform(FileCalls& fileCalls) : fileCalls_(fileCalls) {}
 
 PosixPlatform::~PosixPlatform() = default;
 
@@ -200,6 +199,9 @@ std::optional<std::vector<DirectoryEntry>> PosixPlatform::listDirectory(std::str
 }
 
 int PosixPlatform::compareText(std::string_view a, std::string_view b, bool caseSensitive) {
+    if (!collator_) {
+        collator_ = std::make_unique<TextCollator>();
+    }
     return collator_->compare(a, b, caseSensitive);
 }
 

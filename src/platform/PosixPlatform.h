@@ -48,7 +48,8 @@ public:
     std::string homeDirectory() override;
     std::optional<std::vector<DirectoryEntry>> listDirectory(std::string_view path) override;
 
-    // ICU collation of the user's collation locale, made once.
+    // ICU collation of the user's collation locale, made at the first
+    // comparison: a session that never compares does not load its rules.
     int compareText(std::string_view a, std::string_view b, bool caseSensitive) override;
 
 private:

@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "base/AbortPoll.h"
 #include "print/PrintText.h"
 
 namespace rezepta {
@@ -26,6 +27,7 @@ constexpr MessageStyle kNoticeStyle{MessageIcon::Information, MessageButtons::Ok
 constexpr unsigned char kDoubleRule = 205;
 constexpr unsigned char kSingleRule = 196;
 constexpr char kSplit = '|';
+constexpr std::string_view kLineEnd = "\r\n";
 
 struct TargetTexts {
     std::string_view fileMask;  // empty for the printer
@@ -216,6 +218,9 @@ private:
             appendInCharset(line_, text, charset_);
             if (i + 1 < fields.size()) {
                 appendBlanks(line_, layout_.columnWidth[f] + 2 - static_cast<int>(text.size()));
+                if (!checkOutput()) {
+                    return false;
+                }
             }
         }
         return endLine();
@@ -354,6 +359,9 @@ private:
             }
             if (i + 1 < fields.size()) {
                 line_ += ';';
+                if (!checkOutput()) {
+                    return false;
+                }
             }
         }
         return endLine();
@@ -373,13 +381,11 @@ private:
         appendBlanks(line_, s_.leftMargin);
     }
 
-    // Writes the line built so far as one line of the page.
+    // Hands the line built so far out as one line of the page, CR LF included.
     bool endLine() {
-        if (!line_.empty()) {
-            output_.write(line_);
-            line_.clear();
-        }
-        output_.endLine();
+        line_ += kLineEnd;
+        output_.write(line_);
+        line_.clear();
         ++lines_;
         return checkOutput();
     }
@@ -387,7 +393,7 @@ private:
     // Empty lines outside the page's count: margins and page completion.
     bool emptyLines(int n) {
         for (int i = 0; i < n; ++i) {
-            output_.endLine();
+            output_.write(kLineEnd);
             if (!checkOutput()) {
                 return false;
             }
@@ -395,23 +401,36 @@ private:
         return true;
     }
 
+    // After every line, and after every field piece of a row that holds
+    // several. At an abort within a row, the pieces built so far are written
+    // before the output closes, as they would have been one by one.
     bool checkOutput() {
         if (output_.failed()) {
-            platform_.messageBox(texts_.writeFailed, kOutputErrorCaption, kErrorStyle);
+            tell(texts_.writeFailed, kOutputErrorCaption, kErrorStyle);
             output_.close();
             return false;
         }
-        if (platform_.isDown(AbortKey::Space) || platform_.isDown(AbortKey::RightMouseButton)) {
+        if (abortRequested(platform_, AbortKey::Space)) {
+            if (!line_.empty()) {
+                output_.write(line_);
+            }
             output_.close();
-            platform_.messageBox(kAborted, kCaption, kNoticeStyle);
+            tell(kAborted, kCaption, kNoticeStyle);
             return false;
         }
         return true;
     }
 
+    // A message box of the run. What it reports is on the disk or with the
+    // printer before it shows.
+    MessageResult tell(std::string_view text, std::string_view caption, MessageStyle style) {
+        output_.flush();
+        return platform_.messageBox(text, caption, style);
+    }
+
     // OK goes on; Cancel (or Escape) ends the run.
     bool ask(const std::string& text) {
-        if (platform_.messageBox(text, kCaption, kQuestionStyle) == MessageResult::Ok) {
+        if (tell(text, kCaption, kQuestionStyle) == MessageResult::Ok) {
             return true;
         }
         finish();
@@ -422,7 +441,7 @@ private:
     // error like any other: the user hears of it instead of a silent loss.
     void finish() {
         if (!output_.close()) {
-            platform_.messageBox(texts_.writeFailed, kOutputErrorCaption, kErrorStyle);
+            tell(texts_.writeFailed, kOutputErrorCaption, kErrorStyle);
         }
     }
 

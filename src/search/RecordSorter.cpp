@@ -18,7 +18,7 @@ RecordSorter::RecordSorter(Platform& platform, RecordSet& set, const SortSetting
     : platform_(platform), set_(set), settings_(settings), comparison_(platform, settings) {}
 
 bool RecordSorter::abortRequested() {
-    if (!aborted_ && escapeOrRightButtonDown(platform_)) {
+    if (!aborted_ && rezepta::abortRequested(platform_, AbortKey::Escape)) {
         aborted_ = true;
         platform_.messageBox(kAborted, kCaption, {MessageIcon::Information, MessageButtons::Ok});
     }

@@ -69,7 +69,7 @@ bool scan(const SearchJob& job, const SearchMatcher& matcher, std::uint16_t star
           RecordSet& result) {
     const RecordSet& set = job.store.active();
     for (std::uint16_t i = start; i <= set.count() && !result.full(); ++i) {
-        if (escapeOrRightButtonDown(job.platform)) {
+        if (abortRequested(job.platform, AbortKey::Escape)) {
             job.platform.messageBox(kAborted, kCaption, kInformation);
             return false;
         }

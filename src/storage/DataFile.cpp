@@ -5,6 +5,7 @@
 #include <span>
 #include <string>
 
+#include "base/AbortPoll.h"
 #include "records/Category.h"
 
 namespace rezepta {
@@ -114,10 +115,6 @@ std::optional<std::uint16_t> readRecordCount(BinaryReader& in) {
     return header.count;
 }
 
-bool abortKeyDown(Platform& platform) {
-    return platform.isDown(AbortKey::Escape) || platform.isDown(AbortKey::RightMouseButton);
-}
-
 // Why a record loop stopped before its last slot.
 enum class LoadStop { ReadError, Aborted, OutOfMemory };
 
@@ -135,7 +132,7 @@ std::optional<LoadStop> fillRecords(Platform& platform, RecordStore& store, Bina
             return LoadStop::OutOfMemory;
         }
         const bool read = in.read(std::as_writable_bytes(std::span(record->bytes)));
-        if (!read || abortKeyDown(platform)) {
+        if (!read || abortRequested(platform, AbortKey::Escape)) {
             store.freeRecord(j);
             whole.setCount(j - 1);
             return read ? LoadStop::Aborted : LoadStop::ReadError;
@@ -376,7 +373,7 @@ SaveOutcome saveDataFile(Platform& platform, RecordStore& store, FileChooser& fi
             out.reset();
             return fail(kWriteError);
         }
-        if (abortKeyDown(platform)) {
+        if (abortRequested(platform, AbortKey::Escape)) {
             out.reset();
             return fail(kSaveAborted);
         }

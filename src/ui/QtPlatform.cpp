@@ -74,7 +74,8 @@ std::vector<BoxButton> buttonsOf(MessageButtons buttons) {
 
 QtPlatform::QtPlatform()
     : busy_(QPixmap::fromImage(resourceImage(QString::fromLatin1(kBusyCursorResource))),
-            kBusyCursorHotSpotX, kBusyCursorHotSpotY) {
+            kBusyCursorHotSpotX, kBusyCursorHotSpotY),
+      keys_([this] { return readKeyState(); }) {
     auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
     if (x11 == nullptr || x11->connection() == nullptr) {
         return;
@@ -109,6 +110,7 @@ MessageResult QtPlatform::messageBox(std::string_view text, std::string_view cap
         QGuiApplication::setOverrideCursor(Qt::ArrowCursor);
     }
     box.exec();
+    keys_.forget();
     if (busy) {
         QGuiApplication::restoreOverrideCursor();
         flush();
@@ -145,25 +147,26 @@ void QtPlatform::flush() {
 }
 
 bool QtPlatform::isDown(AbortKey key) {
-    if (connection_ == nullptr) {
-        return false;
-    }
-    if (key == AbortKey::RightMouseButton) {
-        xcb_query_pointer_reply_t* reply = xcb_query_pointer_reply(
-            connection_, xcb_query_pointer(connection_, rootWindow_), nullptr);
-        const bool down = reply != nullptr && (reply->mask & XCB_BUTTON_MASK_3) != 0;
+    return connection_ != nullptr && keys_.isDown(key);
+}
+
+KeyState QtPlatform::readKeyState() {
+    const xcb_query_keymap_cookie_t keymap = xcb_query_keymap(connection_);
+    const xcb_query_pointer_cookie_t pointer = xcb_query_pointer(connection_, rootWindow_);
+    KeyState state;
+    if (xcb_query_keymap_reply_t* reply = xcb_query_keymap_reply(connection_, keymap, nullptr)) {
+        const auto down = [reply](unsigned code) {
+            return code != 0 && (reply->keys[code / 8] & (1u << (code % 8))) != 0;
+        };
+        state.escape = down(escapeKeycode_);
+        state.space = down(spaceKeycode_);
         std::free(reply);
-        return down;
     }
-    const unsigned code = key == AbortKey::Escape ? escapeKeycode_ : spaceKeycode_;
-    if (code == 0) {
-        return false;
+    if (xcb_query_pointer_reply_t* reply = xcb_query_pointer_reply(connection_, pointer, nullptr)) {
+        state.rightButton = (reply->mask & XCB_BUTTON_MASK_3) != 0;
+        std::free(reply);
     }
-    xcb_query_keymap_reply_t* reply =
-        xcb_query_keymap_reply(connection_, xcb_query_keymap(connection_), nullptr);
-    const bool down = reply != nullptr && (reply->keys[code / 8] & (1u << (code % 8))) != 0;
-    std::free(reply);
-    return down;
+    return state;
 }
 
 }  // namespace rezepta

@@ -2,13 +2,15 @@
 
 // The window side of the platform services over Qt: message boxes with German
 // buttons, the arrow and busy cursors, and the momentary state of Escape, the
-// space bar and the right mouse button, read from the X server. Without X11
-// (Wayland, offscreen) the abort keys read as up.
+// space bar and the right mouse button, sampled from the X server at most
+// once per KeyStateSampler::kInterval. Without X11 (Wayland, offscreen) the
+// abort keys read as up.
 
 #include <QCursor>
 #include <QPointer>
 #include <QWidget>
 
+#include "platform/KeyStateSampler.h"
 #include "platform/PosixPlatform.h"
 
 struct xcb_connection_t;
@@ -33,6 +35,9 @@ public:
 
 private:
     void flush();
+    // Keyboard and pointer state in one round trip: both requests go out
+    // before either reply is awaited.
+    KeyState readKeyState();
 
     QPointer<QWidget> owner_;
     QCursor busy_;
@@ -41,6 +46,7 @@ private:
     unsigned rootWindow_ = 0;
     unsigned escapeKeycode_ = 0;
     unsigned spaceKeycode_ = 0;
+    KeyStateSampler keys_;
 };
 
 }  // namespace rezepta

@@ -61,7 +61,7 @@ TEST(ManualPrintTest, PrintsHeadingUnderlineEmptyLineAndAllRowsInOem) {
               (std::vector<CursorShape>{CursorShape::Busy, CursorShape::Arrow}));
     EXPECT_EQ(platform.beeps(), 0);
     // The failure cases below count on this.
-    EXPECT_EQ(platform.writes(), 353);
+    EXPECT_EQ(platform.writes(), 177);
 }
 
 TEST(ManualPrintTest, CancelAtTheReadyQuestionPrintsNothing) {
@@ -91,13 +91,12 @@ TEST(ManualPrintTest, PrinterNotReadyBeepsAndSaysSo) {
 
 struct WriteFailure {
     const char* name;
-    int write;  // the failing write, counting write() and endLine() alike
+    int write;  // the failing write
 };
 
 class ManualPrintFailureTest : public testing::TestWithParam<WriteFailure> {};
 
-// Each printed line is one write() and one endLine(), the empty third line
-// one endLine(): 2 + 2 + 1 + 174 × 2 = 353 writes.
+// Each printed line, CR LF included, is one write: 3 + 174 = 177 writes.
 TEST_P(ManualPrintFailureTest, StopsAndReportsTheOutputError) {
     ScriptedPlatform platform;
     platform.failWriteAt(GetParam().write);
@@ -111,12 +110,14 @@ TEST_P(ManualPrintFailureTest, StopsAndReportsTheOutputError) {
     EXPECT_EQ(platform.cursor(), CursorShape::Arrow);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Printer, ManualPrintFailureTest,
-    testing::Values(WriteFailure{"Heading", 1}, WriteFailure{"HeadingLineEnd", 2},
-                    WriteFailure{"EmptyLine", 5}, WriteFailure{"FirstRow", 6},
-                    WriteFailure{"MiddleRow", 180}, WriteFailure{"LastLineEnd", 353}),
-    [](const testing::TestParamInfo<WriteFailure>& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Printer, ManualPrintFailureTest,
+                         testing::Values(WriteFailure{"Heading", 1}, WriteFailure{"Underline", 2},
+                                         WriteFailure{"EmptyLine", 3}, WriteFailure{"FirstRow", 4},
+                                         WriteFailure{"MiddleRow", 90},
+                                         WriteFailure{"LastRow", 177}),
+                         [](const testing::TestParamInfo<WriteFailure>& info) {
+                             return info.param.name;
+                         });
 
 }  // namespace
 }  // namespace rezepta::test

@@ -33,12 +33,12 @@ TEST_F(CupsPrinterTest, JobCarriesTheOemLinesAsUtf8WithCrLf) {
     auto printer = openCupsPrinter();
     ASSERT_NE(printer, nullptr);
     printer->write("K\x84se");  // Käse in code page 850
-    printer->endLine();
+    printer->write("\r\n");
     printer->write("\xCD\xCD");  // ══
-    printer->endLine();
+    printer->write("\r\n");
     printer->write("\xC4");  // ─
-    printer->endLine();
-    printer->endLine();
+    printer->write("\r\n");
+    printer->write("\r\n");
     EXPECT_FALSE(printer->failed());
     EXPECT_TRUE(printer->close());
     EXPECT_EQ(cups->waitForJob(kJobTimeout),
@@ -51,7 +51,7 @@ TEST_F(CupsPrinterTest, EachOutputIsOneJobInTheOrderPrinted) {
         auto printer = platform.openPrinter();
         ASSERT_NE(printer, nullptr) << text;
         printer->write(text);
-        printer->endLine();
+        printer->write("\r\n");
         EXPECT_TRUE(printer->close()) << text;
     }
     EXPECT_EQ(cups->waitForJob(kJobTimeout), "erster Auftrag\r\n");
@@ -64,7 +64,7 @@ TEST_F(CupsPrinterTest, DestructionWithoutCloseHandsTheJobOver) {
         auto printer = openCupsPrinter();
         ASSERT_NE(printer, nullptr);
         printer->write("ohne close");
-        printer->endLine();
+        printer->write("\r\n");
     }
     EXPECT_EQ(cups->waitForJob(kJobTimeout), "ohne close\r\n");
 }
@@ -76,7 +76,7 @@ TEST_F(CupsPrinterTest, LargeJobArrivesWhole) {
     ASSERT_NE(printer, nullptr);
     for (int i = 0; i < 2000; ++i) {
         printer->write(line);
-        printer->endLine();
+        printer->write("\r\n");
         for (int k = 0; k < 78; ++k) {
             expected += "\xE2\x95\x90";
         }
@@ -90,7 +90,7 @@ TEST_F(CupsPrinterTest, ServerGoneDuringTheJobIsReportedAsFailure) {
     auto printer = openCupsPrinter();
     ASSERT_NE(printer, nullptr);
     printer->write("Anfang");
-    printer->endLine();
+    printer->write("\r\n");
     cups.reset();
     const std::string block(64 * 1024, 'x');
     for (int i = 0; i < 64 && !printer->failed(); ++i) {

@@ -404,11 +404,11 @@ TEST_F(TextFileTest, WritesBytesAsGivenAndEndsLinesWithCrLf) {
     auto out = platform.createTextFile(target);
     ASSERT_NE(out, nullptr);
     out->write("Zeile 1");
-    out->endLine();
-    out->endLine();
+    out->write("\r\n");
+    out->write("\r\n");
     out->write("\x84\xCD\xCD");
     out->write("\xC4");
-    out->endLine();
+    out->write("\r\n");
     EXPECT_FALSE(out->failed());
     EXPECT_TRUE(out->close());
     EXPECT_EQ(readFileBytes(target), "Zeile 1\r\n\r\n\x84\xCD\xCD\xC4\r\n");
@@ -419,7 +419,7 @@ TEST_F(TextFileTest, DestructionClosesTheFile) {
         auto out = platform.createTextFile(target);
         ASSERT_NE(out, nullptr);
         out->write("ohne close");
-        out->endLine();
+        out->write("\r\n");
     }
     EXPECT_EQ(readFileBytes(target), "ohne close\r\n");
 }
@@ -431,11 +431,38 @@ TEST_F(TextFileTest, ReportsAFailedWriteAndKeepsReportingIt) {
     auto out = platform.createTextFile("/dev/full");
     ASSERT_NE(out, nullptr);
     EXPECT_FALSE(out->failed());
-    out->write("x");
+    out->write("x\r\n");
+    EXPECT_FALSE(out->flush());
     EXPECT_TRUE(out->failed());
-    out->endLine();
+    out->write("\r\n");
     EXPECT_TRUE(out->failed());
+    EXPECT_FALSE(out->flush());
     EXPECT_FALSE(out->close());
+}
+
+TEST_F(TextFileTest, AFullBlockFailsWithoutAFlush) {
+    if (::access("/dev/full", W_OK) != 0) {
+        GTEST_SKIP() << "needs /dev/full";
+    }
+    auto out = platform.createTextFile("/dev/full");
+    ASSERT_NE(out, nullptr);
+    const std::string line = std::string(78, 'x') + "\r\n";
+    for (int i = 0; i < 100000 && !out->failed(); ++i) {
+        out->write(line);
+    }
+    EXPECT_TRUE(out->failed()) << "a long run meets the error while it writes";
+}
+
+TEST_F(TextFileTest, WhatIsFlushedIsInTheFileBeforeTheClose) {
+    auto out = platform.createTextFile(target);
+    ASSERT_NE(out, nullptr);
+    out->write("erste\r\n");
+    out->write("zweite\r\n");
+    EXPECT_TRUE(out->flush());
+    EXPECT_EQ(readFileBytes(target), "erste\r\nzweite\r\n");
+    out->write("dritte\r\n");
+    EXPECT_TRUE(out->close());
+    EXPECT_EQ(readFileBytes(target), "erste\r\nzweite\r\ndritte\r\n");
 }
 
 TEST_F(TextFileTest, RefusesPathsThatCannotBeWritten) {

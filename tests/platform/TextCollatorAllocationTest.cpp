@@ -7,16 +7,22 @@
 #include <cstdlib>
 #include <string>
 
+#include "platform/HeadlessPlatform.h"
 #include "platform/TextCollator.h"
 #include "support/CountingAllocator.h"
 
 namespace {
 
+// Every allocation ICU made, counted or not.
+std::size_t icuAllocations = 0;
+
 void* U_CALLCONV countingAlloc(const void*, std::size_t size) {
+    ++icuAllocations;
     rezepta::test::AllocationCounter::record(size);
     return std::malloc(size == 0 ? 1 : size);
 }
 void* U_CALLCONV countingRealloc(const void*, void* block, std::size_t size) {
+    ++icuAllocations;
     rezepta::test::AllocationCounter::record(size);
     return std::realloc(block, size == 0 ? 1 : size);
 }
@@ -70,6 +76,15 @@ TEST(TextCollatorAllocationTest, CountingSeesTheAllocationsOfLongerTexts) {
     const test::AllocationCounter counter;
     collator.compare(longer, longer + "y", true);
     EXPECT_GT(counter.count().total, 0u);
+}
+
+TEST(TextCollatorAllocationTest, APlatformOpensItsCollatorAtTheFirstComparison) {
+    ASSERT_TRUE(U_SUCCESS(icuHookStatus)) << u_errorName(icuHookStatus);
+    const std::size_t before = icuAllocations;
+    HeadlessPlatform platform;
+    EXPECT_EQ(icuAllocations, before) << "nothing of ICU before a comparison";
+    EXPECT_LT(platform.compareText("Apfel", "Birne", false), 0);
+    EXPECT_GT(icuAllocations, before);
 }
 
 }  // namespace

@@ -342,14 +342,13 @@ TEST(PrintOutputTest, FileThatCannotBeCreated) {
               (std::vector<CursorShape>{CursorShape::Busy, CursorShape::Arrow}));
 }
 
-// The list example writes each line with write() and endLine(), an empty line
-// with endLine() alone: writes 1, 2-3, 4-5, 6, 7-8, 9-10, 11-12, 13-14. When
-// a line's endLine() fails, its text is out already.
+// The list example writes each of its eight lines, CR LF included, with one
+// write(): the failing write loses its line and the run stops there. A file
+// holds the lines before it already when the message shows.
 struct WriteFailureCase {
     PrintTarget target;
     int failingWrite;
     int linesKept;
-    std::string partialLine;
 };
 
 void PrintTo(const WriteFailureCase& c, std::ostream* os) {
@@ -363,64 +362,93 @@ TEST_P(WriteFailureTest, StopsWithTheOutputsMessage) {
     TestWorkspace t;
     setUpListExample(t, c.target);
     const std::string path = t.dir.file("liste.asc");
-    if (c.target != PrintTarget::Printer) {
+    const bool toFile = c.target != PrintTarget::Printer;
+    std::string atMessage;
+    if (toFile) {
         t.dialogs.answerFile(FileDialogForm::Save, path);
+        t.platform.whileMessageShown([&] { atMessage = readFileBytes(path); });
     }
     t.platform.failWriteAt(c.failingWrite);
-    t.platform.expectMessage(c.target == PrintTarget::Printer
-                                 ? "Fehler bei der Ausgabe auf den Drucker!"
-                                 : "Fehler beim Schreiben der Datei!",
-                             std::string(kOutputErrorCaption), kExclamationOk);
+    t.platform.expectMessage(
+        toFile ? "Fehler beim Schreiben der Datei!" : "Fehler bei der Ausgabe auf den Drucker!",
+        std::string(kOutputErrorCaption), kExclamationOk);
     printWorkspace(t);
-    const std::string kept =
-        firstLines(listExample(kOemDouble, kOemSingle), c.linesKept) + c.partialLine;
-    if (c.target == PrintTarget::Printer) {
-        EXPECT_EQ(onlyPrinterJob(t), kept);
-    } else {
+    const std::string kept = firstLines(listExample(kOemDouble, kOemSingle), c.linesKept);
+    if (toFile) {
         EXPECT_EQ(readFileBytes(path), kept);
+        EXPECT_EQ(atMessage, kept) << "on the disk when the message shows";
+    } else {
+        EXPECT_EQ(onlyPrinterJob(t), kept);
     }
-    EXPECT_LE(t.platform.writes(), c.failingWrite + 1) << "writes after the failure";
+    EXPECT_EQ(t.platform.writes(), c.failingWrite) << "writes after the failure";
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Steps, WriteFailureTest,
-    testing::Values(WriteFailureCase{PrintTarget::Printer, 1, 0, ""},
-                    WriteFailureCase{PrintTarget::Printer, 4, 2, ""},
-                    WriteFailureCase{PrintTarget::Printer, 5, 2, blanks(13) + rule(7, kOemDouble)},
-                    WriteFailureCase{PrintTarget::Printer, 14, 7, "  2  Apfelkuchen     1 Blech"},
-                    WriteFailureCase{PrintTarget::AsciiFile, 6, 3, ""},
-                    WriteFailureCase{PrintTarget::AsciiFile, 11, 6, ""}));
+INSTANTIATE_TEST_SUITE_P(Steps, WriteFailureTest,
+                         testing::Values(WriteFailureCase{PrintTarget::Printer, 1, 0},
+                                         WriteFailureCase{PrintTarget::Printer, 4, 3},
+                                         WriteFailureCase{PrintTarget::Printer, 8, 7},
+                                         WriteFailureCase{PrintTarget::AsciiFile, 3, 2},
+                                         WriteFailureCase{PrintTarget::AsciiFile, 7, 6}));
 
+// The engine polls after every line and after every field piece of a list or
+// mail-merge row but its last; a row stopped within keeps its pieces so far.
 struct AbortCase {
+    const char* name;
+    void (*setUp)(TestWorkspace&, PrintTarget);
     AbortKey key;
     int poll;
+    std::string kept;
 };
 
 void PrintTo(const AbortCase& c, std::ostream* os) {
-    *os << "key " << static_cast<int>(c.key) << ", poll " << c.poll;
+    *os << c.name;
 }
 
 class AbortTest : public testing::TestWithParam<AbortCase> {};
 
-TEST_P(AbortTest, StopsAfterTheLineOfThatPoll) {
+TEST_P(AbortTest, StopsAtThePollThatSeesTheKey) {
+    const AbortCase& c = GetParam();
     TestWorkspace t;
-    setUpListExample(t, PrintTarget::AsciiFile);
+    c.setUp(t, PrintTarget::AsciiFile);
     const std::string path = t.dir.file("liste.asc");
     t.dialogs.answerFile(FileDialogForm::Save, path);
-    t.platform.pressFromPoll(GetParam().key, GetParam().poll);
+    t.platform.pressFromPoll(c.key, c.poll);
+    std::string atMessage;
+    t.platform.whileMessageShown([&] { atMessage = readFileBytes(path); });
     t.platform.expectMessage("Manueller Abbruch des Ausgabevorgangs!", std::string(kPrintCaption),
                              kInfoOk);
     printWorkspace(t);
-    EXPECT_EQ(readFileBytes(path),
-              firstLines(listExample(kOemDouble, kOemSingle), GetParam().poll));
-    EXPECT_EQ(t.platform.polls(GetParam().key), GetParam().poll);
+    EXPECT_EQ(readFileBytes(path), c.kept);
+    EXPECT_EQ(atMessage, c.kept) << "on the disk when the message shows";
+    EXPECT_EQ(t.platform.polls(c.key), c.poll);
 }
 
-INSTANTIATE_TEST_SUITE_P(Keys, AbortTest,
-                         testing::Values(AbortCase{AbortKey::Space, 1},
-                                         AbortCase{AbortKey::Space, 5},
-                                         AbortCase{AbortKey::RightMouseButton, 1},
-                                         AbortCase{AbortKey::RightMouseButton, 7}));
+const std::string kListExample = listExample(kOemDouble, kOemSingle);
+
+INSTANTIATE_TEST_SUITE_P(
+    Keys, AbortTest,
+    testing::Values(AbortCase{"SpaceAtTheTopMargin", setUpListExample, AbortKey::Space, 1,
+                              firstLines(kListExample, 1)},
+                    AbortCase{"SpaceAtTheColumnHead", setUpListExample, AbortKey::Space, 5,
+                              firstLines(kListExample, 5)},
+                    AbortCase{"RightButtonAtTheFirstLine", setUpListExample,
+                              AbortKey::RightMouseButton, 1, firstLines(kListExample, 1)},
+                    AbortCase{"RightButtonWithinTheFirstRow", setUpListExample,
+                              AbortKey::RightMouseButton, 7,
+                              firstLines(kListExample, 6) + "  1  Kartoffelsuppe  "},
+                    AbortCase{"SpaceAtTheEndOfTheFirstRow", setUpListExample, AbortKey::Space, 8,
+                              firstLines(kListExample, 7)},
+                    AbortCase{"SpaceWithinTheLastRow", setUpListExample, AbortKey::Space, 9,
+                              firstLines(kListExample, 7) + "  2  Apfelkuchen     "},
+                    AbortCase{"SpaceAfterTheFirstMailMergeField", setUpMailMergeExample,
+                              AbortKey::Space, 2,
+                              firstLines(kMailMergeExample, 1) + "Apfelkuchen;"},
+                    AbortCase{"RightButtonAfterTheSecondMailMergeField", setUpMailMergeExample,
+                              AbortKey::RightMouseButton, 3,
+                              firstLines(kMailMergeExample, 1) + "Apfelkuchen;1 Blech;"},
+                    AbortCase{"SpaceAtTheEndOfTheMailMergeRow", setUpMailMergeExample,
+                              AbortKey::Space, 4, kMailMergeExample}),
+    [](const testing::TestParamInfo<AbortCase>& info) { return info.param.name; });
 
 TEST(PrintOutputTest, EscapeDoesNotStopAPrintRun) {
     TestWorkspace t;
@@ -546,7 +574,7 @@ TEST(PrintOutputTest, CancelAfterACopyEndsTheRun) {
 class JobLostOnClose final : public TextOutput {
 public:
     void write(std::string_view) override {}
-    void endLine() override {}
+    bool flush() override { return !failedOnClose_; }
     bool failed() const override { return failedOnClose_; }
     bool close() override {
         failedOnClose_ = true;

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # scripts/check-layers over small source trees: includes downward and within a
-# folder pass; an include upward, one between folders of the same row and a
+# folder pass, and platform/ from a program's entry file; an include upward, one between folders of the same row and a
 # folder outside the table fail, each named with its file and line.
 set -uo pipefail
 
@@ -37,11 +37,14 @@ run() {
 run Downward 0 "" \
   'app/A.cpp=#include "app/A.h"\n#include "storage/S.h"\n#include "base/B.h"\n' \
   'ui/W.cpp=#include "app/A.h"\n#include "resources/R.h"\n#include <QWidget>\n' \
-  'storage/S.h=#pragma once\n#include "records/R.h"\n'
+  'storage/S.h=#pragma once\n#include "records/R.h"\n' \
+  'convert/ConvertMain.cpp=#include "platform/HeadlessPlatform.h"\n#include "storage/S.h"\n'
+run PlatformOutsideAProgram 1 "convert/Converter.cpp:1: convert -> platform" \
+  'convert/Converter.cpp=#include "platform/PosixPlatform.h"\n'
 run Upward 1 "search/Sort.h:3: search -> app" \
   'search/Sort.h=#pragma once\n\n#include "app/Workspace.h"\n'
 run SameRow 1 "storage/DataFile.cpp:2: storage -> print" \
-  'storage/DataFile.cpp=#include "storage/DataFile.h"\n#include "print/PrintSettings.h"\n'
+  'storage/DataFile.cpp=#include "storage/DataFile.h"\n#include "print/PrintLayout.h"\n'
 run SpacedDirective 1 "base/Bytes.h:1: base -> records" \
   'base/Bytes.h=  #  include "records/Record.h"\n'
 run UnknownFolder 1 "extra/X.cpp: folder extra has no place among the layers" \

@@ -96,7 +96,7 @@ private:
 };
 
 // A text file or a captured printer job whose writes count towards
-// failWriteAt(). Each write() and each endLine() is one write.
+// failWriteAt(). Each write() is one write.
 class CountingText final : public TextOutput {
 public:
     CountingText(ScriptedPlatform& owner, std::unique_ptr<TextOutput> file)
@@ -104,7 +104,11 @@ public:
     ~CountingText() override { close(); }
 
     void write(std::string_view bytes) override { put(bytes); }
-    void endLine() override { put("\r\n"); }
+    // The lines before a failed write stay the file's: they are handed on.
+    bool flush() override {
+        const bool handedOn = !file_ || file_->flush();
+        return handedOn && !failed();
+    }
     bool failed() const override { return failed_ || (file_ && file_->failed()); }
     bool close() override {
         if (closed_) {

@@ -40,7 +40,8 @@ public:
     // Every box shown so far, expected or not.
     const std::vector<ExpectedMessage>& shownMessages() const { return shown_; }
     // Runs `act` whenever a box is shown, before it is answered: what the
-    // program's windows do while a real box waits for the user.
+    // program's windows do while a real box waits for the user, or a look at
+    // what a file holds at that moment.
     void whileMessageShown(std::function<void()> act) { whileShown_ = std::move(act); }
 
     // `key` reads as down at its n-th poll (counting from 1) and every later

@@ -1,0 +1,270 @@
+#include "convert/CsvFormat.h"
+
+#include <optional>
+
+#include "convert/Base64.h"
+#include "convert/RecordMapping.h"
+#include "convert/UnicodeText.h"
+#include "records/Category.h"
+
+namespace rezepta::convert {
+
+namespace {
+
+constexpr std::string_view kCategoryColumn = "Rubrik";
+constexpr std::string_view kRecordColumn = "Datensatz";
+
+// The header of line n (1 … 10): the field's name, with the line's number
+// within the field when the field has several.
+std::string lineColumn(int n) {
+    int field = 1;
+    while (fieldFirstLine[field + 1] <= n) {
+        ++field;
+    }
+    const std::string name = toUtf8(kFieldNames[field]);
+    if (fieldFirstLine[field + 1] - fieldFirstLine[field] == 1) {
+        return name;
+    }
+    return name + " " + std::to_string(n - fieldFirstLine[field] + 1);
+}
+
+std::vector<std::string> headerColumns() {
+    std::vector<std::string> columns{std::string(kCategoryColumn)};
+    for (int n = 1; n <= kLineCount; ++n) {
+        columns.push_back(lineColumn(n));
+    }
+    columns.emplace_back(kRecordColumn);
+    return columns;
+}
+
+void appendCell(std::string& out, std::string_view cell) {
+    if (cell.find_first_of(",\"\r\n") == std::string_view::npos) {
+        out += cell;
+        return;
+    }
+    out += '"';
+    for (char c : cell) {
+        if (c == '"') {
+            out += '"';
+        }
+        out += c;
+    }
+    out += '"';
+}
+
+void appendRow(std::string& out, const std::vector<std::string>& cells) {
+    for (std::size_t i = 0; i < cells.size(); ++i) {
+        if (i > 0) {
+            out += ',';
+        }
+        appendCell(out, cells[i]);
+    }
+    out += "\r\n";
+}
+
+struct Row {
+    std::size_t line;  // where the row starts
+    std::vector<std::string> cells;
+};
+
+struct Rows {
+    std::vector<Row> rows;
+    std::optional<std::string> error;
+};
+
+Rows parseRows(std::string_view text, std::string_view fileName, bool headerOnly) {
+    Rows result;
+    std::size_t i = 0;
+    std::size_t line = 1;
+    while (i < text.size()) {
+        Row row{line, {}};
+        std::string cell;
+        bool rowDone = false;
+        while (!rowDone) {
+            cell.clear();
+            if (i < text.size() && text[i] == '"') {
+                const std::size_t startLine = line;
+                ++i;
+                while (true) {
+                    if (i >= text.size()) {
+                        result.error = placeOf(fileName, startLine) +
+                                       "Anf\xC3\xBChrungszeichen wird nicht geschlossen.";
+                        return result;
+                    }
+                    const char c = text[i++];
+                    if (c == '"') {
+                        if (i < text.size() && text[i] == '"') {
+                            cell += '"';
+                            ++i;
+                            continue;
+                        }
+                        break;
+                    }
+                    if (c == '\n') {
+                        ++line;
+                    }
+                    cell += c;
+                }
+                if (i < text.size() && text[i] != ',' && text[i] != '\r' && text[i] != '\n') {
+                    result.error = placeOf(fileName, line) +
+                                   "nach dem schlie\xC3\x9F"
+                                   "enden Anf\xC3\xBChrungszeichen "
+                                   "fehlt das Komma.";
+                    return result;
+                }
+            } else {
+                while (i < text.size() && text[i] != ',' && text[i] != '\r' && text[i] != '\n') {
+                    cell += text[i++];
+                }
+            }
+            row.cells.push_back(cell);
+            if (i < text.size() && text[i] == ',') {
+                ++i;
+                continue;
+            }
+            if (i < text.size() && text[i] == '\r') {
+                ++i;
+            }
+            if (i < text.size() && text[i] == '\n') {
+                ++i;
+            }
+            ++line;
+            rowDone = true;
+        }
+        const bool blank = row.cells.size() == 1 && row.cells[0].empty();
+        if (!blank) {
+            result.rows.push_back(std::move(row));
+        }
+        if (headerOnly && !result.rows.empty()) {
+            break;
+        }
+    }
+    return result;
+}
+
+std::string_view withoutBom(std::string_view text) {
+    return text.starts_with("\xEF\xBB\xBF") ? text.substr(3) : text;
+}
+
+}  // namespace
+
+std::string writeCsv(std::span<const Recipe> recipes, Notes& notes) {
+    std::string out;
+    appendRow(out, headerColumns());
+    for (const Recipe& recipe : recipes) {
+        const Record record = recordOfRecipe(recipe, notes);
+        std::vector<std::string> cells;
+        cells.push_back(isCategoryNumber(recipe.category) ? toUtf8(category(recipe.category).name)
+                                                          : std::string());
+        for (int n = 1; n <= kLineCount; ++n) {
+            cells.push_back(toUtf8(record.line(n)));
+        }
+        const bool plain = !recipeOfRecord(record, 1).stored;
+        cells.push_back(plain ? std::string() : base64Encode(record.bytes));
+        appendRow(out, cells);
+    }
+    return out;
+}
+
+bool looksLikeCsv(std::string_view text) {
+    const Rows rows = parseRows(withoutBom(text), "", true);
+    if (rows.error || rows.rows.empty()) {
+        return false;
+    }
+    for (const std::string& cell : rows.rows.front().cells) {
+        if (cell == toUtf8(kFieldNames[1])) {
+            return true;
+        }
+    }
+    return false;
+}
+
+ReadResult readCsv(std::string_view text, std::string_view fileName) {
+    ReadResult result;
+    const std::string_view body = withoutBom(text);
+    if (const std::size_t bad = invalidUtf8At(body); bad != std::string_view::npos) {
+        result.error = placeOf(fileName, lineAt(body, bad)) + "kein g\xC3\xBCltiges UTF-8.";
+        return result;
+    }
+    Rows rows = parseRows(body, fileName, false);
+    if (rows.error) {
+        result.error = rows.error;
+        return result;
+    }
+    if (rows.rows.empty()) {
+        result.error = placeOf(fileName, 1) + "keine Kopfzeile.";
+        return result;
+    }
+    const Row& header = rows.rows.front();
+    std::optional<std::size_t> categoryAt;
+    std::optional<std::size_t> recordAt;
+    std::array<std::optional<std::size_t>, kLineCount + 1> lineAtColumn{};
+    std::string unknown;
+    for (std::size_t c = 0; c < header.cells.size(); ++c) {
+        const std::string& name = header.cells[c];
+        bool known = false;
+        if (name == kCategoryColumn) {
+            categoryAt = c;
+            known = true;
+        } else if (name == kRecordColumn) {
+            recordAt = c;
+            known = true;
+        }
+        for (int n = 1; n <= kLineCount && !known; ++n) {
+            if (name == lineColumn(n)) {
+                lineAtColumn[n] = c;
+                known = true;
+            }
+        }
+        if (!known) {
+            unknown += (unknown.empty() ? "" : ", ") + inQuotes(name);
+        }
+    }
+    if (!unknown.empty()) {
+        result.notes.push_back("Datei " + inQuotes(fileName) +
+                               ": Spalten ohne Feld nicht \xC3\xBC"
+                               "bernommen: " +
+                               unknown + ".");
+    }
+    for (std::size_t r = 1; r < rows.rows.size(); ++r) {
+        const Row& row = rows.rows[r];
+        if (row.cells.size() != header.cells.size()) {
+            result.error = placeOf(fileName, row.line) + std::to_string(row.cells.size()) +
+                           " Spalten, die Kopfzeile hat " + std::to_string(header.cells.size()) +
+                           ".";
+            return result;
+        }
+        Recipe recipe;
+        for (int f = 1; f <= kFieldCount; ++f) {
+            for (int n = fieldFirstLine[f]; n < fieldFirstLine[f + 1]; ++n) {
+                recipe.fields[f].push_back(lineAtColumn[n] ? row.cells[*lineAtColumn[n]] : "");
+            }
+            while (!recipe.fields[f].empty() && recipe.fields[f].back().empty()) {
+                recipe.fields[f].pop_back();
+            }
+        }
+        if (categoryAt) {
+            for (const Category& c : kCategories) {
+                if (row.cells[*categoryAt] == toUtf8(c.name)) {
+                    recipe.category = c.number;
+                }
+            }
+        }
+        if (recordAt && !row.cells[*recordAt].empty()) {
+            const std::optional<std::vector<char>> bytes = base64Decode(row.cells[*recordAt]);
+            if (!bytes || bytes->size() != kRecordSize) {
+                result.error = placeOf(fileName, row.line) + "Spalte " + inQuotes(kRecordColumn) +
+                               " ist kein Datensatz von " + std::to_string(kRecordSize) +
+                               " Bytes in Base64.";
+                return result;
+            }
+            Record record;
+            std::copy(bytes->begin(), bytes->end(), record.bytes.begin());
+            recipe.stored = record;
+        }
+        result.recipes.push_back(std::move(recipe));
+    }
+    return result;
+}
+
+}  // namespace rezepta::convert

@@ -1,0 +1,330 @@
+#include "convert/JsonFormat.h"
+
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <set>
+
+#include "convert/Base64.h"
+#include "convert/UnicodeText.h"
+#include "records/Category.h"
+
+namespace rezepta::convert {
+
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+constexpr std::string_view kContext = "https://schema.org";
+constexpr std::string_view kRecordKey = "rezepta:record";
+
+// The single-line fields and their properties.
+struct TextProperty {
+    int field;
+    const char* key;
+};
+constexpr std::array<TextProperty, 4> kTextProperties{{
+    {1, "name"},
+    {2, "recipeYield"},
+    {3, "recipeCategory"},
+    {4, "isBasedOn"},
+}};
+
+const std::set<std::string> kKnownKeys{
+    "@context",
+    "@type",
+    "@id",
+    "name",
+    "recipeYield",
+    "yield",
+    "recipeCategory",
+    "isBasedOn",
+    "keywords",
+    "recipeIngredient",
+    "ingredients",
+    "recipeInstructions",
+    std::string(kRecordKey),
+};
+
+std::string categoryName(int number) {
+    return toUtf8(category(number).name);
+}
+
+Json recipeObject(const Recipe& recipe) {
+    Json o = Json::object();
+    o["@context"] = kContext;
+    o["@type"] = "Recipe";
+    for (const TextProperty& p : kTextProperties) {
+        const std::vector<std::string>& entries = recipe.fields[p.field];
+        o[p.key] = entries.empty() ? std::string() : entries.front();
+    }
+    if (isCategoryNumber(recipe.category)) {
+        o["keywords"] = categoryName(recipe.category);
+    }
+    o["recipeIngredient"] = recipe.fields[5];
+    Json steps = Json::array();
+    for (const std::string& line : recipe.fields[6]) {
+        steps.push_back(Json{{"@type", "HowToStep"}, {"text", line}});
+    }
+    o["recipeInstructions"] = std::move(steps);
+    if (recipe.stored) {
+        o[std::string(kRecordKey)] = base64Encode(recipe.stored->bytes);
+    }
+    return o;
+}
+
+// A JSON value where text is expected: texts as they are, numbers as
+// written, lists joined by ", "; nothing for null and objects without a
+// name or text.
+std::string textOf(const Json& v) {
+    if (v.is_string()) {
+        return v.get<std::string>();
+    }
+    if (v.is_number() || v.is_boolean()) {
+        return v.dump();
+    }
+    if (v.is_array()) {
+        std::string joined;
+        for (const Json& item : v) {
+            const std::string t = textOf(item);
+            if (!t.empty()) {
+                joined += (joined.empty() ? "" : ", ") + t;
+            }
+        }
+        return joined;
+    }
+    if (v.is_object()) {
+        for (const char* key : {"text", "name", "url"}) {
+            if (v.contains(key)) {
+                return textOf(v[key]);
+            }
+        }
+    }
+    return {};
+}
+
+bool isType(const Json& o, std::string_view type) {
+    if (!o.is_object() || !o.contains("@type")) {
+        return false;
+    }
+    const auto matches = [&](const Json& t) {
+        if (!t.is_string()) {
+            return false;
+        }
+        const std::string s = t.get<std::string>();
+        return s == type || s == "schema:" + std::string(type) ||
+               s == "http://schema.org/" + std::string(type) ||
+               s == "https://schema.org/" + std::string(type);
+    };
+    const Json& t = o["@type"];
+    return t.is_array() ? std::any_of(t.begin(), t.end(), matches) : matches(t);
+}
+
+// The steps of recipeInstructions: one entry per step, a section's name as
+// an entry of its own before its steps, a single text one entry per line.
+void collectSteps(const Json& v, std::vector<std::string>& out) {
+    if (v.is_string()) {
+        const std::string s = v.get<std::string>();
+        if (s.find('\n') == std::string::npos) {
+            out.push_back(s);
+            return;
+        }
+        std::size_t from = 0;
+        while (from <= s.size()) {
+            std::size_t end = s.find('\n', from);
+            if (end == std::string::npos) {
+                end = s.size();
+            }
+            std::string line = s.substr(from, end - from);
+            if (!line.empty() && line.back() == '\r') {
+                line.pop_back();
+            }
+            if (!line.empty()) {
+                out.push_back(std::move(line));
+            }
+            from = end + 1;
+        }
+        return;
+    }
+    if (v.is_array()) {
+        for (const Json& item : v) {
+            collectSteps(item, out);
+        }
+        return;
+    }
+    if (!v.is_object()) {
+        if (!v.is_null()) {
+            out.push_back(textOf(v));
+        }
+        return;
+    }
+    if (v.contains("itemListElement")) {
+        if (isType(v, "HowToSection") && v.contains("name")) {
+            out.push_back(textOf(v["name"]));
+        }
+        collectSteps(v["itemListElement"], out);
+        return;
+    }
+    out.push_back(textOf(v));
+}
+
+void collectIngredients(const Json& v, std::vector<std::string>& out) {
+    if (v.is_array()) {
+        for (const Json& item : v) {
+            out.push_back(textOf(item));
+        }
+    } else if (!v.is_null()) {
+        out.push_back(textOf(v));
+    }
+}
+
+int categoryOfKeywords(const Json& v) {
+    std::vector<std::string> words;
+    if (v.is_array()) {
+        for (const Json& item : v) {
+            words.push_back(textOf(item));
+        }
+    } else {
+        const std::string all = textOf(v);
+        std::size_t from = 0;
+        while (from <= all.size()) {
+            std::size_t end = std::min(all.find(',', from), all.size());
+            std::string word = all.substr(from, end - from);
+            const auto first = word.find_first_not_of(' ');
+            const auto last = word.find_last_not_of(' ');
+            words.push_back(first == std::string::npos ? "" : word.substr(first, last - first + 1));
+            from = end + 1;
+        }
+    }
+    for (const std::string& word : words) {
+        for (const Category& c : kCategories) {
+            if (word == categoryName(c.number)) {
+                return c.number;
+            }
+        }
+    }
+    return 0;
+}
+
+// A single-line field holds no entry rather than an empty one.
+void addText(std::string text, std::vector<std::string>& entries) {
+    if (!text.empty()) {
+        entries.push_back(std::move(text));
+    }
+}
+
+// The recipe of one object; an error text when its stored record is broken.
+std::optional<std::string> readRecipe(const Json& o, Recipe& recipe,
+                                      std::set<std::string>& unknown) {
+    for (const auto& [key, value] : o.items()) {
+        if (!kKnownKeys.contains(key)) {
+            unknown.insert(key);
+        }
+    }
+    for (const TextProperty& p : kTextProperties) {
+        if (o.contains(p.key)) {
+            addText(textOf(o[p.key]), recipe.fields[p.field]);
+        }
+    }
+    if (recipe.fields[2].empty() && o.contains("yield")) {
+        addText(textOf(o["yield"]), recipe.fields[2]);
+    }
+    if (o.contains("keywords")) {
+        recipe.category = categoryOfKeywords(o["keywords"]);
+    }
+    if (o.contains("recipeIngredient")) {
+        collectIngredients(o["recipeIngredient"], recipe.fields[5]);
+    } else if (o.contains("ingredients")) {
+        collectIngredients(o["ingredients"], recipe.fields[5]);
+    }
+    if (o.contains("recipeInstructions")) {
+        collectSteps(o["recipeInstructions"], recipe.fields[6]);
+    }
+    if (o.contains(kRecordKey)) {
+        const Json& stored = o[std::string(kRecordKey)];
+        const std::optional<std::vector<char>> bytes =
+            stored.is_string() ? base64Decode(stored.get<std::string>()) : std::nullopt;
+        if (!bytes || bytes->size() != kRecordSize) {
+            return std::string(kRecordKey) + " von Rezept " + inQuotes(recipe.title()) +
+                   " ist kein Datensatz von " + std::to_string(kRecordSize) + " Bytes in Base64.";
+        }
+        Record record;
+        std::copy(bytes->begin(), bytes->end(), record.bytes.begin());
+        recipe.stored = record;
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+std::string writeJson(std::span<const Recipe> recipes) {
+    Json all = Json::array();
+    for (const Recipe& recipe : recipes) {
+        all.push_back(recipeObject(recipe));
+    }
+    return all.dump(2) + "\n";
+}
+
+ReadResult readJson(std::string_view text, std::string_view fileName) {
+    ReadResult result;
+    Json root;
+    try {
+        root = Json::parse(text.begin(), text.end());
+    } catch (const Json::parse_error& e) {
+        std::string what = e.what();
+        const auto detail = what.find("syntax error");
+        result.error = placeOf(fileName, lineAt(text, e.byte > 0 ? e.byte - 1 : 0)) +
+                       "kein g\xC3\xBCltiges JSON (" +
+                       (detail == std::string::npos ? what : what.substr(detail)) + ").";
+        return result;
+    }
+    const Json* list = &root;
+    if (root.is_object() && root.contains("@graph")) {
+        list = &root["@graph"];
+    }
+    std::vector<const Json*> objects;
+    if (list->is_array()) {
+        for (const Json& item : *list) {
+            objects.push_back(&item);
+        }
+    } else {
+        objects.push_back(list);
+    }
+    std::set<std::string> unknown;
+    std::size_t skipped = 0;
+    for (const Json* o : objects) {
+        if (!isType(*o, "Recipe")) {
+            ++skipped;
+            continue;
+        }
+        Recipe recipe;
+        if (std::optional<std::string> error = readRecipe(*o, recipe, unknown)) {
+            result.error = placeOf(fileName, 1) + *error;
+            return result;
+        }
+        result.recipes.push_back(std::move(recipe));
+    }
+    if (result.recipes.empty() && !objects.empty()) {
+        result.error =
+            placeOf(fileName, 1) + "enth\xC3\xA4lt kein Objekt mit \"@type\": \"Recipe\".";
+        return result;
+    }
+    if (skipped > 0) {
+        result.notes.push_back("Datei " + inQuotes(fileName) + ": " + std::to_string(skipped) +
+                               " Objekte ohne \"@type\": \"Recipe\" \xC3\xBC"
+                               "bersprungen.");
+    }
+    if (!unknown.empty()) {
+        std::string names;
+        for (const std::string& key : unknown) {
+            names += (names.empty() ? "" : ", ") + key;
+        }
+        result.notes.push_back("Datei " + inQuotes(fileName) +
+                               ": Eigenschaften ohne Feld nicht \xC3\xBC"
+                               "bernommen: " +
+                               names + ".");
+    }
+    return result;
+}
+
+}  // namespace rezepta::convert

@@ -1,0 +1,36 @@
+#pragma once
+
+// schema.org Recipe JSON-LD: one UTF-8 file holding an array of Recipe
+// objects.
+//
+//   "Bezeichnung"  name                text
+//   "Menge"        recipeYield         text
+//   "Kategorie"    recipeCategory      text
+//   "Quelle"       isBasedOn           text
+//   "Zutaten"      recipeIngredient    one text per stored line
+//   "Zubereitung"  recipeInstructions  one HowToStep per stored line
+//   the category   keywords            the category's name
+//   the record     rezepta:record      Base64 of its 900 bytes, only when
+//                                      the properties above cannot give it
+//                                      back byte for byte
+//
+// Empty lines at the end of a field are left off; an empty line before a
+// filled one is an empty entry, so that every line keeps its place.
+
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "convert/Recipe.h"
+
+namespace rezepta::convert {
+
+std::string writeJson(std::span<const Recipe> recipes);
+
+// Reads an array of objects, a single object, or an object with "@graph";
+// objects whose @type is not Recipe are skipped. Texts, numbers, lists,
+// HowToStep, HowToSection and ItemList are taken where the mapping expects
+// text; properties without a field are named in a note.
+ReadResult readJson(std::string_view text, std::string_view fileName);
+
+}  // namespace rezepta::convert

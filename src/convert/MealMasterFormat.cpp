@@ -1,0 +1,509 @@
+#include "convert/MealMasterFormat.h"
+
+#include <algorithm>
+#include <array>
+#include <cctype>
+#include <optional>
+
+#include "convert/UnicodeText.h"
+#include "records/Category.h"
+
+namespace rezepta::convert {
+
+namespace {
+
+constexpr std::string_view kStartLine =
+    "MMMMM----------------Meal-Master recipe exported by rezepta-convert----------------";
+constexpr std::size_t kAmountWidth = 7;
+constexpr std::size_t kTextColumn = 11;
+constexpr std::size_t kSecondColumn = 41;
+constexpr std::size_t kLineWidth = 79;
+constexpr std::string_view kDirectionsIndent = "  ";
+constexpr std::string_view kSourceLabel = "Quelle:";
+
+constexpr std::array<std::string_view, 34> kUnits{
+    "x",  "sm", "md", "lg", "cn", "pk", "pn", "dr", "ds", "ct", "bn", "sl",
+    "ea", "t",  "ts", "T",  "tb", "fl", "c",  "pt", "qt", "ga", "oz", "lb",
+    "ml", "cb", "cl", "dl", "l",  "dg", "cg", "mg", "g",  "kg"};
+
+bool isUnit(std::string_view word) {
+    return std::find(kUnits.begin(), kUnits.end(), word) != kUnits.end();
+}
+
+bool isAmountChar(char c) {
+    return (c >= '0' && c <= '9') || c == '/' || c == '.' || c == ',' || c == '-';
+}
+
+bool isAmount(std::string_view word) {
+    return !word.empty() && word[0] >= '0' && word[0] <= '9' &&
+           std::all_of(word.begin(), word.end(), isAmountChar);
+}
+
+std::string_view trimmed(std::string_view s) {
+    const auto first = s.find_first_not_of(" \t");
+    if (first == std::string_view::npos) {
+        return {};
+    }
+    const auto last = s.find_last_not_of(" \t\r");
+    return s.substr(first, last - first + 1);
+}
+
+std::vector<std::string_view> wordsOf(std::string_view s) {
+    std::vector<std::string_view> words;
+    std::size_t from = 0;
+    while (from <= s.size()) {
+        const std::size_t end = std::min(s.find(' ', from), s.size());
+        words.push_back(s.substr(from, end - from));
+        from = end + 1;
+    }
+    return words;
+}
+
+// Breaks text at blanks into pieces of at most `width` bytes; a word longer
+// than that stays whole.
+std::vector<std::string_view> wrapAtBlanks(std::string_view text, std::size_t width) {
+    std::vector<std::string_view> lines;
+    while (text.size() > width) {
+        std::size_t cut = text.rfind(' ', width);
+        if (cut == std::string_view::npos || cut == 0) {
+            cut = text.find(' ', width);
+            if (cut == std::string_view::npos) {
+                break;
+            }
+        }
+        lines.push_back(text.substr(0, cut));
+        text.remove_prefix(cut + 1);
+    }
+    lines.push_back(text);
+    return lines;
+}
+
+struct Ingredient {
+    std::string amount;
+    std::string unit;
+    std::string text;
+};
+
+// The columns of an ingredient entry, when putting them back together with
+// single blanks gives the entry again; otherwise the entry is all text.
+Ingredient columnsOf(std::string_view entry) {
+    const std::vector<std::string_view> words = wordsOf(entry);
+    Ingredient in;
+    std::size_t next = 0;
+    if (isAmount(words[0])) {
+        in.amount = words[0];
+        next = 1;
+        if (words.size() > 1 && words[1].find('/') != std::string_view::npos &&
+            isAmount(words[1]) && in.amount.size() + 1 + words[1].size() <= kAmountWidth) {
+            in.amount += " ";
+            in.amount += words[1];
+            next = 2;
+        }
+        if (next < words.size() && isUnit(words[next])) {
+            in.unit = words[next++];
+        }
+    }
+    for (std::size_t i = next; i < words.size(); ++i) {
+        in.text += (i > next ? " " : "") + std::string(words[i]);
+    }
+    std::string rebuilt = in.amount;
+    for (const std::string* part : {&in.unit, &in.text}) {
+        if (!part->empty()) {
+            rebuilt += (rebuilt.empty() ? "" : " ") + *part;
+        }
+    }
+    if (in.amount.size() > kAmountWidth || rebuilt != entry) {
+        return Ingredient{"", "", std::string(entry)};
+    }
+    return in;
+}
+
+void writeIngredient(std::string& out, std::string_view entry) {
+    const Ingredient in = columnsOf(entry);
+    std::string head(kAmountWidth - std::min(kAmountWidth, in.amount.size()), ' ');
+    head += in.amount;
+    head += ' ';
+    head += in.unit;
+    head.resize(kTextColumn, ' ');
+    const std::vector<std::string_view> pieces =
+        wrapAtBlanks(in.text, kLineWidth - kTextColumn - 1);
+    for (std::size_t i = 0; i < pieces.size(); ++i) {
+        std::string line = i == 0 ? head + std::string(pieces[i])
+                                  : std::string(kTextColumn, ' ') + "-" + std::string(pieces[i]);
+        while (!line.empty() && line.back() == ' ') {
+            line.pop_back();
+        }
+        out += line;
+        out += '\n';
+    }
+}
+
+void writeParagraph(std::string& out, std::string_view text) {
+    for (std::string_view piece : wrapAtBlanks(text, kLineWidth - kDirectionsIndent.size())) {
+        out += kDirectionsIndent;
+        out += piece;
+        out += '\n';
+    }
+}
+
+// A text on one line: line breaks inside it would end the recipe's layout.
+std::string oneLine(std::string text) {
+    std::replace_if(
+        text.begin(), text.end(), [](char c) { return c == '\r' || c == '\n'; }, ' ');
+    return text;
+}
+
+std::string firstOf(const std::vector<std::string>& entries) {
+    return entries.empty() ? std::string() : oneLine(entries.front());
+}
+
+std::string categoryName(int number) {
+    return toUtf8(category(number).name);
+}
+
+bool startsWithIgnoringCase(std::string_view s, std::string_view prefix) {
+    return s.size() >= prefix.size() &&
+           std::equal(prefix.begin(), prefix.end(), s.begin(), [](char a, char b) {
+               return std::tolower(static_cast<unsigned char>(a)) ==
+                      std::tolower(static_cast<unsigned char>(b));
+           });
+}
+
+bool containsIgnoringCase(std::string_view s, std::string_view part) {
+    for (std::size_t i = 0; i + part.size() <= s.size(); ++i) {
+        if (startsWithIgnoringCase(s.substr(i), part)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// The frame of a recipe: the start line's kind decides the end line.
+std::optional<std::string_view> endLineFor(std::string_view line) {
+    if (!containsIgnoringCase(line, "Meal-Master")) {
+        return std::nullopt;
+    }
+    if (line.starts_with("MMMMM")) {
+        return "MMMMM";
+    }
+    if (line.starts_with("-----")) {
+        return "-----";
+    }
+    return std::nullopt;
+}
+
+// The name of a section line ("MMMMM-----Teig-----"), or nothing.
+std::optional<std::string> sectionOf(std::string_view line) {
+    if (!line.starts_with("MMMMM-") && !line.starts_with("-----")) {
+        return std::nullopt;
+    }
+    const std::string_view name = trimmed(line.substr(
+        line.find_first_not_of("M-") == std::string_view::npos ? line.size()
+                                                               : line.find_first_not_of("M-")));
+    const std::string_view cut = name.substr(0, name.find_last_not_of('-') + 1);
+    if (cut.empty()) {
+        return std::nullopt;
+    }
+    return std::string(trimmed(cut));
+}
+
+// An ingredient column: blanks or an amount in the first seven columns, a
+// blank after them.
+bool isIngredientColumn(std::string_view s) {
+    if (trimmed(s).empty()) {
+        return false;
+    }
+    const std::string_view amount = s.substr(0, std::min(kAmountWidth, s.size()));
+    const bool amountShaped = std::all_of(amount.begin(), amount.end(),
+                                          [](char c) { return c == ' ' || isAmountChar(c); });
+    return amountShaped && (s.size() <= kAmountWidth || s[kAmountWidth] == ' ');
+}
+
+// The byte at which character `n` (from 0) of a UTF-8 line starts; npos
+// when the line is shorter. Columns count characters, not bytes.
+std::size_t byteOfCharacter(std::string_view line, std::size_t n) {
+    std::size_t chars = 0;
+    for (std::size_t i = 0; i < line.size(); ++i) {
+        if ((static_cast<unsigned char>(line[i]) & 0xC0) != 0x80) {
+            if (chars == n) {
+                return i;
+            }
+            ++chars;
+        }
+    }
+    return std::string_view::npos;
+}
+
+// A line of only text that starts with "-" in the text column.
+bool isContinuation(std::string_view s) {
+    return s.size() > kTextColumn && trimmed(s.substr(0, kTextColumn - 1)).empty() &&
+           trimmed(s.substr(kTextColumn - 1)).starts_with("-");
+}
+
+// One column's ingredients, with continuation lines joined to the one above;
+// `done` holds the ingredients already taken from the columns.
+class IngredientColumn {
+public:
+    explicit IngredientColumn(std::vector<std::string>& done) : done_(done) {}
+
+    void add(std::string_view s) {
+        const auto part = [&](std::size_t from, std::size_t n) {
+            return from < s.size() ? std::string(trimmed(s.substr(from, n))) : std::string();
+        };
+        const std::string amount = part(0, kAmountWidth);
+        const std::string unit = part(kAmountWidth + 1, 2);
+        const std::string text = part(kTextColumn - 1, std::string_view::npos);
+        std::vector<std::string>& above = entries_.empty() ? done_ : entries_;
+        if (amount.empty() && unit.empty() && text.starts_with("-") && !above.empty()) {
+            above.back() += " " + std::string(trimmed(std::string_view(text).substr(1)));
+            return;
+        }
+        std::string entry = amount;
+        for (const std::string* p : {&unit, &text}) {
+            if (!p->empty()) {
+                entry += (entry.empty() ? "" : " ") + *p;
+            }
+        }
+        entries_.push_back(std::move(entry));
+    }
+    bool empty() const { return entries_.empty(); }
+    void flush() {
+        for (std::string& e : entries_) {
+            done_.push_back(std::move(e));
+        }
+        entries_.clear();
+    }
+
+private:
+    std::vector<std::string>& done_;
+    std::vector<std::string> entries_;
+};
+
+struct Block {
+    std::size_t firstLine;
+    std::vector<std::string_view> lines;
+};
+
+Recipe recipeOfBlock(const Block& block) {
+    Recipe recipe;
+    std::size_t i = 0;
+    const auto& lines = block.lines;
+    bool sawHeader = false;
+    for (; i < lines.size(); ++i) {
+        const std::string_view t = trimmed(lines[i]);
+        if (t.empty()) {
+            if (sawHeader) {
+                ++i;
+                break;
+            }
+            continue;
+        }
+        const auto colon = t.find(':');
+        if (colon == std::string_view::npos) {
+            break;
+        }
+        const std::string_view key = t.substr(0, colon);
+        const std::string value(trimmed(t.substr(colon + 1)));
+        if (startsWithIgnoringCase(key, "Title") && key.size() == 5) {
+            recipe.fields[1] = {value};
+        } else if (startsWithIgnoringCase(key, "Categories") && key.size() == 10) {
+            std::string kind = value;
+            for (const Category& c : kCategories) {
+                const std::string name = categoryName(c.number);
+                if (kind == name) {
+                    recipe.category = c.number;
+                    kind.clear();
+                    break;
+                }
+                if (kind.ends_with(", " + name)) {
+                    recipe.category = c.number;
+                    kind.resize(kind.size() - name.size() - 2);
+                    break;
+                }
+            }
+            recipe.fields[3] = {kind};
+        } else if ((startsWithIgnoringCase(key, "Yield") && key.size() == 5) ||
+                   (startsWithIgnoringCase(key, "Servings") && key.size() == 8)) {
+            recipe.fields[2] = {value};
+        } else {
+            break;
+        }
+        sawHeader = true;
+    }
+
+    std::vector<std::string>& ingredients = recipe.fields[5];
+    IngredientColumn left(ingredients);
+    IngredientColumn right(ingredients);
+    bool anyIngredient = false;
+    for (; i < lines.size(); ++i) {
+        const std::string_view line = lines[i];
+        if (trimmed(line).empty()) {
+            if (!anyIngredient) {
+                continue;
+            }
+            ++i;
+            break;
+        }
+        anyIngredient = true;
+        if (const std::optional<std::string> section = sectionOf(line)) {
+            left.flush();
+            right.flush();
+            ingredients.push_back(*section);
+            continue;
+        }
+        if (!isIngredientColumn(line)) {
+            break;
+        }
+        const std::size_t second = byteOfCharacter(line, kSecondColumn);
+        const bool twoColumns = second < line.size() && line[second - 1] == ' ' &&
+                                line[second - 2] == ' ' && isIngredientColumn(line.substr(second));
+        if (twoColumns) {
+            left.add(line.substr(0, second));
+            right.add(line.substr(second));
+        } else {
+            // A continuation below a two-column block continues its left column.
+            if (!right.empty() && !isContinuation(line)) {
+                left.flush();
+                right.flush();
+            }
+            left.add(line);
+        }
+    }
+    left.flush();
+    right.flush();
+
+    std::vector<std::string>& steps = recipe.fields[6];
+    std::string paragraph;
+    const auto endParagraph = [&] {
+        if (paragraph.empty()) {
+            return;
+        }
+        for (std::string_view label : {kSourceLabel, std::string_view("Source:")}) {
+            if (recipe.fields[4].empty() && startsWithIgnoringCase(paragraph, label)) {
+                recipe.fields[4] = {std::string(trimmed(paragraph.substr(label.size())))};
+                paragraph.clear();
+                return;
+            }
+        }
+        steps.push_back(std::move(paragraph));
+        paragraph.clear();
+    };
+    for (; i < lines.size(); ++i) {
+        const std::string_view t = trimmed(lines[i]);
+        if (t.empty()) {
+            endParagraph();
+            continue;
+        }
+        if (const std::optional<std::string> section = sectionOf(lines[i])) {
+            endParagraph();
+            steps.push_back(*section);
+            continue;
+        }
+        paragraph += (paragraph.empty() ? "" : " ") + std::string(t);
+    }
+    endParagraph();
+    for (int f = 1; f <= kFieldCount; ++f) {
+        if (recipe.fields[f].size() == 1 && recipe.fields[f].front().empty()) {
+            recipe.fields[f].clear();
+        }
+    }
+    return recipe;
+}
+
+}  // namespace
+
+std::string writeMealMaster(std::span<const Recipe> recipes) {
+    std::string out;
+    for (const Recipe& recipe : recipes) {
+        out += kStartLine;
+        out += "\n\n";
+        std::string categories = firstOf(recipe.fields[3]);
+        if (isCategoryNumber(recipe.category)) {
+            categories += (categories.empty() ? "" : ", ") + categoryName(recipe.category);
+        }
+        out += "      Title: " + firstOf(recipe.fields[1]) + "\n";
+        out += " Categories: " + categories + "\n";
+        out += "      Yield: " + firstOf(recipe.fields[2]) + "\n\n";
+        for (const std::string& entry : recipe.fields[5]) {
+            if (!entry.empty()) {
+                writeIngredient(out, oneLine(entry));
+            }
+        }
+        out += '\n';
+        for (const std::string& step : recipe.fields[6]) {
+            if (!step.empty()) {
+                writeParagraph(out, oneLine(step));
+                out += '\n';
+            }
+        }
+        if (!firstOf(recipe.fields[4]).empty()) {
+            writeParagraph(out, std::string(kSourceLabel) + " " + firstOf(recipe.fields[4]));
+            out += '\n';
+        }
+        out += "MMMMM\n\n";
+    }
+    return out;
+}
+
+bool looksLikeMealMaster(std::string_view text) {
+    std::size_t from = 0;
+    while (from < text.size()) {
+        const std::size_t end = std::min(text.find('\n', from), text.size());
+        if (endLineFor(text.substr(from, end - from))) {
+            return true;
+        }
+        from = end + 1;
+    }
+    return false;
+}
+
+ReadResult readMealMaster(std::string_view bytes, std::string_view fileName) {
+    ReadResult result;
+    std::string converted;
+    std::string_view text = bytes.starts_with("\xEF\xBB\xBF") ? bytes.substr(3) : bytes;
+    if (invalidUtf8At(text) != std::string_view::npos) {
+        converted = toUtf8(text);
+        text = converted;
+        result.notes.push_back("Datei " + inQuotes(fileName) +
+                               ": kein UTF-8, als Windows-1252 gelesen.");
+    }
+    std::optional<Block> block;
+    std::string_view endLine;
+    std::size_t lineNumber = 0;
+    std::size_t from = 0;
+    while (from < text.size()) {
+        const std::size_t end = std::min(text.find('\n', from), text.size());
+        std::string_view line = text.substr(from, end - from);
+        if (line.ends_with('\r')) {
+            line.remove_suffix(1);
+        }
+        from = end + 1;
+        ++lineNumber;
+        if (!block) {
+            if (const std::optional<std::string_view> e = endLineFor(line)) {
+                block = Block{lineNumber, {}};
+                endLine = *e;
+            }
+            continue;
+        }
+        if (trimmed(line) == endLine) {
+            result.recipes.push_back(recipeOfBlock(*block));
+            block.reset();
+            continue;
+        }
+        block->lines.push_back(line);
+    }
+    if (block) {
+        const Recipe partial = recipeOfBlock(*block);
+        result.error = placeOf(fileName, lineNumber) + "das Rezept " + inQuotes(partial.title()) +
+                       " ab Zeile " + std::to_string(block->firstLine) +
+                       " endet ohne die Schlusszeile " + inQuotes(endLine) + ".";
+        return result;
+    }
+    if (result.recipes.empty()) {
+        result.error = placeOf(fileName, 1) + "kein MealMaster-Rezept gefunden.";
+    }
+    return result;
+}
+
+}  // namespace rezepta::convert

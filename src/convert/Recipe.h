@@ -1,0 +1,52 @@
+#pragma once
+
+// A recipe on its way between formats: the six fields as UTF-8 entries, the
+// category it belongs to, and the stored record when it came from (or
+// carries) a data file's record byte for byte.
+
+#include <array>
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "records/Record.h"
+
+namespace rezepta::convert {
+
+struct Recipe {
+    // Indexed by field 1 … 6 ("Bezeichnung" … "Zubereitung"); entry 0 unused.
+    // A single-line field has at most one entry; in the two multi-line
+    // fields each entry is one stored line or, from other programs, one
+    // ingredient or one step.
+    std::array<std::vector<std::string>, kFieldCount + 1> fields;
+    int category = 0;  // 1 … 6, or 0 when the source names none
+    // The record exactly as a data file held it, bytes after the lines' NULs
+    // included; used for the fields whose entries are still its lines.
+    std::optional<Record> stored;
+
+    // The name for messages: field 1, or "(ohne Bezeichnung)".
+    std::string title() const;
+};
+
+// What a conversion changed or left out, one German sentence in UTF-8 each.
+using Notes = std::vector<std::string>;
+
+// What reading one input file gave.
+struct ReadResult {
+    std::vector<Recipe> recipes;
+    Notes notes;
+    std::optional<std::string> error;  // names the file and the line
+};
+
+// "Datei „name“, Zeile n: " before a message about that place.
+std::string placeOf(std::string_view fileName, std::size_t line);
+
+// The line (from 1) that byte `offset` of `text` stands on.
+std::size_t lineAt(std::string_view text, std::size_t offset);
+
+// German quotation marks around a UTF-8 text.
+std::string inQuotes(std::string_view utf8);
+
+}  // namespace rezepta::convert

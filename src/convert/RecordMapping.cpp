@@ -1,0 +1,180 @@
+#include "convert/RecordMapping.h"
+
+#include <algorithm>
+#include <cstring>
+#include <span>
+#include <string_view>
+
+#include "convert/UnicodeText.h"
+
+namespace rezepta::convert {
+
+namespace {
+
+int lineCountOf(int field) {
+    return fieldFirstLine[field + 1] - fieldFirstLine[field];
+}
+
+// What joins entries that have to share lines.
+std::string_view joinerOf(int field) {
+    return field == 6 ? " " : ", ";
+}
+
+std::string fieldNameOf(int field) {
+    return toUtf8(kFieldNames[field]);
+}
+
+// The entries of field f by the plain rule, as Windows-1252 lines.
+std::vector<std::string_view> plainLines(const Record& record, int field) {
+    std::vector<std::string_view> lines;
+    for (int n = fieldFirstLine[field]; n < fieldFirstLine[field + 1]; ++n) {
+        lines.push_back(record.line(n));
+    }
+    while (!lines.empty() && lines.back().empty()) {
+        lines.pop_back();
+    }
+    return lines;
+}
+
+bool sameEntries(const std::vector<std::string>& entries, const Record& record, int field) {
+    const std::vector<std::string_view> lines = plainLines(record, field);
+    if (lines.size() != entries.size()) {
+        return false;
+    }
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        if (toUtf8(lines[i]) != entries[i]) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// Splits text into lines of at most `width` characters, breaking at the last
+// blank that lets a line fit (the blank is dropped) or, in a word longer
+// than a line, after `width` characters.
+std::vector<std::string> wrap(std::string_view text, std::size_t width) {
+    std::vector<std::string> lines;
+    while (text.size() > width) {
+        std::size_t cut = text.rfind(' ', width);
+        if (cut == std::string_view::npos || cut == 0) {
+            lines.emplace_back(text.substr(0, width));
+            text.remove_prefix(width);
+        } else {
+            lines.emplace_back(text.substr(0, cut));
+            text.remove_prefix(cut + 1);
+        }
+    }
+    lines.emplace_back(text);
+    return lines;
+}
+
+std::string excerpt(std::string_view utf8Text) {
+    constexpr std::size_t kShown = 40;
+    if (utf8Text.size() <= kShown) {
+        return std::string(utf8Text);
+    }
+    std::size_t end = kShown;
+    while (end > 0 && (static_cast<unsigned char>(utf8Text[end]) & 0xC0) == 0x80) {
+        --end;
+    }
+    return std::string(utf8Text.substr(0, end)) + "\xE2\x80\xA6";
+}
+
+// The lines of one field from its entries; notes for substitutions and cuts.
+std::vector<std::string> fitField(const Recipe& recipe, int field, Notes& notes) {
+    const std::size_t width = lineCapacity(fieldFirstLine[field]);
+    const auto lineCount = static_cast<std::size_t>(lineCountOf(field));
+    const std::string where =
+        "Rezept " + inQuotes(recipe.title()) + ", Feld " + fieldNameOf(field) + ": ";
+
+    std::vector<std::string> entries;
+    for (const std::string& entry : recipe.fields[field]) {
+        AnsiText ansi = toAnsi(entry);
+        for (const Substitution& s : ansi.substitutions) {
+            notes.push_back(where + describeCodePoint(s.codePoint) + " als " +
+                            inQuotes(toUtf8(std::string_view(&s.replacement, 1))) +
+                            " gespeichert.");
+        }
+        // A line break or tab inside an entry is a word boundary.
+        std::replace_if(
+            ansi.text.begin(), ansi.text.end(),
+            [](char c) { return static_cast<unsigned char>(c) < 0x20; }, ' ');
+        entries.push_back(std::move(ansi.text));
+    }
+
+    const bool eachFits = entries.size() <= lineCount &&
+                          std::all_of(entries.begin(), entries.end(),
+                                      [&](const std::string& e) { return e.size() <= width; });
+    if (eachFits) {
+        return entries;
+    }
+    std::vector<std::string> lines;
+    for (const std::string& entry : entries) {
+        for (std::string& line : wrap(entry, width)) {
+            lines.push_back(std::move(line));
+        }
+    }
+    if (lines.size() <= lineCount) {
+        return lines;
+    }
+    std::string joined;
+    for (const std::string& entry : entries) {
+        if (entry.empty()) {
+            continue;
+        }
+        if (!joined.empty()) {
+            joined += joinerOf(field);
+        }
+        joined += entry;
+    }
+    lines = wrap(joined, width);
+    if (lines.size() > lineCount) {
+        std::string rest;
+        for (std::size_t i = lineCount; i < lines.size(); ++i) {
+            rest += (i > lineCount ? " " : "") + lines[i];
+        }
+        notes.push_back(where + "passt nicht in " + std::to_string(lineCount) +
+                        (lineCount == 1 ? " Zeile" : " Zeilen") + " zu " + std::to_string(width) +
+                        " Zeichen; abgeschnitten: " + inQuotes(excerpt(toUtf8(rest))) + " (" +
+                        std::to_string(rest.size()) + " Zeichen).");
+        lines.resize(lineCount);
+    }
+    return lines;
+}
+
+}  // namespace
+
+Recipe recipeOfRecord(const Record& record, int category) {
+    Recipe recipe;
+    recipe.category = category;
+    for (int f = 1; f <= kFieldCount; ++f) {
+        for (std::string_view line : plainLines(record, f)) {
+            recipe.fields[f].push_back(toUtf8(line));
+        }
+    }
+    Notes unused;
+    if (recordOfRecipe(recipe, unused).bytes != record.bytes) {
+        recipe.stored = record;
+    }
+    return recipe;
+}
+
+Record recordOfRecipe(const Recipe& recipe, Notes& notes) {
+    Record record;
+    for (int f = 1; f <= kFieldCount; ++f) {
+        if (recipe.stored && sameEntries(recipe.fields[f], *recipe.stored, f)) {
+            const std::size_t from = kLineSlots[fieldFirstLine[f]].offset;
+            const LineSlot& last = kLineSlots[fieldFirstLine[f + 1] - 1];
+            std::memcpy(record.bytes.data() + from, recipe.stored->bytes.data() + from,
+                        last.offset + last.size - from);
+            continue;
+        }
+        const std::vector<std::string> lines = fitField(recipe, f, notes);
+        for (std::size_t i = 0; i < lines.size(); ++i) {
+            record.setLine(fieldFirstLine[f] + static_cast<int>(i), lines[i]);
+        }
+    }
+    return record;
+}
+
+}  // namespace rezepta::convert

@@ -1,0 +1,27 @@
+#pragma once
+
+// Records to recipes and back. The plain rule: every line of a field is one
+// entry, empty lines at a field's end are left off, and the bytes after each
+// line's NUL are zero. A record that the plain rule gives back byte for byte
+// needs nothing more; any other keeps its bytes in `Recipe::stored`.
+
+#include <string>
+#include <vector>
+
+#include "convert/Recipe.h"
+#include "records/Record.h"
+
+namespace rezepta::convert {
+
+// REQUIRES: isCategoryNumber(category).
+Recipe recipeOfRecord(const Record& record, int category);
+
+// The record of a recipe. A field whose entries are the lines of
+// `recipe.stored` takes those slots byte for byte. Any other field is
+// converted to Windows-1252; entries that fit go one to a line, otherwise
+// they are wrapped at blanks into the field's lines, and what still does not
+// fit is cut off. Every substitution and every cut is added to `notes`,
+// naming the recipe and the field.
+Record recordOfRecipe(const Recipe& recipe, Notes& notes);
+
+}  // namespace rezepta::convert

@@ -1,0 +1,186 @@
+#include "convert/UnicodeText.h"
+
+#include <unicode/normalizer2.h>
+#include <unicode/unistr.h>
+
+#include <array>
+#include <cstdio>
+
+#include "base/Charset.h"
+
+namespace rezepta::convert {
+
+namespace {
+
+struct LookAlike {
+    char32_t codePoint;
+    char replacement;
+};
+
+// Characters without a Windows-1252 counterpart and without a decomposition
+// that leads to one.
+constexpr std::array kLookAlikes{
+    LookAlike{0x0141, 'L'}, LookAlike{0x0142, 'l'},  LookAlike{0x0110, 'D'},
+    LookAlike{0x0111, 'd'}, LookAlike{0x0131, 'i'},  LookAlike{0x0126, 'H'},
+    LookAlike{0x0127, 'h'}, LookAlike{0x0166, 'T'},  LookAlike{0x0167, 't'},
+    LookAlike{0x2010, '-'}, LookAlike{0x2011, '-'},  LookAlike{0x2012, '-'},
+    LookAlike{0x2015, '-'}, LookAlike{0x2212, '-'},  LookAlike{0x2032, '\''},
+    LookAlike{0x2033, '"'}, LookAlike{0x201B, '\''}, LookAlike{0x201F, '"'},
+    LookAlike{0x2044, '/'}, LookAlike{0x2215, '/'},  LookAlike{0x2009, ' '},
+    LookAlike{0x200A, ' '}, LookAlike{0x2002, ' '},  LookAlike{0x2003, ' '},
+    LookAlike{0x202F, ' '}, LookAlike{0x2007, ' '},  LookAlike{0x2008, ' '},
+    LookAlike{0x2190, '<'}, LookAlike{0x2192, '>'},  LookAlike{0x2022, '\x95'},
+    LookAlike{0x2550, '='}, LookAlike{0x2500, '-'},  LookAlike{0x2502, '|'},
+    LookAlike{0x2551, '|'}, LookAlike{0x2017, '_'},  LookAlike{0x00A0, '\xA0'},
+};
+
+// The look-alike of a code point that Windows-1252 cannot hold; '?' when
+// there is none.
+char lookAlikeOf(char32_t u) {
+    for (const LookAlike& l : kLookAlikes) {
+        if (l.codePoint == u) {
+            return l.replacement;
+        }
+    }
+    if (u >= 0x2500 && u <= 0x257F) {
+        return '+';
+    }
+    if ((u >= 0x2580 && u <= 0x259F) || u == 0x25A0) {
+        return '#';
+    }
+    // A letter with marks that Windows-1252 lacks: its base letter, or the
+    // base letter with the marks it has ("ǟ" → "ä").
+    UErrorCode status = U_ZERO_ERROR;
+    const icu::Normalizer2* nfd = icu::Normalizer2::getNFDInstance(status);
+    if (U_SUCCESS(status)) {
+        icu::UnicodeString decomposed;
+        if (nfd->getDecomposition(static_cast<UChar32>(u), decomposed) && decomposed.length() > 0) {
+            const UChar32 base = decomposed.char32At(0);
+            char c = 0;
+            if (base != static_cast<UChar32>(u) && unicodeToAnsi(static_cast<char32_t>(base), c)) {
+                return c;
+            }
+        }
+    }
+    return '?';
+}
+
+bool isAscii(std::string_view text) {
+    for (char c : text) {
+        if (static_cast<unsigned char>(c) >= 0x80) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// Decodes one well-formed UTF-8 sequence at text[i]; advances i.
+char32_t decodeAt(std::string_view text, std::size_t& i) {
+    const auto b = static_cast<unsigned char>(text[i]);
+    int extra = b < 0x80 ? 0 : b < 0xE0 ? 1 : b < 0xF0 ? 2 : 3;
+    char32_t u = extra == 0 ? b : extra == 1 ? (b & 0x1F) : extra == 2 ? (b & 0x0F) : (b & 0x07);
+    ++i;
+    while (extra-- > 0) {
+        u = (u << 6) | (static_cast<unsigned char>(text[i++]) & 0x3F);
+    }
+    return u;
+}
+
+std::string composed(std::string_view utf8) {
+    UErrorCode status = U_ZERO_ERROR;
+    const icu::Normalizer2* nfc = icu::Normalizer2::getNFCInstance(status);
+    if (U_FAILURE(status)) {
+        return std::string(utf8);
+    }
+    const icu::UnicodeString in =
+        icu::UnicodeString::fromUTF8(icu::StringPiece(utf8.data(), static_cast<int>(utf8.size())));
+    if (nfc->isNormalized(in, status) && U_SUCCESS(status)) {
+        return std::string(utf8);
+    }
+    status = U_ZERO_ERROR;
+    const icu::UnicodeString out = nfc->normalize(in, status);
+    if (U_FAILURE(status)) {
+        return std::string(utf8);
+    }
+    std::string result;
+    out.toUTF8String(result);
+    return result;
+}
+
+}  // namespace
+
+AnsiText toAnsi(std::string_view utf8) {
+    AnsiText result;
+    if (isAscii(utf8)) {
+        result.text.assign(utf8);
+        return result;
+    }
+    const std::string text = composed(utf8);
+    result.text.reserve(text.size());
+    for (std::size_t i = 0; i < text.size();) {
+        const char32_t u = decodeAt(text, i);
+        char c = 0;
+        if (!unicodeToAnsi(u, c)) {
+            c = lookAlikeOf(u);
+            result.substitutions.push_back({u, c});
+        }
+        result.text += c;
+    }
+    return result;
+}
+
+std::string toUtf8(std::string_view ansi) {
+    return isAscii(ansi) ? std::string(ansi) : ansiToUtf8(ansi);
+}
+
+std::size_t invalidUtf8At(std::string_view text) {
+    std::size_t i = 0;
+    while (i < text.size()) {
+        const auto b = static_cast<unsigned char>(text[i]);
+        if (b < 0x80) {
+            ++i;
+            continue;
+        }
+        int extra = 0;
+        char32_t min = 0;
+        if (b >= 0xC2 && b <= 0xDF) {
+            extra = 1;
+            min = 0x80;
+        } else if (b >= 0xE0 && b <= 0xEF) {
+            extra = 2;
+            min = 0x800;
+        } else if (b >= 0xF0 && b <= 0xF4) {
+            extra = 3;
+            min = 0x10000;
+        } else {
+            return i;
+        }
+        if (i + static_cast<std::size_t>(extra) >= text.size()) {
+            return i;
+        }
+        char32_t u = b & (0x3F >> extra);
+        for (int k = 1; k <= extra; ++k) {
+            const auto c = static_cast<unsigned char>(text[i + k]);
+            if ((c & 0xC0) != 0x80) {
+                return i;
+            }
+            u = (u << 6) | (c & 0x3F);
+        }
+        if (u < min || u > 0x10FFFF || (u >= 0xD800 && u <= 0xDFFF)) {
+            return i;
+        }
+        i += extra + 1;
+    }
+    return std::string_view::npos;
+}
+
+std::string describeCodePoint(char32_t codePoint) {
+    char hex[16];
+    std::snprintf(hex, sizeof hex, "U+%04X", static_cast<unsigned>(codePoint));
+    std::string text;
+    const icu::UnicodeString s(static_cast<UChar32>(codePoint));
+    s.toUTF8String(text);
+    return "\xE2\x80\x9E" + text + "\xE2\x80\x9C (" + hex + ")";
+}
+
+}  // namespace rezepta::convert

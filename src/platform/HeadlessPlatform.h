@@ -1,0 +1,40 @@
+#pragma once
+
+// The platform of a run without any window — benchmarks, fuzz targets and
+// command-line tools: the real files, and message boxes that answer by
+// themselves.
+
+#include <functional>
+#include <string_view>
+#include <utility>
+
+#include "platform/PosixPlatform.h"
+
+namespace rezepta {
+
+class HeadlessPlatform : public PosixPlatform {
+public:
+    // Every box answers Yes when it asks, else OK; `onMessage`, when given,
+    // sees each box's text first.
+    explicit HeadlessPlatform(std::function<void(std::string_view)> onMessage = {})
+        : onMessage_(std::move(onMessage)) {}
+
+    MessageResult messageBox(std::string_view text, std::string_view, MessageStyle style) override {
+        if (onMessage_) {
+            onMessage_(text);
+        }
+        const bool asks =
+            style.buttons == MessageButtons::YesNo || style.buttons == MessageButtons::YesNoCancel;
+        return asks ? MessageResult::Yes : MessageResult::Ok;
+    }
+    void beep() override {}
+    void setCursor(CursorShape shape) override { cursor_ = shape; }
+    CursorShape cursor() const override { return cursor_; }
+    bool isDown(AbortKey) override { return false; }
+
+private:
+    std::function<void(std::string_view)> onMessage_;
+    CursorShape cursor_ = CursorShape::Arrow;
+};
+
+}  // namespace rezepta

@@ -1,0 +1,50 @@
+#pragma once
+
+// The momentary state of the abort keys, read from its source at most once
+// per interval. Long operations poll after every record, sort step and
+// printed line; reading the state is a round trip to the display server, so
+// polls in between are answered from the last sample. A key held down is
+// seen at the first poll that comes at least one interval after the sample
+// before its press.
+
+#include <chrono>
+#include <functional>
+
+#include "base/Platform.h"
+
+namespace rezepta {
+
+struct KeyState {
+    bool escape = false;
+    bool space = false;
+    bool rightButton = false;
+};
+
+class KeyStateSampler {
+public:
+    using Clock = std::function<std::chrono::steady_clock::time_point()>;
+    static constexpr std::chrono::milliseconds kInterval{10};
+
+    // `read` takes a sample; `now` is a monotonic clock.
+    explicit KeyStateSampler(std::function<KeyState()> read,
+                             Clock now = &std::chrono::steady_clock::now,
+                             std::chrono::steady_clock::duration interval = kInterval);
+
+    // Whether `key` is down: from a new sample when the last one is an
+    // interval old or older (or there is none), otherwise from the last one.
+    bool isDown(AbortKey key);
+
+    // Forgets the last sample, so that the next poll reads the state anew;
+    // for the moment the user has answered a message box.
+    void forget() { sampled_ = false; }
+
+private:
+    std::function<KeyState()> read_;
+    Clock now_;
+    std::chrono::steady_clock::duration interval_;
+    std::chrono::steady_clock::time_point sampledAt_{};
+    KeyState state_;
+    bool sampled_ = false;
+};
+
+}  // namespace rezepta

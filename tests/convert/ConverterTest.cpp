@@ -1,0 +1,202 @@
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include <string>
+
+#include "ConvertTestSupport.h"
+
+namespace rezepta::test {
+namespace {
+
+std::string mealMaster(int count) {
+    std::string text;
+    for (int i = 1; i <= count; ++i) {
+        text += "MMMMM----- Recipe via Meal-Master (tm) v8.05\n      Title: Rezept " +
+                std::to_string(i) + "\n Categories: Test\n\n      1    Ei\n\n  Kochen.\nMMMMM\n";
+    }
+    return text;
+}
+
+std::vector<Record> recordsOf(const std::string& bytes) {
+    const DecodedDataFile file =
+        decodeDataFile(std::as_bytes(std::span(bytes.data(), bytes.size())));
+    EXPECT_FALSE(file.error);
+    return file.content ? file.content->records : std::vector<Record>{};
+}
+
+TEST(ConverterTest, MoreThanACategoryFileHoldsGoesIntoNumberedFilesAndSaysSo) {
+    ConvertFixture f;
+    f.write("alle.mmf", mealMaster(600));
+    const RunResult r = f.run({"--to", "rzm", "@/alle.mmf", "-o", "@/gross.rzm"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(f.files(),
+              (std::vector<std::string>{"alle.mmf", "gross-1.rzm", "gross-2.rzm", "gross-3.rzm"}));
+    EXPECT_NE(r.err.find("600 Rezepte passen nicht in eine Rubrikdatei"), std::string::npos)
+        << r.err;
+    EXPECT_NE(r.err.find("verteilt auf 3 Dateien"), std::string::npos) << r.err;
+    const std::size_t sizes[] = {250, 250, 100};
+    int next = 1;
+    for (int part = 1; part <= 3; ++part) {
+        const std::vector<Record> records =
+            recordsOf(f.read("gross-" + std::to_string(part) + ".rzm"));
+        ASSERT_EQ(records.size(), sizes[part - 1]);
+        for (const Record& rec : records) {
+            EXPECT_EQ(rec.line(1), "Rezept " + std::to_string(next++));
+        }
+    }
+}
+
+TEST(ConverterTest, ExactlyAFullCategoryFileStaysOneFile) {
+    ConvertFixture f;
+    f.write("alle.mmf", mealMaster(250));
+    const RunResult r = f.run({"--to", "rzk", "@/alle.mmf"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(f.files(), (std::vector<std::string>{"alle.mmf", "alle.rzk"}));
+    EXPECT_EQ(recordsOf(f.read("alle.rzk")).size(), 250u);
+    EXPECT_EQ(f.read("alle.rzk").substr(14, 2), "KG");
+}
+
+TEST(ConverterTest, BadInputIsRefusedWithFileAndLineAndLeavesNoFile) {
+    struct Case {
+        const char* name;
+        std::string content;
+        std::string expected;
+    };
+    const std::string data = fileBytes(1, generatedRecords());
+    const Case cases[] = {
+        {"unknown", "Kartoffeln\nZwiebeln\n", "Zeile 1: unbekanntes Format"},
+        {"broken JSON", "[\n{\"@type\": \"Recipe\",,}\n]", "Zeile 2: kein g\xC3\xBCltiges JSON"},
+        {"truncated MealMaster", mealMaster(2).substr(0, mealMaster(2).size() - 7),
+         "Zeile 15: das Rezept \xE2\x80\x9ERezept 2\xE2\x80\x9C ab Zeile 9 endet ohne"},
+        {"unclosed quote", "Bezeichnung,Menge\nSuppe,4\n\"Tee,2\n",
+         "Zeile 3: Anf\xC3\xBChrungszeichen"},
+        {"ragged CSV", "Bezeichnung,Menge\nSuppe,4,extra\n", "Zeile 2: 3 Spalten"},
+        {"truncated data file", data.substr(0, data.size() - 1), "endet in Datensatz 250 von 250"},
+        {"damaged header", data.substr(0, 14) + "XX" + data.substr(16),
+         "keine g\xC3\xBCltige Rubrikdatei"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ConvertFixture f;
+        f.write("ein.txt", c.content);
+        const RunResult r = f.run({"--to", "rzs", "@/ein.txt", "-o", "@/aus.rzs"});
+        EXPECT_EQ(r.status, 1);
+        EXPECT_NE(r.err.find(f.path("ein.txt")), std::string::npos) << r.err;
+        EXPECT_NE(r.err.find(c.expected), std::string::npos) << r.err;
+        EXPECT_EQ(f.files(), std::vector<std::string>{"ein.txt"});
+    }
+}
+
+TEST(ConverterTest, AFailedWriteLeavesThePreviousFileAndNoOther) {
+    for (const bool failCommit : {false, true}) {
+        SCOPED_TRACE(failCommit ? "commit" : "write");
+        ConvertFixture f;
+        f.write("ein.mmf", mealMaster(3));
+        f.write("aus.json", "vorher");
+        if (failCommit) {
+            f.platform.failCommitAt(1);
+        } else {
+            f.platform.failWriteAt(1);
+        }
+        const RunResult r = f.run({"@/ein.mmf", "-o", "@/aus.json"});
+        EXPECT_EQ(r.status, 1);
+        EXPECT_NE(r.err.find("kann nicht geschrieben werden"), std::string::npos) << r.err;
+        EXPECT_EQ(f.read("aus.json"), "vorher");
+        EXPECT_EQ(f.files(), (std::vector<std::string>{"aus.json", "ein.mmf"}));
+    }
+}
+
+TEST(ConverterTest, RefusesWrongCallsWithTheUsageAndStatus2) {
+    struct Case {
+        std::vector<std::string> args;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {{}, "keine EINGABE"},
+        {{"--to", "xml", "a"}, "unbekanntes Format"},
+        {{"--to"}, "--to ohne FORMAT"},
+        {{"--category", "7", "--to", "json", "a"}, "Rubrik von 1 bis 6"},
+        {{"--category", "2", "--to", "rzm", "a"}, "widerspricht"},
+        {{"--fast", "a"}, "unbekannte Option"},
+        {{"a.mmf"}, "Zielformat fehlt"},
+        {{"--to", "json", "a.json"},
+         "Eingabe \xC3\xBC"
+         "berschreiben"},
+    };
+    for (const Case& c : cases) {
+        ConvertFixture f;
+        const RunResult r = f.run(c.args);
+        EXPECT_EQ(r.status, 2) << c.expected;
+        EXPECT_NE(r.err.find(c.expected), std::string::npos) << r.err;
+        EXPECT_NE(r.err.find("Aufruf: rezepta-convert"), std::string::npos) << r.err;
+        EXPECT_TRUE(f.files().empty());
+    }
+}
+
+TEST(ConverterTest, HelpIsGerman) {
+    ConvertFixture f;
+    const RunResult r = f.run({"--help"});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_TRUE(r.out.starts_with("Aufruf: rezepta-convert [--to FORMAT] [--category N]"));
+    EXPECT_NE(r.out.find("Beispiele:"), std::string::npos);
+}
+
+TEST(ConverterTest, RecognisesTheFormatByContentNotBySuffix) {
+    ConvertFixture f;
+    f.write("eigentlich-json.rzm", "[{\"@type\": \"Recipe\", \"name\": \"Tee\"}]");
+    f.write("eigentlich-rubrik.json", fileBytes(6, {sampleRecord("Punsch")}));
+    f.write("eigentlich-csv.mmf", "Rubrik,Bezeichnung\r\n,Kakao\r\n");
+    const RunResult r = f.run({"--to", "rzg", "@/eigentlich-json.rzm", "@/eigentlich-rubrik.json",
+                               "@/eigentlich-csv.mmf", "-o", "@/alle.rzg"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    const std::vector<Record> records = recordsOf(f.read("alle.rzg"));
+    ASSERT_EQ(records.size(), 3u);
+    EXPECT_EQ(records[0].line(1), "Tee");
+    EXPECT_EQ(records[1].bytes, sampleRecord("Punsch").bytes);
+    EXPECT_EQ(records[2].line(1), "Kakao");
+}
+
+TEST(ConverterTest, CategoryGoesToRecipesThatNameNone) {
+    ConvertFixture f;
+    f.write("omas.mmf", mealMaster(1));
+    f.write("suppe.rzs", fileBytes(3, {sampleRecord("Suppe")}));
+    const RunResult r =
+        f.run({"--category", "5", "@/omas.mmf", "@/suppe.rzs", "-o", "@/alle.json"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    const nlohmann::json all = nlohmann::json::parse(f.read("alle.json"));
+    ASSERT_EQ(all.size(), 2u);
+    EXPECT_EQ(all[0]["keywords"],
+              "Kuchen & Geb\xC3\xA4"
+              "ck");
+    EXPECT_EQ(all[1]["keywords"], "Suppen & Eint\xC3\xB6pfe");
+    EXPECT_EQ(r.out, f.path("alle.json") + ": 2 Rezepte geschrieben.\n");
+}
+
+TEST(ConverterTest, ReportsEveryCutAndSubstitutionOnTheWayIntoTheFile) {
+    ConvertFixture f;
+    f.write("lang.json",
+            "[{\"@type\": \"Recipe\", \"name\": \"Pierogi \xC5\x81\xC3\xB3"
+            "dzkie\","
+            " \"recipeYield\": \"" +
+                std::string(30, '4') + "\"}]");
+    const RunResult r = f.run({"@/lang.json", "-o", "@/lang.rza"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.err.find("Hinweis: Rezept \xE2\x80\x9EPierogi \xC5\x81\xC3\xB3"
+                         "dzkie\xE2\x80\x9C, "
+                         "Feld Bezeichnung: \xE2\x80\x9E\xC5\x81\xE2\x80\x9C (U+0141) als "
+                         "\xE2\x80\x9EL\xE2\x80\x9C gespeichert."),
+              std::string::npos)
+        << r.err;
+    EXPECT_NE(r.err.find("Feld Menge: passt nicht in 1 Zeile zu 25 Zeichen"), std::string::npos)
+        << r.err;
+    const std::vector<Record> records = recordsOf(f.read("lang.rza"));
+    ASSERT_EQ(records.size(), 1u);
+    EXPECT_EQ(records[0].line(1),
+              "Pierogi L\xF3"
+              "dzkie");
+    EXPECT_EQ(records[0].line(2), std::string(25, '4'));
+}
+
+}  // namespace
+}  // namespace rezepta::test

@@ -129,7 +129,7 @@ std::string programDirectoryOf(std::string_view executablePath) {
     return std::string(executablePath.substr(0, slash + 1));
 }
 
-bool readConfiguration(Workspace& ws) {
+bool readConfiguration(Workspace& ws, std::string_view dataFile) {
     if (ws.programDirectory.empty()) {
         ws.programDirectory = programDirectoryOf(ws.platform.programPath());
     }
@@ -138,6 +138,11 @@ bool readConfiguration(Workspace& ws) {
         return false;
     }
     applyConfiguration(ws, bytes);
+    if (!dataFile.empty()) {
+        // The stored position belongs to the configured file.
+        ws.store.fileName.assign(dataFile);
+        ws.store.wholeSet.setCurrent(0);
+    }
     if (ws.store.fileName.empty()) {
         ws.store.wholeSet.setCurrent(0);
     } else {

@@ -35,7 +35,9 @@ std::string programDirectoryOf(std::string_view executablePath);
 // their ranges; the category made one of 1 … 6) and the named data file has
 // been loaded. False when it was missing, invalid or shorter than 329 bytes:
 // nothing else in `ws` was changed and the caller applies the defaults.
-bool readConfiguration(Workspace& ws);
+// A non-empty `dataFile` is loaded in place of the file the configuration
+// names, from its first record.
+bool readConfiguration(Workspace& ws, std::string_view dataFile = {});
 
 // Writes "Rezepta.ini" into ws.programDirectory, replacing the previous file
 // only once the new one is complete. Reports its own failure and then leaves

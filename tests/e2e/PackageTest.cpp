@@ -319,6 +319,15 @@ TEST_F(PackageTest, InstalledProgramReadsItsSettingsFromTheXdgLocationAndOpensAF
     EXPECT_FALSE(fs::exists(installed("usr/bin/Rezepta.ini")));
 }
 
+TEST_F(PackageTest, InstalledProgramOpensTheDataFileNamedOnItsCommandLine) {
+    ASSERT_NO_FATAL_FAILURE(startDisplay());
+    const std::string salads = installedSample("salate.rzd");
+    ASSERT_NO_FATAL_FAILURE(startProgram({salads}));
+    ASSERT_NO_FATAL_FAILURE(runSession(mainCaption(salads), false));
+    EXPECT_FALSE(fs::exists(configHome_ / "rezepta" / "Rezepta.ini"));
+    EXPECT_FALSE(fs::exists(installed("usr/bin/Rezepta.ini")));
+}
+
 TEST_F(PackageTest, InstalledProgramRefusesOtherArgumentsWithUsage) {
     const std::vector<std::vector<std::string>> refused = {
         {"--hilfe"}, {installedSample("menues.rzm"), installedSample("suppen.rzs")}};

@@ -77,7 +77,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                    std::string_view(reinterpret_cast<const char*>(data), size));
 
     Workspace ws(platform, dialogs, display);
-    ws.programDirectory = scratchDirectory();
+    ws.configFile = NativePath{scratchDirectory() + "Rezepta.ini"};
     if (!readConfiguration(ws)) {
         return 0;
     }
@@ -87,7 +87,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     check(platform.written.size() == kConfigFileSize);
     writeWholeFile(scratchDirectory() + "zurueck/Rezepta.ini", platform.written);
     Workspace again(platform, dialogs, display);
-    again.programDirectory = scratchDirectory() + "zurueck/";
+    again.configFile = NativePath{scratchDirectory() + "zurueck/Rezepta.ini"};
     check(readConfiguration(again));
     check(again.store.currentCategory == ws.store.currentCategory);
     check(again.store.wholeSet.current() == ws.store.wholeSet.current());

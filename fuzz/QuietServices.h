@@ -39,6 +39,9 @@ public:
     std::unique_ptr<BinaryWriter> createWrite(std::string_view) override {
         return std::make_unique<MemoryWriter>(written);
     }
+    std::unique_ptr<BinaryWriter> createWrite(const NativePath&) override {
+        return std::make_unique<MemoryWriter>(written);
+    }
 
     std::string written;
 };

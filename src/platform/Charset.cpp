@@ -1,44 +1,22 @@
 #include "platform/Charset.h"
 
-#include <iconv.h>
-
 #include <array>
-#include <cstring>
+
+#include "platform/CodePageTables.h"
 
 namespace rezepta {
 
 namespace {
 
-constexpr char32_t kNoCodePoint = 0xFFFFFFFF;
-
-// The code point of every byte of a single-byte character set, by iconv;
-// kNoCodePoint where the set leaves a byte undefined.
-std::array<char32_t, 256> codePointsOf(const char* charset) {
-    std::array<char32_t, 256> table{};
-    table.fill(kNoCodePoint);
-    iconv_t cd = iconv_open("UTF-32LE", charset);
-    if (cd == reinterpret_cast<iconv_t>(-1)) {
-        for (int b = 0; b < 128; ++b) {
-            table[b] = static_cast<char32_t>(b);
-        }
-        return table;
+// The code points of a committed table. A byte that the table leaves
+// undefined stands for the code point of its own value (for Windows-1252 the
+// five C1 controls), so that every byte survives a round trip.
+std::array<char32_t, 256> codePointsOf(const std::array<char16_t, 256>& table) {
+    std::array<char32_t, 256> codePoints{};
+    for (std::size_t b = 0; b < table.size(); ++b) {
+        codePoints[b] = table[b] == kUndefinedByte ? static_cast<char32_t>(b) : table[b];
     }
-    for (int b = 0; b < 256; ++b) {
-        char in = static_cast<char>(b);
-        unsigned char out[4] = {};
-        char* inPtr = &in;
-        char* outPtr = reinterpret_cast<char*>(out);
-        std::size_t inLeft = 1;
-        std::size_t outLeft = sizeof out;
-        iconv(cd, nullptr, nullptr, nullptr, nullptr);
-        if (iconv(cd, &inPtr, &inLeft, &outPtr, &outLeft) != static_cast<std::size_t>(-1) &&
-            outLeft == 0) {
-            table[b] = static_cast<char32_t>(out[0] | (out[1] << 8) | (out[2] << 16) |
-                                             (static_cast<char32_t>(out[3]) << 24));
-        }
-    }
-    iconv_close(cd);
-    return table;
+    return codePoints;
 }
 
 // Windows-1252 characters that code page 850 lacks, and what stands for them.
@@ -92,18 +70,8 @@ struct Tables {
     std::array<char, 256> ansiUpper{};
 
     Tables() {
-        ansiToUnicode = codePointsOf("CP1252");
-        for (int b = 0; b < 256; ++b) {
-            if (ansiToUnicode[b] == kNoCodePoint) {
-                ansiToUnicode[b] = static_cast<char32_t>(b);  // the five undefined bytes
-            }
-        }
-        oemToUnicode = codePointsOf("CP850");
-        for (int b = 0; b < 256; ++b) {
-            if (oemToUnicode[b] == kNoCodePoint) {
-                oemToUnicode[b] = static_cast<char32_t>(b);
-            }
-        }
+        ansiToUnicode = codePointsOf(kWindows1252CodePoints);
+        oemToUnicode = codePointsOf(kCodePage850CodePoints);
         for (int a = 0; a < 256; ++a) {
             ansiToOem[a] = lookUp(ansiToUnicode[a], oemToUnicode, '?');
             for (const LookAlike& l : kOemLookAlikes) {

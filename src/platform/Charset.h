@@ -3,7 +3,8 @@
 // Character sets of the program: Windows-1252 ("ANSI") inside, code page 850
 // ("OEM") for the printer, DOS text files and the manual window. Every
 // conversion maps one byte to one byte, so lengths never change. The tables
-// are built once, on first use.
+// are built once, on first use, from the committed code pages of
+// CodePageTables.h; the host's iconv is not consulted.
 
 #include <cstdint>
 #include <string>

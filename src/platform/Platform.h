@@ -6,8 +6,10 @@
 // language-dependent comparison.
 //
 // All texts crossing this interface are Windows-1252 bytes, as the records
-// hold them; paths too. Implementations convert to and from Unicode and the
-// file system's UTF-8 themselves.
+// hold them; so are the paths the user types and sees. Implementations convert
+// to and from Unicode and the file system's UTF-8 themselves. The program's
+// own files (its executable, "Rezepta.ini") are named by NativePath instead,
+// so that they are found whatever characters their directories hold.
 
 #include <cstddef>
 #include <cstdint>
@@ -80,6 +82,14 @@ public:
     virtual bool close() = 0;
 };
 
+// A path in the file system's own bytes, handed to the kernel unchanged.
+struct NativePath {
+    std::string bytes;
+
+    bool empty() const { return bytes.empty(); }
+    friend bool operator==(const NativePath&, const NativePath&) = default;
+};
+
 struct DirectoryEntry {
     std::string name;  // Windows-1252
     bool isDirectory = false;
@@ -107,14 +117,31 @@ public:
     // the directory a new file would be created in); nullopt when unknown.
     virtual std::optional<std::uint64_t> freeSpace(std::string_view path) = 0;
     // The full path of the program's own executable file.
-    virtual std::string programPath() = 0;
+    virtual NativePath programPath() = 0;
 
     // nullptr when the file cannot be opened (missing, a directory,
     // unreadable, or a name the file system cannot hold).
     virtual std::unique_ptr<BinaryReader> openRead(std::string_view path) = 0;
     // Starts writing a file that will replace `path` on commit; nullptr when
-    // that cannot be started.
+    // that cannot be started. A symbolic link stays in place: the file it
+    // leads to is replaced, and keeps its permission bits.
     virtual std::unique_ptr<BinaryWriter> createWrite(std::string_view path) = 0;
+
+    // The same for the program's own files, named in the file system's bytes.
+    virtual std::optional<std::uint64_t> freeSpace(const NativePath& path) = 0;
+    virtual std::unique_ptr<BinaryReader> openRead(const NativePath& path) = 0;
+    virtual std::unique_ptr<BinaryWriter> createWrite(const NativePath& path) = 0;
+    // Whether something of that name exists (a link counts as what it leads to).
+    virtual bool exists(const NativePath& path) = 0;
+    // Whether this program may create files in the directory.
+    virtual bool isWritableDirectory(const NativePath& directory) = 0;
+    // Creates the directory and any missing parents, readable by the user
+    // alone; true when it exists afterwards.
+    virtual bool makeDirectories(const NativePath& directory) = 0;
+    // Where the user's programs keep their settings: $XDG_CONFIG_HOME when it
+    // is an absolute path, else ".config" in the home directory. Empty when
+    // neither is known.
+    virtual NativePath userConfigDirectory() = 0;
 
     // A new text file replacing any file of that name; nullptr on failure.
     virtual std::unique_ptr<TextOutput> createTextFile(std::string_view path) = 0;

@@ -6,8 +6,8 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <climits>
 #include <cstdlib>
-#include <vector>
 
 #include "platform/Charset.h"
 
@@ -88,6 +88,35 @@ std::string directoryOf(const std::string& path) {
     return slash == 0 ? "/" : path.substr(0, slash);
 }
 
+// `path` with the symbolic links of its last name followed to the file they
+// lead to, which need not exist yet. nullopt for a loop of links.
+std::optional<std::string> withoutLinks(std::string path) {
+    constexpr int kMaxLinks = 40;
+    for (int hop = 0; hop < kMaxLinks; ++hop) {
+        struct stat st {};
+        if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) {
+            return path;
+        }
+        std::string target(PATH_MAX, '\0');
+        const ssize_t n = ::readlink(path.c_str(), target.data(), target.size());
+        if (n <= 0 || static_cast<std::size_t>(n) >= target.size()) {
+            return std::nullopt;
+        }
+        target.resize(static_cast<std::size_t>(n));
+        path = target.front() == '/' ? target : directoryOf(path) + "/" + target;
+    }
+    return std::nullopt;
+}
+
+// ".NAME.rezepta-tmp" beside the target "NAME".
+std::string temporaryPathOf(const std::string& target) {
+    const auto slash = target.rfind('/');
+    const std::size_t nameAt = slash == std::string::npos ? 0 : slash + 1;
+    std::string temporary = target.substr(0, nameAt);
+    temporary.append(".").append(target.substr(nameAt)).append(kTemporarySuffix);
+    return temporary;
+}
+
 class AtomicWriter final : public BinaryWriter {
 public:
     AtomicWriter(std::string target, std::string temporary, int fd)
@@ -106,6 +135,14 @@ public:
         }
         failed_ = !writeAll(fd_.get(), reinterpret_cast<const char*>(bytes.data()), bytes.size());
         return !failed_;
+    }
+
+    // Gives the file being written these permission bits; false when the file
+    // does not have exactly them afterwards.
+    bool takeMode(mode_t mode) {
+        struct stat st {};
+        return ::fchmod(fd_.get(), mode) == 0 && ::fstat(fd_.get(), &st) == 0 &&
+               (st.st_mode & 07777) == mode;
     }
 
     bool commit() override {
@@ -163,11 +200,10 @@ std::string fileSystemPath(std::string_view ansiPath) {
     return ansiToUtf8(ansiPath);
 }
 
-std::unique_ptr<BinaryReader> openPosixReader(std::string_view path) {
-    const std::string p = fileSystemPath(path);
+std::unique_ptr<BinaryReader> openPosixReader(const std::string& path) {
     // O_NONBLOCK so that a FIFO of that name cannot hang the open; it is
     // refused below like anything else that is not a regular file.
-    const int fd = ::open(p.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) {
         return nullptr;
     }
@@ -179,33 +215,39 @@ std::unique_ptr<BinaryReader> openPosixReader(std::string_view path) {
     return std::make_unique<PosixReader>(fd);
 }
 
-std::unique_ptr<BinaryWriter> createPosixWriter(std::string_view path) {
-    const std::string target = fileSystemPath(path);
-    if (target.empty() || target.back() == '/') {
+std::unique_ptr<BinaryWriter> createPosixWriter(const std::string& path) {
+    if (path.empty() || path.back() == '/') {
         return nullptr;
     }
+    const std::optional<std::string> resolved = withoutLinks(path);
+    if (!resolved) {
+        return nullptr;
+    }
+    const std::string& target = *resolved;
     struct stat st {};
-    if (::stat(target.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
+    const bool replacing = ::stat(target.c_str(), &st) == 0;
+    if (replacing && !S_ISREG(st.st_mode)) {
         return nullptr;
     }
-    std::string temporary = target + ".XXXXXX";
-    std::vector<char> name(temporary.begin(), temporary.end());
-    name.push_back('\0');
-    const int fd = ::mkostemp(name.data(), O_CLOEXEC);
+    std::string temporary = temporaryPathOf(target);
+    ::unlink(temporary.c_str());
+    const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd < 0) {
         return nullptr;
     }
-    // A new file gets the usual mode; a replaced one keeps its own.
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    ::fchmod(fd, ::stat(target.c_str(), &st) == 0 ? (st.st_mode & 07777) : (0666 & ~mask));
-    return std::make_unique<AtomicWriter>(target, std::string(name.data()), fd);
+    auto writer = std::make_unique<AtomicWriter>(target, std::move(temporary), fd);
+    // A new file gets the mode that the umask leaves; a replaced one keeps
+    // its own, or the save fails rather than change who may read the file.
+    if (replacing && !writer->takeMode(st.st_mode & 07777)) {
+        return nullptr;
+    }
+    return writer;
 }
 
-std::unique_ptr<TextOutput> createPosixTextFile(std::string_view path) {
-    const std::string p = fileSystemPath(path);
+std::unique_ptr<TextOutput> createPosixTextFile(const std::string& path) {
     // O_NONBLOCK so that a FIFO nobody reads fails to open instead of hanging.
-    const int fd = ::open(p.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NONBLOCK, 0666);
+    const int fd =
+        ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NONBLOCK, 0666);
     if (fd < 0) {
         return nullptr;
     }
@@ -216,8 +258,8 @@ std::unique_ptr<TextOutput> createPosixTextFile(std::string_view path) {
     return std::make_unique<PosixTextFile>(fd);
 }
 
-std::optional<std::uint64_t> posixFreeSpace(std::string_view path) {
-    std::string p = fileSystemPath(path);
+std::optional<std::uint64_t> posixFreeSpace(const std::string& path) {
+    std::string p = path;
     struct stat st {};
     if (::stat(p.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) {
         p = directoryOf(p);

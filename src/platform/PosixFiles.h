@@ -1,7 +1,7 @@
 #pragma once
 
-// Files over POSIX calls. Paths come in as Windows-1252 and go to the file
-// system as UTF-8.
+// Files over POSIX calls. Paths here are in the file system's own bytes;
+// fileSystemPath gives that form of a Windows-1252 path.
 
 #include <memory>
 #include <optional>
@@ -12,14 +12,23 @@
 
 namespace rezepta {
 
+// The suffix of the temporary file that a save writes beside its target:
+// ".NAME" + kTemporarySuffix, hidden by its leading "." from every listing of
+// the file dialog. One left behind by a save that was killed is removed by the
+// next save of the same target.
+inline constexpr std::string_view kTemporarySuffix = ".rezepta-tmp";
+
 // The UTF-8 form of a Windows-1252 path.
 std::string fileSystemPath(std::string_view ansiPath);
 
-std::unique_ptr<BinaryReader> openPosixReader(std::string_view path);
+std::unique_ptr<BinaryReader> openPosixReader(const std::string& path);
 // Writes into a temporary file beside the target and renames it over the
-// target on commit.
-std::unique_ptr<BinaryWriter> createPosixWriter(std::string_view path);
-std::unique_ptr<TextOutput> createPosixTextFile(std::string_view path);
-std::optional<std::uint64_t> posixFreeSpace(std::string_view path);
+// target on commit. A target that is a symbolic link (or a chain of them) is
+// resolved first: the file it leads to is replaced and the link stays. A
+// replaced file keeps its permission bits; nullptr when they cannot be given
+// to the new file.
+std::unique_ptr<BinaryWriter> createPosixWriter(const std::string& path);
+std::unique_ptr<TextOutput> createPosixTextFile(const std::string& path);
+std::optional<std::uint64_t> posixFreeSpace(const std::string& path);
 
 }  // namespace rezepta

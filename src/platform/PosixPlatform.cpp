@@ -3,15 +3,18 @@
 #include <dirent.h>
 #include <pwd.h>
 #include <sys/stat.h>
+#include <sys/sysinfo.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <climits>
 #include <cstdlib>
 #include <fstream>
+#include <iterator>
 #include <string>
 
 #include "platform/Charset.h"
+#include "platform/MemInfo.h"
 #include "platform/PosixFiles.h"
 #include "platform/TextCollator.h"
 
@@ -23,18 +26,32 @@ PosixPlatform::~PosixPlatform() = default;
 
 namespace {
 
-// The kernel's MemAvailable figure in bytes, or 0 when it has none.
+// The kernel's figure of available memory in bytes (see availableMemoryOf);
+// where /proc/meminfo cannot be read or gives no figure, the free and buffer
+// memory that sysinfo reports.
 std::uint64_t availableMemory() {
-    std::ifstream meminfo("/proc/meminfo");
-    std::string key;
-    std::uint64_t kibibytes = 0;
-    std::string unit;
-    while (meminfo >> key >> kibibytes >> unit) {
-        if (key == "MemAvailable:") {
-            return kibibytes * 1024;
-        }
+    std::ifstream in("/proc/meminfo");
+    const std::string meminfo{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    if (const std::optional<std::uint64_t> bytes = availableMemoryOf(meminfo)) {
+        return *bytes;
     }
-    return 0;
+    struct sysinfo info {};
+    if (::sysinfo(&info) != 0) {
+        return 0;
+    }
+    return (static_cast<std::uint64_t>(info.freeram) + info.bufferram) * info.mem_unit;
+}
+
+// $HOME, or the home directory of the user's account; empty when neither is
+// known.
+std::string nativeHomeDirectory() {
+    if (const char* env = std::getenv("HOME"); env != nullptr && *env != '\0') {
+        return env;
+    }
+    if (const passwd* pw = ::getpwuid(::getuid()); pw != nullptr && pw->pw_dir != nullptr) {
+        return pw->pw_dir;
+    }
+    return {};
 }
 
 // A load asks before every record; the figure is read anew only when the
@@ -54,30 +71,81 @@ HeapInfo PosixPlatform::freeHeap() {
 }
 
 std::optional<std::uint64_t> PosixPlatform::freeSpace(std::string_view path) {
-    return posixFreeSpace(path);
+    return posixFreeSpace(fileSystemPath(path));
 }
 
-std::string PosixPlatform::programPath() {
+NativePath PosixPlatform::programPath() {
     std::string buffer(PATH_MAX, '\0');
     const ssize_t n = ::readlink("/proc/self/exe", buffer.data(), buffer.size());
     if (n <= 0) {
         return {};
     }
     buffer.resize(static_cast<std::size_t>(n));
-    std::string ansi;
-    return utf8ToAnsi(buffer, ansi) ? ansi : std::string();
+    return {buffer};
 }
 
 std::unique_ptr<BinaryReader> PosixPlatform::openRead(std::string_view path) {
-    return openPosixReader(path);
+    return openPosixReader(fileSystemPath(path));
 }
 
 std::unique_ptr<BinaryWriter> PosixPlatform::createWrite(std::string_view path) {
-    return createPosixWriter(path);
+    return createPosixWriter(fileSystemPath(path));
+}
+
+std::optional<std::uint64_t> PosixPlatform::freeSpace(const NativePath& path) {
+    return posixFreeSpace(path.bytes);
+}
+
+std::unique_ptr<BinaryReader> PosixPlatform::openRead(const NativePath& path) {
+    return openPosixReader(path.bytes);
+}
+
+std::unique_ptr<BinaryWriter> PosixPlatform::createWrite(const NativePath& path) {
+    return createPosixWriter(path.bytes);
+}
+
+bool PosixPlatform::exists(const NativePath& path) {
+    struct stat st {};
+    return ::stat(path.bytes.c_str(), &st) == 0;
+}
+
+bool PosixPlatform::isWritableDirectory(const NativePath& directory) {
+    struct stat st {};
+    return ::stat(directory.bytes.c_str(), &st) == 0 && S_ISDIR(st.st_mode) &&
+           ::access(directory.bytes.c_str(), W_OK | X_OK) == 0;
+}
+
+bool PosixPlatform::makeDirectories(const NativePath& directory) {
+    const std::string& path = directory.bytes;
+    if (path.empty()) {
+        return false;
+    }
+    for (std::size_t end = path.find('/', 1);; end = path.find('/', end + 1)) {
+        const std::string part = path.substr(0, end);
+        struct stat st {};
+        if (::mkdir(part.c_str(), 0700) != 0 &&
+            (::stat(part.c_str(), &st) != 0 || !S_ISDIR(st.st_mode))) {
+            return false;
+        }
+        if (end == std::string::npos) {
+            break;
+        }
+    }
+    return true;
+}
+
+NativePath PosixPlatform::userConfigDirectory() {
+    // A relative $XDG_CONFIG_HOME is invalid and ignored, as the base
+    // directory rules say.
+    if (const char* xdg = std::getenv("XDG_CONFIG_HOME"); xdg != nullptr && xdg[0] == '/') {
+        return {xdg};
+    }
+    const std::string home = nativeHomeDirectory();
+    return home.empty() ? NativePath{} : NativePath{home + "/.config"};
 }
 
 std::unique_ptr<TextOutput> PosixPlatform::createTextFile(std::string_view path) {
-    return createPosixTextFile(path);
+    return createPosixTextFile(fileSystemPath(path));
 }
 
 std::string PosixPlatform::currentDirectory() {
@@ -95,14 +163,8 @@ bool PosixPlatform::setCurrentDirectory(std::string_view path) {
 }
 
 std::string PosixPlatform::homeDirectory() {
-    std::string home;
-    if (const char* env = std::getenv("HOME"); env != nullptr && *env != '\0') {
-        home = env;
-    } else if (const passwd* pw = ::getpwuid(::getuid()); pw != nullptr) {
-        home = pw->pw_dir;
-    }
     std::string ansi;
-    return utf8ToAnsi(home, ansi) ? ansi : std::string("/");
+    return utf8ToAnsi(nativeHomeDirectory(), ansi) ? ansi : std::string("/");
 }
 
 std::optional<std::vector<DirectoryEntry>> PosixPlatform::listDirectory(std::string_view path) {

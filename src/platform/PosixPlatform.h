@@ -23,10 +23,21 @@ public:
     // every tenth of a second.
     HeapInfo freeHeap() override;
     std::optional<std::uint64_t> freeSpace(std::string_view path) override;
-    std::string programPath() override;
+    // From /proc/self/exe.
+    NativePath programPath() override;
 
     std::unique_ptr<BinaryReader> openRead(std::string_view path) override;
     std::unique_ptr<BinaryWriter> createWrite(std::string_view path) override;
+
+    std::optional<std::uint64_t> freeSpace(const NativePath& path) override;
+    std::unique_ptr<BinaryReader> openRead(const NativePath& path) override;
+    std::unique_ptr<BinaryWriter> createWrite(const NativePath& path) override;
+    bool exists(const NativePath& path) override;
+    // By access(W_OK), so root may write every directory of a writable file
+    // system.
+    bool isWritableDirectory(const NativePath& directory) override;
+    bool makeDirectories(const NativePath& directory) override;
+    NativePath userConfigDirectory() override;
     std::unique_ptr<TextOutput> createTextFile(std::string_view path) override;
     std::unique_ptr<TextOutput> openPrinter() override;
 

@@ -26,8 +26,9 @@ struct Workspace {
     SortDialogState sortDialog;
     PrintSettings print;
     PrintDialogState printDialog;
-    // The directory of the program's executable, where "Rezepta.ini" lives.
-    std::string programDirectory;
+    // Where "Rezepta.ini" is read and written; chosen when the configuration
+    // is first read (storage/ConfigLocation.h).
+    NativePath configFile;
 };
 
 }  // namespace rezepta

@@ -46,8 +46,15 @@ constexpr std::uint64_t kMinFreeSpace = 512;
 
 using ConfigBytes = std::array<std::byte, kConfigFileSize>;
 
-std::string configPath(const Workspace& ws) {
-    return ws.programDirectory + std::string(kConfigFileName);
+const NativePath& configFile(Workspace& ws) {
+    if (ws.configFile.empty()) {
+        ws.configFile = configFileLocation(ws.platform);
+    }
+    return ws.configFile;
+}
+
+NativePath directoryOf(const NativePath& file) {
+    return {file.bytes.substr(0, file.bytes.rfind('/') + 1)};
 }
 
 template <std::size_t N>
@@ -67,7 +74,7 @@ bool headerValid(const ConfigBytes& bytes) {
 }
 
 // Reads the header piece by piece and, when it passes, the whole body.
-bool readFile(Platform& platform, const std::string& path, ConfigBytes& bytes) {
+bool readFile(Platform& platform, const NativePath& path, ConfigBytes& bytes) {
     std::unique_ptr<BinaryReader> in = platform.openRead(path);
     if (!in) {
         return false;
@@ -121,20 +128,9 @@ ConfigBytes encode(const Workspace& ws) {
 
 }  // namespace
 
-std::string programDirectoryOf(std::string_view executablePath) {
-    const std::size_t slash = executablePath.rfind('/');
-    if (slash == std::string_view::npos) {
-        return {};
-    }
-    return std::string(executablePath.substr(0, slash + 1));
-}
-
 bool readConfiguration(Workspace& ws, std::string_view dataFile) {
-    if (ws.programDirectory.empty()) {
-        ws.programDirectory = programDirectoryOf(ws.platform.programPath());
-    }
     ConfigBytes bytes{};
-    if (!readFile(ws.platform, configPath(ws), bytes)) {
+    if (!readFile(ws.platform, configFile(ws), bytes)) {
         return false;
     }
     applyConfiguration(ws, bytes);
@@ -153,8 +149,10 @@ bool readConfiguration(Workspace& ws, std::string_view dataFile) {
 }
 
 void writeConfiguration(Workspace& ws) {
-    const std::string path = configPath(ws);
+    const NativePath& path = configFile(ws);
     const ConfigBytes bytes = encode(ws);
+    // The user's configuration directory may not exist before the first write.
+    ws.platform.makeDirectories(directoryOf(path));
     const std::optional<std::uint64_t> free = ws.platform.freeSpace(path);
     std::unique_ptr<BinaryWriter> out;
     if (free && *free >= kMinFreeSpace) {

@@ -18,7 +18,9 @@ namespace rezepta {
 namespace {
 
 int writeFirstConfig(const std::string& directory, const std::string& dataFile) {
-    if (std::filesystem::exists(std::filesystem::path(directory) / std::string(kConfigFileName))) {
+    const std::string configFile =
+        (std::filesystem::path(directory) / std::string(kConfigFileName)).string();
+    if (std::filesystem::exists(configFile)) {
         return 0;
     }
     std::string ansiPath;
@@ -26,10 +28,6 @@ int writeFirstConfig(const std::string& directory, const std::string& dataFile) 
         ansiPath.size() > PathBuffer::capacity()) {
         std::fprintf(stderr, "rezepta-first-config: %s cannot be named in the configuration\n",
                      dataFile.c_str());
-        return 1;
-    }
-    std::string ansiDirectory;
-    if (!utf8ToAnsi(directory, ansiDirectory)) {
         return 1;
     }
     bool failed = false;
@@ -42,7 +40,7 @@ int writeFirstConfig(const std::string& directory, const std::string& dataFile) 
     HeadlessDialogs dialogs;
     HeadlessDisplay display;
     Workspace ws(platform, dialogs, display);
-    ws.programDirectory = ansiDirectory.ends_with('/') ? ansiDirectory : ansiDirectory + "/";
+    ws.configFile = NativePath{configFile};
     ws.store.currentCategory = 1;
     ws.store.wholeSet.setCurrent(1);
     ws.store.fileName.assign(ansiPath);

@@ -145,7 +145,9 @@ protected:
         std::string pattern = base + "/rezepta-e2e-XXXXXX";
         ASSERT_NE(mkdtemp(pattern.data()), nullptr) << std::strerror(errno);
         root_ = pattern;
-        programDirectory_ = root_ / "programm";
+        // A directory name that Windows-1252 cannot hold: "Rezepta.ini" is
+        // still read and written beside the program.
+        programDirectory_ = root_ / "\xC5\x81\xC3\xB3\x64\xC5\xBA";  // Łódź
         fs::create_directories(programDirectory_);
         fs::create_directories(root_ / "runtime");
         fs::permissions(root_ / "runtime", fs::perms::owner_all);

@@ -10,6 +10,8 @@
 #include <optional>
 #include <string>
 
+#include "platform/CodePageTables.h"
+
 namespace rezepta {
 namespace {
 
@@ -56,6 +58,21 @@ std::optional<unsigned char> encode(const char* charset, char32_t u) {
     }
     return static_cast<unsigned char>(out);
 }
+
+// Whether the host's iconv has both code pages; the tests that consult it are
+// skipped where it has not.
+bool iconvHasBoth() {
+    for (const char* charset : {"CP1252", "CP850"}) {
+        iconv_t cd = iconv_open("UTF-32LE", charset);
+        if (cd == reinterpret_cast<iconv_t>(-1)) {
+            return false;
+        }
+        iconv_close(cd);
+    }
+    return true;
+}
+
+constexpr const char* kWithoutIconv = "the host's iconv lacks Windows-1252 or code page 850";
 
 std::string hex(int byte) {
     char text[8];
@@ -108,7 +125,24 @@ std::optional<char> ansiLookAlike(int ansi) {
     return std::nullopt;
 }
 
+TEST(CodePageTablesTest, AreThoseOfTheHostsIconv) {
+    if (!iconvHasBoth()) {
+        GTEST_SKIP() << kWithoutIconv;
+    }
+    for (int b = 0; b < 256; ++b) {
+        const std::optional<char32_t> ansi = decode("CP1252", b);
+        EXPECT_EQ(kWindows1252CodePoints[b], ansi ? *ansi : kUndefinedByte)
+            << "Windows-1252 byte " << hex(b);
+        const std::optional<char32_t> oem = decode("CP850", b);
+        EXPECT_EQ(kCodePage850CodePoints[b], oem ? *oem : kUndefinedByte)
+            << "code page 850 byte " << hex(b);
+    }
+}
+
 TEST(AnsiToOemTest, EveryByteMapsToTheSameCharacterOrItsLookAlike) {
+    if (!iconvHasBoth()) {
+        GTEST_SKIP() << kWithoutIconv;
+    }
     for (int a = 0; a < 256; ++a) {
         const char actual = ansiToOem(static_cast<char>(a));
         if (const std::optional<char> lookAlike = ansiLookAlike(a)) {
@@ -171,6 +205,9 @@ constexpr std::array kOemLookAlikes{
 };
 
 TEST(OemToAnsiTest, EveryByteMapsToTheSameCharacterOrItsLookAlike) {
+    if (!iconvHasBoth()) {
+        GTEST_SKIP() << kWithoutIconv;
+    }
     for (int o = 0; o < 256; ++o) {
         const char actual = oemToAnsi(static_cast<char>(o));
         bool lookedAlike = false;
@@ -202,6 +239,9 @@ TEST(OemToAnsiTest, UndoesAnsiToOemForEveryCharacterBothSetsHold) {
 }
 
 TEST(AnsiUpperTest, EveryByteAgreesWithUnicodeSimpleUpperCase) {
+    if (!iconvHasBoth()) {
+        GTEST_SKIP() << kWithoutIconv;
+    }
     for (int a = 0; a < 256; ++a) {
         int expected = a;
         if (const std::optional<char32_t> u = decode("CP1252", a)) {
@@ -253,6 +293,9 @@ TEST(UnicodeTest, EveryByteSurvivesTheRoundTrip) {
 }
 
 TEST(UnicodeTest, CodePointsAreThoseOfWindows1252AndC1ForUndefinedBytes) {
+    if (!iconvHasBoth()) {
+        GTEST_SKIP() << kWithoutIconv;
+    }
     for (int a = 0; a < 256; ++a) {
         const bool undefined =
             std::find(kUndefinedAnsi.begin(), kUndefinedAnsi.end(), a) != kUndefinedAnsi.end();
@@ -337,6 +380,9 @@ TEST(Utf8Test, RefusesInvalidOrUnholdableText) {
 }
 
 TEST(OemToUtf8Test, EveryByteIsItsCodePage850Character) {
+    if (!iconvHasBoth()) {
+        GTEST_SKIP() << kWithoutIconv;
+    }
     for (int o = 0; o < 256; ++o) {
         const std::optional<char32_t> u = decode("CP850", o);
         ASSERT_TRUE(u) << hex(o);

@@ -4,6 +4,7 @@
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -15,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/FileSelection.h"
 #include "platform/WindowlessPlatform.h"
 #include "support/TestWorkspace.h"
 
@@ -243,6 +245,98 @@ TEST_F(AtomicWriterTest, Windows1252NameIsStoredAsUtf8) {
     std::array<std::byte, 10> block{};
     ASSERT_TRUE(reader->read(block));
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(block.data()), block.size()), "Emmentaler");
+}
+
+// The temporary file a save of `target` writes beside it.
+std::string temporaryOf(const TempDir& dir, const std::string& name) {
+    return dir.file("." + name + ".rezepta-tmp");
+}
+
+TEST_F(AtomicWriterTest, SavingThroughALinkReplacesTheFileItLeadsToAndKeepsItsMode) {
+    fs::create_directory(dir.path() / "Ablage");
+    const std::string real = dir.file("Ablage/Rezepte.rzm");
+    writeFileBytes(real, "alt");
+    ASSERT_EQ(::chmod(real.c_str(), 0640), 0);
+    struct Case {
+        const char* name;
+        std::string linkTarget;
+    };
+    const Case cases[] = {
+        {"relative link", "Ablage/Rezepte.rzm"},
+        {"absolute link", real},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove(target);
+        fs::create_symlink(c.linkTarget, target);
+        const ScopedUmask mask(077);
+        auto writer = platform.createWrite(target);
+        ASSERT_NE(writer, nullptr);
+        ASSERT_TRUE(writer->write(bytesOf(c.name)));
+        ASSERT_TRUE(writer->commit());
+        EXPECT_TRUE(fs::is_symlink(target)) << "the link stays a link";
+        EXPECT_EQ(fs::read_symlink(target), c.linkTarget);
+        EXPECT_EQ(readFileBytes(real), c.name);
+        EXPECT_EQ(modeOf(real), 0640u);
+        EXPECT_EQ(namesIn(dir.path() / "Ablage"), std::vector<std::string>{"Rezepte.rzm"});
+    }
+}
+
+TEST_F(AtomicWriterTest, FollowsAChainOfLinksAndCreatesTheFileADanglingLinkNames) {
+    fs::create_symlink("zweiter.rzm", target);
+    fs::create_symlink("neu.rzm", dir.path() / "zweiter.rzm");
+    auto writer = platform.createWrite(target);
+    ASSERT_NE(writer, nullptr);
+    ASSERT_TRUE(writer->write(bytesOf("neu")));
+    ASSERT_TRUE(writer->commit());
+    EXPECT_TRUE(fs::is_symlink(target));
+    EXPECT_TRUE(fs::is_symlink(dir.path() / "zweiter.rzm"));
+    EXPECT_EQ(readFileBytes(dir.file("neu.rzm")), "neu");
+}
+
+TEST_F(AtomicWriterTest, RefusesALoopOfLinks) {
+    fs::create_symlink("Schleife.rzm", target);
+    fs::create_symlink("Rezepte.rzm", dir.path() / "Schleife.rzm");
+    EXPECT_EQ(platform.createWrite(target), nullptr);
+}
+
+TEST_F(AtomicWriterTest, TheTemporaryFileIsHiddenBesideItsTarget) {
+    auto writer = platform.createWrite(target);
+    ASSERT_NE(writer, nullptr);
+    EXPECT_EQ(namesIn(dir.path()), std::vector<std::string>{".Rezepte.rzm.rezepta-tmp"});
+}
+
+// A save killed after its first record: the child process ends without
+// committing or cleaning up, as a killed program would.
+TEST_F(AtomicWriterTest, AKilledSavesLeftoverIsNotListedAndGoesWithTheNextSave) {
+    writeFileBytes(target, "vorher");
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        auto writer = platform.createWrite(target);
+        const bool wrote = writer != nullptr && writer->write(bytesOf("halb"));
+        ::_exit(wrote ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    ASSERT_TRUE(fs::exists(temporaryOf(dir, "Rezepte.rzm"))) << "the killed save's leftover";
+    EXPECT_EQ(readFileBytes(target), "vorher");
+
+    FileSelection selection(platform);
+    for (const char* mask : {"*.rz*", "*.rzm", "*.*", "*", "*.asc", "*.ans"}) {
+        selection.start(dir.file(mask));
+        for (const std::string& listed : selection.files()) {
+            EXPECT_NE(listed, ".Rezepte.rzm.rezepta-tmp") << "listed by " << mask;
+        }
+    }
+
+    auto writer = platform.createWrite(target);
+    ASSERT_NE(writer, nullptr);
+    ASSERT_TRUE(writer->write(bytesOf("neu")));
+    ASSERT_TRUE(writer->commit());
+    EXPECT_EQ(readFileBytes(target), "neu");
+    EXPECT_EQ(namesIn(dir.path()), std::vector<std::string>{"Rezepte.rzm"});
 }
 
 using ReaderTest = FilesTest;

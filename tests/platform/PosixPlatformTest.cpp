@@ -58,9 +58,68 @@ private:
 
 TEST(ProgramPathTest, NamesTheRunningTestBinary) {
     WindowlessPlatform platform;
-    const std::string path = platform.programPath();
+    const std::string path = platform.programPath().bytes;
     EXPECT_EQ(path, fs::canonical(program_invocation_name).string());
     EXPECT_TRUE(path.ends_with("/platform_tests")) << path;
+}
+
+TEST(UserConfigDirectoryTest, IsXdgConfigHomeWhenAbsoluteElseDotConfigInTheHome) {
+    const struct {
+        const char* xdg;
+        const char* expected;
+    } cases[] = {
+        {"/srv/einstellungen", "/srv/einstellungen"},
+        {"relativ/einstellungen", "/home/koch/.config"},
+        {"", "/home/koch/.config"},
+        {nullptr, "/home/koch/.config"},
+    };
+    const ScopedEnv home("HOME", "/home/koch");
+    for (const auto& c : cases) {
+        const ScopedEnv xdg("XDG_CONFIG_HOME", c.xdg);
+        WindowlessPlatform platform;
+        EXPECT_EQ(platform.userConfigDirectory().bytes, c.expected)
+            << (c.xdg != nullptr ? c.xdg : "unset");
+    }
+}
+
+TEST(NativeFilesTest, TellWhatExistsAndWhatIsAWritableDirectory) {
+    TempDir dir;
+    WindowlessPlatform platform;
+    writeFileBytes(dir.file("Rezepta.ini"), "x");
+    fs::create_symlink("fehlt", dir.path() / "verweis");
+    const struct {
+        const char* name;
+        std::string path;
+        bool exists;
+        bool writableDirectory;
+    } cases[] = {
+        {"a directory", dir.path().string(), true, true},
+        {"a file", dir.file("Rezepta.ini"), true, false},
+        {"nothing", dir.file("fehlt"), false, false},
+        {"a dangling link", dir.file("verweis"), false, false},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(platform.exists({c.path}), c.exists) << c.name;
+        EXPECT_EQ(platform.isWritableDirectory({c.path}), c.writableDirectory) << c.name;
+    }
+}
+
+TEST(NativeFilesTest, MakeDirectoriesCreatesMissingParentsForTheUserAlone) {
+    TempDir dir;
+    WindowlessPlatform platform;
+    const fs::path deep = dir.path() / "a" / "b" / "rezepta";
+    EXPECT_TRUE(platform.makeDirectories({deep.string()}));
+    EXPECT_TRUE(fs::is_directory(deep));
+    for (const fs::path& made : {dir.path() / "a", dir.path() / "a" / "b", deep}) {
+        EXPECT_EQ(fs::status(made).permissions(), fs::perms::owner_all) << made;
+    }
+    EXPECT_TRUE(platform.makeDirectories({deep.string()})) << "an existing directory";
+    EXPECT_TRUE(platform.makeDirectories({deep.string() + "/"})) << "with a trailing slash";
+
+    writeFileBytes(dir.file("datei"), "x");
+    EXPECT_FALSE(platform.makeDirectories({dir.file("datei")}));
+    EXPECT_FALSE(platform.makeDirectories({dir.file("datei") + "/rezepta"}));
+    EXPECT_FALSE(platform.makeDirectories({}));
 }
 
 TEST(FreeHeapTest, AnswersNonZeroFigures) {

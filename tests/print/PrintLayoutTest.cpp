@@ -4,6 +4,7 @@
 
 #include <array>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "PrintFixture.h"
@@ -17,7 +18,7 @@ struct Options {
     bool names = true;
     bool numbers = true;
     bool pageNumbers = true;
-    std::string title;
+    std::string_view title;
 };
 
 struct LayoutCase {

@@ -110,7 +110,7 @@ std::vector<std::string> randomNames(int n, unsigned seed, bool distinct) {
             name += pieces[random() % pieces.size()];
         }
         if (distinct) {
-            name += " " + std::to_string(names.size());
+            name.append(" ").append(std::to_string(names.size()));
         }
         names.push_back(name);
     }

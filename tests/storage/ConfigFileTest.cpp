@@ -77,38 +77,6 @@ std::string configPathOf(const TestWorkspace& t) {
     return t.dir.file("Rezepta.ini");
 }
 
-TEST(ProgramDirectoryTest, IsEverythingUpToTheLastSlash) {
-    const std::string longDirectory = "/home/koch/" + std::string(100, 'r') + "/bin/";
-    const struct {
-        std::string path;
-        std::string directory;
-    } cases[] = {
-        {"/opt/rezepta/rezepta", "/opt/rezepta/"},
-        {"/rezepta", "/"},
-        {"rezepta", ""},
-        {longDirectory + "rezepta", longDirectory},
-    };
-    for (const auto& c : cases) {
-        EXPECT_EQ(programDirectoryOf(c.path), c.directory) << c.path;
-    }
-}
-
-TEST(ConfigFileTest, IsFoundBesideTheExecutableHoweverLongItsPath) {
-    TestWorkspace t;
-    const std::filesystem::path directory = t.dir.path() / std::string(90, 'p');
-    std::filesystem::create_directory(directory);
-    ConfigImage image;
-    image.category = 4;
-    writeFileBytes((directory / "Rezepta.ini").string(), image.bytes());
-    t.platform.setProgramPath((directory / "rezepta").string());
-    t.ws.programDirectory.clear();
-
-    EXPECT_TRUE(readConfiguration(t.ws));
-
-    EXPECT_EQ(t.ws.programDirectory, directory.string() + "/");
-    EXPECT_EQ(t.store().currentCategory, 4);
-}
-
 TEST(ConfigFileTest, WrittenFileReadsBackToTheSameState) {
     TestWorkspace t;
     const std::string data = t.dir.file("salate.rzd");
@@ -134,7 +102,7 @@ TEST(ConfigFileTest, WrittenFileReadsBackToTheSameState) {
     EXPECT_EQ(t.platform.freeSpaceAskedFor(), configPathOf(t));
 
     TestWorkspace u;
-    u.ws.programDirectory = t.ws.programDirectory;
+    u.ws.configFile = t.ws.configFile;
     EXPECT_TRUE(readConfiguration(u.ws));
 
     EXPECT_EQ(u.store().currentCategory, 4);
@@ -400,15 +368,16 @@ TEST(ConfigFileTest, FiveHundredTwelveBytesFreeAreEnough) {
     EXPECT_EQ(readFileBytes(configPathOf(t))[18], '\x06');
 }
 
-TEST(ConfigFileTest, AProgramDirectoryThatCannotHoldTheFileIsReported) {
+TEST(ConfigFileTest, ADirectoryThatCannotBeMadeIsReported) {
     TestWorkspace t;
-    t.ws.programDirectory = t.dir.file("fehlt") + "/";
+    writeFileBytes(t.dir.file("besetzt"), "eine Datei");
+    t.ws.configFile = NativePath{t.dir.file("besetzt") + "/rezepta/Rezepta.ini"};
     t.platform.expectMessage("Konfigurationsdatei kann\rnicht geschrieben werden!",
                              "..Einstellungen sichern..", kExclamationOk);
 
     writeConfiguration(t.ws);
 
-    EXPECT_FALSE(std::filesystem::exists(t.dir.file("fehlt")));
+    EXPECT_EQ(readFileBytes(t.dir.file("besetzt")), "eine Datei");
 }
 
 }  // namespace

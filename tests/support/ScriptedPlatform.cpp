@@ -217,20 +217,44 @@ std::optional<std::uint64_t> ScriptedPlatform::freeSpace(std::string_view path) 
     return freeSpace_;
 }
 
-std::unique_ptr<BinaryReader> ScriptedPlatform::openRead(std::string_view path) {
-    auto inner = PosixPlatform::openRead(path);
+std::optional<std::uint64_t> ScriptedPlatform::freeSpace(const NativePath& path) {
+    freeSpacePath_ = path.bytes;
+    return freeSpace_;
+}
+
+std::unique_ptr<BinaryReader> ScriptedPlatform::counted(std::unique_ptr<BinaryReader> inner) {
     if (!inner) {
         return nullptr;
     }
     return std::make_unique<CountingReader>(*this, std::move(inner));
 }
 
-std::unique_ptr<BinaryWriter> ScriptedPlatform::createWrite(std::string_view path) {
-    auto inner = PosixPlatform::createWrite(path);
+std::unique_ptr<BinaryWriter> ScriptedPlatform::counted(std::unique_ptr<BinaryWriter> inner) {
     if (!inner) {
         return nullptr;
     }
     return std::make_unique<CountingWriter>(*this, std::move(inner));
+}
+
+std::unique_ptr<BinaryReader> ScriptedPlatform::openRead(std::string_view path) {
+    return counted(PosixPlatform::openRead(path));
+}
+
+std::unique_ptr<BinaryWriter> ScriptedPlatform::createWrite(std::string_view path) {
+    return counted(PosixPlatform::createWrite(path));
+}
+
+std::unique_ptr<BinaryReader> ScriptedPlatform::openRead(const NativePath& path) {
+    return counted(PosixPlatform::openRead(path));
+}
+
+std::unique_ptr<BinaryWriter> ScriptedPlatform::createWrite(const NativePath& path) {
+    return counted(PosixPlatform::createWrite(path));
+}
+
+bool ScriptedPlatform::isWritableDirectory(const NativePath& directory) {
+    return directoriesWritable_ ? *directoriesWritable_
+                                : PosixPlatform::isWritableDirectory(directory);
 }
 
 std::unique_ptr<TextOutput> ScriptedPlatform::createTextFile(std::string_view path) {

@@ -54,10 +54,16 @@ public:
     void failCommitAt(int n);
 
     void setFreeSpace(std::optional<std::uint64_t> bytes) { freeSpace_ = bytes; }
-    // The path of the last freeSpace() question.
+    // The path of the last freeSpace() question (a native path as it is).
     const std::string& freeSpaceAskedFor() const { return freeSpacePath_; }
     void setFreeHeap(HeapInfo heap) { heap_ = heap; }
-    void setProgramPath(std::string path) { programPath_ = std::move(path); }
+    // In the file system's bytes.
+    void setProgramPath(std::string path) { programPath_ = {std::move(path)}; }
+    // Every directory reads as writable or not, whatever the real one is.
+    void setDirectoriesWritable(bool writable) { directoriesWritable_ = writable; }
+    // The user's configuration directory; empty (none known) unless set, so
+    // that no test reaches the real one.
+    void setUserConfigDirectory(std::string path) { userConfigDirectory_ = {std::move(path)}; }
 
     // Printer jobs: when not ready, openPrinter() fails; otherwise each job's
     // text (CR LF included) is appended to printed().
@@ -76,9 +82,14 @@ public:
     bool isDown(AbortKey key) override;
     HeapInfo freeHeap() override { return heap_; }
     std::optional<std::uint64_t> freeSpace(std::string_view path) override;
-    std::string programPath() override { return programPath_; }
+    NativePath programPath() override { return programPath_; }
     std::unique_ptr<BinaryReader> openRead(std::string_view path) override;
     std::unique_ptr<BinaryWriter> createWrite(std::string_view path) override;
+    std::optional<std::uint64_t> freeSpace(const NativePath& path) override;
+    std::unique_ptr<BinaryReader> openRead(const NativePath& path) override;
+    std::unique_ptr<BinaryWriter> createWrite(const NativePath& path) override;
+    bool isWritableDirectory(const NativePath& directory) override;
+    NativePath userConfigDirectory() override { return userConfigDirectory_; }
     std::unique_ptr<TextOutput> createTextFile(std::string_view path) override;
     std::unique_ptr<TextOutput> openPrinter() override;
 
@@ -89,6 +100,8 @@ private:
     bool nextWriteFails() { return ++writes_ == failWriteAt_; }
     bool nextReadFails() { return ++reads_ == failReadAt_; }
     bool nextCommitFails() { return ++commits_ == failCommitAt_; }
+    std::unique_ptr<BinaryReader> counted(std::unique_ptr<BinaryReader> inner);
+    std::unique_ptr<BinaryWriter> counted(std::unique_ptr<BinaryWriter> inner);
 
     std::deque<ExpectedMessage> expected_;
     std::vector<ExpectedMessage> shown_;
@@ -103,7 +116,9 @@ private:
     std::optional<std::uint64_t> freeSpace_ = std::uint64_t{1} << 30;
     std::string freeSpacePath_;
     HeapInfo heap_{std::uint64_t{1} << 30, std::uint64_t{1} << 30};
-    std::string programPath_ = "/opt/rezepta/rezepta";
+    NativePath programPath_{"/opt/rezepta/rezepta"};
+    std::optional<bool> directoriesWritable_;
+    NativePath userConfigDirectory_;
     bool printerReady_ = true;
     std::vector<std::string> printed_;
     int beeps_ = 0;

@@ -22,7 +22,7 @@ TempDir::~TempDir() {
 }
 
 TestWorkspace::TestWorkspace() : ws(platform, dialogs, display) {
-    ws.programDirectory = dir.path().string() + "/";
+    ws.configFile = NativePath{(dir.path() / "Rezepta.ini").string()};
 }
 
 void TestWorkspace::addRecords(int n, const std::string& prefix) {

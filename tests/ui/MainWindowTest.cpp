@@ -531,21 +531,26 @@ QRgb titlePixel(int x, int y, int c, const QImage& titleImage) {
 template <typename Expected>
 testing::AssertionResult pixelsMatch(const QImage& image, const QRect& area, Expected expected) {
     int differences = 0;
-    std::string first;
+    QPoint firstAt;
+    QRgb firstGot = 0;
+    QRgb firstWant = 0;
     for (int y = area.top(); y <= area.bottom(); ++y) {
         for (int x = area.left(); x <= area.right(); ++x) {
             const QRgb want = expected(x, y);
             const QRgb got = image.pixel(x, y);
             if (got != want && differences++ == 0) {
-                first = "(" + std::to_string(x) + ", " + std::to_string(y) + ") is " +
-                        colourName(got) + ", expected " + colourName(want);
+                firstAt = QPoint(x, y);
+                firstGot = got;
+                firstWant = want;
             }
         }
     }
     if (differences == 0) {
         return testing::AssertionSuccess();
     }
-    return testing::AssertionFailure() << differences << " pixels differ, first " << first;
+    return testing::AssertionFailure()
+           << differences << " pixels differ, first (" << firstAt.x() << ", " << firstAt.y()
+           << ") is " << colourName(firstGot) << ", expected " << colourName(firstWant);
 }
 
 constexpr QRect kStrip(0, 0, 638, 84);

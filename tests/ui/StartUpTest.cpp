@@ -19,10 +19,10 @@ protected:
         writeFileBytes(salads_, dataFileBytes("SD", 4, sampleRecords(4, "Salat")));
     }
 
-    // Into the program directory of `target`.
+    // Where `target` reads its configuration.
     void writeConfigurationNamingTheSoups(const TestWorkspace& target) {
         TestWorkspace writer;
-        writer.ws.programDirectory = target.ws.programDirectory;
+        writer.ws.configFile = target.ws.configFile;
         writer.store().currentCategory = 3;
         writer.addRecords(5);
         writer.store().wholeSet.setCurrent(3);

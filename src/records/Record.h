@@ -78,7 +78,8 @@ inline std::string lineName(int n) {
     }
     std::string name(kFieldNames[f]);
     if (fieldFirstLine[f + 1] - fieldFirstLine[f] > 1) {
-        name += " " + decimal(static_cast<unsigned long>(n - fieldFirstLine[f] + 1));
+        name += ' ';
+        name += decimal(static_cast<unsigned long>(n - fieldFirstLine[f] + 1));
     }
     return name;
 }

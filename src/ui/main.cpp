@@ -23,8 +23,10 @@ void printError(std::string_view text) {
 
 int main(int argc, char** argv) {
     using rezepta::CommandLine;
-    const CommandLine commandLine =
-        rezepta::parseCommandLine(std::span<const char* const>(argv + 1, argc - 1));
+    const std::span<const char* const> arguments =
+        argc > 1 ? std::span<const char* const>(argv + 1, argc - 1)
+                 : std::span<const char* const>();
+    const CommandLine commandLine = rezepta::parseCommandLine(arguments);
     if (commandLine.kind == CommandLine::Kind::Refused) {
         printError(rezepta::kUsageText);
         return rezepta::kUsageExitStatus;
@@ -41,7 +43,8 @@ int main(int argc, char** argv) {
     }
 
     // Qt sees no argument of the user's: none of them may change what Qt does.
-    std::vector<char*> qtArguments{argv[0]};
+    std::string programName = "rezepta";
+    std::vector<char*> qtArguments{programName.data()};
     std::string platformOption = "-platform";
     std::string platform;
     if (const std::optional<std::string_view> forced =

@@ -93,7 +93,15 @@ TEST(DisplayPlatformTest, ChoosesX11OnlyUnderWaylandWithXWaylandAndNoChoiceOfThe
         {nullptr, nullptr, nullptr, false},     {nullptr, ":0", "offscreen", false},
     };
     for (const auto& c : cases) {
-        const auto show = [](const char* v) { return v ? "\"" + std::string(v) + "\"" : "unset"; };
+        const auto show = [](const char* v) -> std::string {
+            if (v == nullptr) {
+                return "unset";
+            }
+            std::string shown = "\"";
+            shown += v;
+            shown += '"';
+            return shown;
+        };
         const std::optional<std::string_view> platform =
             forcedQtPlatform(c.wayland, c.display, c.qtPlatform);
         EXPECT_EQ(platform.has_value(), c.xcb)

@@ -15,8 +15,9 @@ namespace rezepta {
 // even when out of their ranges; the category made one of 1 … 6) and the named
 // data file has been loaded. False when it was missing, invalid or shorter
 // than 329 bytes: nothing else in `ws` was changed and the caller applies the
-// defaults.
-bool readConfiguration(Workspace& ws);
+// defaults. A non-empty `dataFile` is loaded in place of the file the
+// configuration names, from its first record.
+bool readConfiguration(Workspace& ws, std::string_view dataFile = {});
 
 // Writes "Rezepta.ini" to ws.configFile (set as readConfiguration sets it when
 // empty), creating its directory when missing and replacing the previous file

@@ -28,7 +28,7 @@ void setUpLookAndFeel(QApplication& app) {
     app.setApplicationName(QStringLiteral("Rezepta"));
 }
 
-int runApplication(QApplication& app) {
+int runApplication(QApplication& app, std::string_view dataFile) {
     setUpLookAndFeel(app);
     initResources();
     QTranslator qtTexts;
@@ -41,7 +41,7 @@ int runApplication(QApplication& app) {
     QtDialogs dialogs(platform);
     ManualController manual(platform);
     MainWindow window(platform, dialogs, [&manual] { manual.showManual(); });
-    runStartUp(window.workspace());
+    runStartUp(window.workspace(), dataFile);
     platform.setOwner(&window);
     dialogs.setOwner(&window);
     window.show();

@@ -49,6 +49,16 @@ bool takesFocus(ControlKind kind) {
     return false;
 }
 
+bool isLabel(ControlKind kind) {
+    return kind == ControlKind::StaticLeft || kind == ControlKind::StaticCentred ||
+           kind == ControlKind::StaticRight;
+}
+
+// A control that holds a value and shows no text of its own.
+bool isField(ControlKind kind) {
+    return kind == ControlKind::EditLine || kind == ControlKind::ListBox;
+}
+
 // Whether the text holds an "&" that marks a letter ("&&" stands for "&").
 bool hasMnemonic(std::string_view text) {
     for (std::size_t i = 0; i + 1 < text.size(); ++i) {
@@ -202,9 +212,19 @@ TemplateDialog::TemplateDialog(const DialogTemplate& dialog, QWidget* owner)
 
     std::vector<QWidget*> widgets;
     std::vector<QButtonGroup*> radioGroups;
+    const ControlTemplate* lastLabel = nullptr;
     for (const ControlTemplate& c : dialog.controls) {
         QWidget* widget = makeControl(c, this);
         widget->setGeometry(pixelsOf(c.x, c.y, c.width, c.height));
+        if (takesFocus(c.kind) && !c.text.empty()) {
+            widget->setAccessibleName(spokenText(c.text));
+        } else if (isLabel(c.kind) && !c.text.empty()) {
+            lastLabel = &c;
+        } else if (isField(c.kind) && lastLabel != nullptr && !hasMnemonic(lastLabel->text)) {
+            // Named after the label before it; a label with a mnemonic names
+            // the control it leads to instead (below).
+            widget->setAccessibleName(spokenText(lastLabel->text));
+        }
         widgets.push_back(widget);
         if (c.id != kNoId) {
             controls_[c.id] = widget;
@@ -254,6 +274,9 @@ TemplateDialog::TemplateDialog(const DialogTemplate& dialog, QWidget* owner)
         }
         if (buddy == nullptr) {
             continue;
+        }
+        if (buddy->accessibleName().isEmpty()) {
+            buddy->setAccessibleName(spokenText(c.text));
         }
         if (auto* label = qobject_cast<QLabel*>(widgets[i])) {
             label->setBuddy(buddy);

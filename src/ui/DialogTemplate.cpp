@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
+#include <QStringList>
 #include <vector>
 
 #include "resources/Resources.h"
@@ -70,6 +71,26 @@ bool hasMnemonic(std::string_view text) {
         }
     }
     return false;
+}
+
+// What a screen reader says for the label at `i`: its text, after the text
+// of the labels stacked right above it as lines of one sentence.
+QString spokenLabel(std::span<const ControlTemplate> controls, std::size_t i) {
+    std::size_t first = i;
+    while (first > 0) {
+        const ControlTemplate& above = controls[first - 1];
+        const ControlTemplate& below = controls[first];
+        if (!isLabel(above.kind) || above.x != below.x || above.width != below.width ||
+            above.y + above.height != below.y) {
+            break;
+        }
+        --first;
+    }
+    QStringList lines;
+    for (std::size_t j = first; j <= i; ++j) {
+        lines.append(spokenText(controls[j].text));
+    }
+    return lines.join(QLatin1Char(' '));
 }
 
 QLabel* makeStatic(const ControlTemplate& c, Qt::Alignment horizontal, QWidget* parent) {
@@ -276,7 +297,8 @@ TemplateDialog::TemplateDialog(const DialogTemplate& dialog, QWidget* owner)
             continue;
         }
         if (buddy->accessibleName().isEmpty()) {
-            buddy->setAccessibleName(spokenText(c.text));
+            buddy->setAccessibleName(isLabel(c.kind) ? spokenLabel(dialog.controls, i)
+                                                     : spokenText(c.text));
         }
         if (auto* label = qobject_cast<QLabel*>(widgets[i])) {
             label->setBuddy(buddy);

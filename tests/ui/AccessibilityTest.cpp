@@ -175,7 +175,10 @@ private slots:
     void fieldsAreNamedByTheirLabels_data() {
         QTest::addColumn<int>("dialog");
         QTest::addColumn<QStringList>("names");
-        QTest::newRow("search") << 0 << QStringList({"einen Teil davon ein."});
+        QTest::newRow("search")
+            << 0
+            << QStringList(
+                   {"Bitte geben Sie den zu suchenden Ausdruck oder einen Teil davon ein."});
         QTest::newRow("print") << 2
                                << QStringList({QString::fromUtf8("Titelzeile (#D! Anzahl der zu "
                                                                  "druckenden Datensätze)"),

@@ -15,6 +15,7 @@
 #include <string_view>
 
 #include "platform/Headless.h"
+#include "platform/SystemServicesWrapper.h"
 
 namespace rezepta::fuzz {
 
@@ -31,19 +32,37 @@ private:
     std::string& sink_;
 };
 
-// Writes of a Save or of the configuration land in `written`, so that a
-// target can read them back without waiting for the disk.
-class QuietPlatform final : public HeadlessPlatform {
+// The real files, except that writes of a Save or of the configuration land
+// in `sink`, so that a target can read them back without waiting for the
+// disk, and that the free heap is always ample.
+class MemoryWrites final : public SystemServicesWrapper {
 public:
+    MemoryWrites(SystemServices& target, std::string& sink)
+        : SystemServicesWrapper(target), sink_(sink) {}
+
     HeapInfo freeHeap() override { return {std::uint64_t{1} << 30, std::uint64_t{1} << 30}; }
     std::unique_ptr<BinaryWriter> createWrite(std::string_view) override {
-        return std::make_unique<MemoryWriter>(written);
+        return std::make_unique<MemoryWriter>(sink_);
     }
-    std::unique_ptr<BinaryWriter> createWrite(const NativePath&) override {
-        return std::make_unique<MemoryWriter>(written);
+    std::unique_ptr<BinaryWriter> createWriteNative(const NativePath&) override {
+        return std::make_unique<MemoryWriter>(sink_);
     }
 
+private:
+    std::string& sink_;
+};
+
+class QuietPlatform final : public ComposedPlatform {
+public:
+    QuietPlatform() : ComposedPlatform(files_, window_) {}
+
+    // What the last writer wrote.
     std::string written;
+
+private:
+    PosixPlatform posix_;
+    MemoryWrites files_{posix_, written};
+    HeadlessWindow window_;
 };
 
 using QuietDialogs = HeadlessDialogs;

@@ -75,7 +75,7 @@ bool headerValid(const ConfigBytes& bytes) {
 
 // Reads the header piece by piece and, when it passes, the whole body.
 bool readFile(Platform& platform, const NativePath& path, ConfigBytes& bytes) {
-    std::unique_ptr<BinaryReader> in = platform.openRead(path);
+    std::unique_ptr<BinaryReader> in = platform.openReadNative(path);
     if (!in) {
         return false;
     }
@@ -148,10 +148,10 @@ void writeConfiguration(Workspace& ws) {
     const ConfigBytes bytes = encode(ws);
     // The user's configuration directory may not exist before the first write.
     ws.platform.makeDirectories(directoryOf(path));
-    const std::optional<std::uint64_t> free = ws.platform.freeSpace(path);
+    const std::optional<std::uint64_t> free = ws.platform.freeSpaceNative(path);
     std::unique_ptr<BinaryWriter> out;
     if (free && *free >= kMinFreeSpace) {
-        out = ws.platform.createWrite(path);
+        out = ws.platform.createWriteNative(path);
     }
     if (!out || !out->write(bytes) || !out->commit()) {
         ws.platform.messageBox("Konfigurationsdatei kann\rnicht geschrieben werden!",

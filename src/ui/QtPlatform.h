@@ -9,13 +9,13 @@
 #include <QPointer>
 #include <QWidget>
 
-#include "platform/PosixPlatform.h"
+#include "platform/WindowServices.h"
 
 struct xcb_connection_t;
 
 namespace rezepta {
 
-class QtPlatform : public PosixPlatform {
+class QtPlatform : public WindowServices {
 public:
     QtPlatform();
     ~QtPlatform() override;

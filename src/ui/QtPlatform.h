@@ -1,6 +1,6 @@
 #pragma once
 
-// The window side of the platform services over Qt: message boxes with German
+// The window half of the platform services over Qt: message boxes with German
 // buttons, the arrow and busy cursors, and the momentary state of Escape, the
 // space bar and the right mouse button, read from the X server. Without X11
 // (Wayland, offscreen) the abort keys read as up.

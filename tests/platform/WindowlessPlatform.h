@@ -1,6 +1,6 @@
 #pragma once
 
-// The real POSIX platform with its window side refused: these tests touch
+// The real POSIX platform with its window half refused: these tests touch
 // files, memory, the collator and the printer only.
 
 #include <gtest/gtest.h>

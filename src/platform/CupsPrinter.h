@@ -6,7 +6,7 @@
 
 #include <memory>
 
-#include "platform/Platform.h"
+#include "platform/SystemServices.h"
 
 namespace rezepta {
 

@@ -1,26 +1,28 @@
 #pragma once
 
 // The outside world of a run without any window — benchmarks, fuzz targets
-// and command-line tools: a platform over the real files whose message boxes
-// answer by themselves, dialogs whose file dialog confirms one given path,
-// and a main window that shows nothing.
+// and command-line tools: a window half whose message boxes answer by
+// themselves, a platform of it over the real files, dialogs whose file
+// dialog confirms one given path, and a main window that shows nothing.
 
 #include <functional>
 #include <string>
 #include <string_view>
 #include <utility>
 
+#include "platform/ComposedPlatform.h"
 #include "platform/Dialogs.h"
 #include "platform/PosixPlatform.h"
 #include "records/MainDisplay.h"
 
 namespace rezepta {
 
-class HeadlessPlatform : public PosixPlatform {
+// No key is ever down; the cursor is only remembered.
+class HeadlessWindow final : public WindowServices {
 public:
     // Every box answers Yes when it asks, else OK; `onMessage`, when given,
     // sees each box's text first.
-    explicit HeadlessPlatform(std::function<void(std::string_view)> onMessage = {})
+    explicit HeadlessWindow(std::function<void(std::string_view)> onMessage = {})
         : onMessage_(std::move(onMessage)) {}
 
     MessageResult messageBox(std::string_view text, std::string_view, MessageStyle style) override {
@@ -39,6 +41,17 @@ public:
 private:
     std::function<void(std::string_view)> onMessage_;
     CursorShape cursor_ = CursorShape::Arrow;
+};
+
+// The real files under a HeadlessWindow.
+class HeadlessPlatform final : public ComposedPlatform {
+public:
+    explicit HeadlessPlatform(std::function<void(std::string_view)> onMessage = {})
+        : ComposedPlatform(system_, window_), window_(std::move(onMessage)) {}
+
+private:
+    PosixPlatform system_;
+    HeadlessWindow window_;
 };
 
 class HeadlessDialogs final : public Dialogs {

@@ -9,7 +9,7 @@
 #include <string_view>
 
 #include "platform/FileCalls.h"
-#include "platform/Platform.h"
+#include "platform/SystemServices.h"
 
 namespace rezepta {
 

@@ -33,7 +33,7 @@ NativePath directoryOf(const NativePath& file) {
 
 // Reads the header piece by piece and, when it passes, the whole body.
 std::optional<Configuration> readFile(Platform& platform, const NativePath& path) {
-    std::unique_ptr<BinaryReader> in = platform.openRead(path);
+    std::unique_ptr<BinaryReader> in = platform.openReadNative(path);
     if (!in) {
         return std::nullopt;
     }
@@ -103,10 +103,10 @@ void writeConfiguration(Workspace& ws) {
     const ConfigBytes bytes = encodeConfiguration(configurationOf(ws));
     // The user's configuration directory may not exist before the first write.
     ws.platform.makeDirectories(directoryOf(path));
-    const std::optional<std::uint64_t> free = ws.platform.freeSpace(path);
+    const std::optional<std::uint64_t> free = ws.platform.freeSpaceNative(path);
     std::unique_ptr<BinaryWriter> out;
     if (free && *free >= kMinFreeSpace) {
-        out = ws.platform.createWrite(path);
+        out = ws.platform.createWriteNative(path);
     }
     if (!out || !out->write(bytes) || !out->commit()) {
         ws.platform.messageBox("Konfigurationsdatei kann\rnicht geschrieben werden!",

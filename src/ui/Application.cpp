@@ -9,6 +9,8 @@
 #include <QTranslator>
 
 #include "manual/ManualController.h"
+#include "platform/ComposedPlatform.h"
+#include "platform/PosixPlatform.h"
 #include "resources/Resources.h"
 #include "ui/CommandRouter.h"
 #include "ui/MainWindow.h"
@@ -37,12 +39,14 @@ int runApplication(QApplication& app, std::string_view dataFile) {
         QApplication::installTranslator(&qtTexts);
     }
 
-    QtPlatform platform;
+    PosixPlatform system;
+    QtPlatform windowServices;
+    ComposedPlatform platform(system, windowServices);
     QtDialogs dialogs(platform);
     ManualController manual(platform);
     MainWindow window(platform, dialogs, [&manual] { manual.showManual(); });
     runStartUp(window.workspace(), dataFile);
-    platform.setOwner(&window);
+    windowServices.setOwner(&window);
     dialogs.setOwner(&window);
     window.show();
 

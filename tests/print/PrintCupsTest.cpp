@@ -5,6 +5,7 @@
 #include <string>
 
 #include "PrintFixture.h"
+#include "platform/CupsPrinter.h"
 #include "print/PrintJob.h"
 #include "support/CupsServer.h"
 
@@ -16,7 +17,7 @@ using namespace std::chrono_literals;
 // The strict double with the program's real printer: a CUPS job.
 class CupsPrinterPlatform final : public ScriptedPlatform {
 public:
-    std::unique_ptr<TextOutput> openPrinter() override { return PosixPlatform::openPrinter(); }
+    std::unique_ptr<TextOutput> openPrinter() override { return openCupsPrinter(); }
 };
 
 struct CupsWorkspace {

@@ -30,6 +30,7 @@
 #include "app/Commands.h"
 #include "app/Headless.h"
 #include "app/Workspace.h"
+#include "base/SystemServicesWrapper.h"
 #include "platform/HeadlessPlatform.h"
 #include "storage/DataFile.h"
 
@@ -38,17 +39,24 @@ namespace {
 
 constexpr int kRecords = 250;
 
-// With `fixedHeap` the free heap is a constant instead of the system's figure.
-class BenchPlatform final : public HeadlessPlatform {
+// The real files with a constant free heap.
+class FixedHeap final : public SystemServicesWrapper {
 public:
-    explicit BenchPlatform(bool fixedHeap = false) : fixedHeap_(fixedHeap) {}
-    HeapInfo freeHeap() override {
-        return fixedHeap_ ? HeapInfo{std::uint64_t{1} << 30, std::uint64_t{1} << 30}
-                          : PosixPlatform::freeHeap();
+    using SystemServicesWrapper::SystemServicesWrapper;
+    HeapInfo freeHeap() override { return {std::uint64_t{1} << 30, std::uint64_t{1} << 30}; }
+};
+
+// With `fixedHeap` the free heap is a constant instead of the system's figure.
+class BenchPlatform final : public ComposedPlatform {
+public:
+    explicit BenchPlatform(bool fixedHeap = false)
+        : ComposedPlatform(fixedHeap ? static_cast<SystemServices&>(fixedHeap_) : posix_, window_) {
     }
 
 private:
-    bool fixedHeap_;
+    PosixPlatform posix_;
+    FixedHeap fixedHeap_{posix_};
+    HeadlessWindow window_;
 };
 
 // A directory of its own with a data file of 250 full records.

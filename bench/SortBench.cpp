@@ -19,6 +19,9 @@
 #include <vector>
 
 #include "base/AbortPoll.h"
+#include "base/ComposedPlatform.h"
+#include "base/SystemServicesWrapper.h"
+#include "platform/HeadlessPlatform.h"
 #include "platform/PosixPlatform.h"
 #include "search/RecordSorter.h"
 #include "search/SearchMatcher.h"
@@ -28,22 +31,15 @@
 namespace rezepta {
 namespace {
 
-// A platform without a window: no key is ever down, and no message box is
-// expected. Optionally records every language-dependent comparison, answering
-// it by another comparison.
-class BenchPlatform : public PosixPlatform {
+// The real collator, or one that records every language-dependent
+// comparison and answers it by another comparison.
+class RecordingCollation final : public SystemServicesWrapper {
 public:
-    MessageResult messageBox(std::string_view, std::string_view, MessageStyle) override {
-        return MessageResult::Ok;
-    }
-    void beep() override {}
-    void setCursor(CursorShape shape) override { cursor_ = shape; }
-    CursorShape cursor() const override { return cursor_; }
-    bool isDown(AbortKey) override { return false; }
+    using SystemServicesWrapper::SystemServicesWrapper;
 
     int compareText(std::string_view a, std::string_view b, bool caseSensitive) override {
         if (answer_ == nullptr) {
-            return PosixPlatform::compareText(a, b, caseSensitive);
+            return SystemServicesWrapper::compareText(a, b, caseSensitive);
         }
         capture_->emplace_back(std::string(a), std::string(b));
         return (*answer_)(a, b);
@@ -58,9 +54,25 @@ public:
     }
 
 private:
-    CursorShape cursor_ = CursorShape::Arrow;
     std::vector<std::pair<std::string, std::string>>* capture_ = nullptr;
     const SortComparison* answer_ = nullptr;
+};
+
+// A platform without a window: no key is ever down, and no message box is
+// expected.
+class BenchPlatform final : public ComposedPlatform {
+public:
+    BenchPlatform() : ComposedPlatform(files_, window_) {}
+
+    void captureInto(std::vector<std::pair<std::string, std::string>>& capture,
+                     const SortComparison& answer) {
+        files_.captureInto(capture, answer);
+    }
+
+private:
+    PosixPlatform posix_;
+    RecordingCollation files_{posix_};
+    HeadlessWindow window_;
 };
 
 constexpr int kRecords = 250;

@@ -1,8 +1,8 @@
 #pragma once
 
 // The outside world of the fuzz targets: a platform over the real files that
-// answers every message box with Yes or OK, keeps what it is asked to write
-// in memory and is otherwise quiet; dialogs that confirm one given file; and a
+// answers every message box with Yes or OK and notes its text, keeps what it
+// is asked to write in memory and is otherwise quiet; dialogs that confirm one given file; and a
 // main window that shows nothing.
 
 #include <stdlib.h>
@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "app/Headless.h"
+#include "base/SystemServicesWrapper.h"
 #include "platform/HeadlessPlatform.h"
 
 namespace rezepta::fuzz {
@@ -33,24 +34,39 @@ private:
     std::string& sink_;
 };
 
-// Writes of a Save or of the configuration land in `written`, so that a
-// target can read them back without waiting for the disk; the texts of the
-// message boxes land in `messages`.
-class QuietPlatform final : public HeadlessPlatform {
+// The real files, except that writes of a Save or of the configuration land
+// in `sink`, so that a target can read them back without waiting for the
+// disk, and that the free heap is always ample.
+class MemoryWrites final : public SystemServicesWrapper {
 public:
-    QuietPlatform()
-        : HeadlessPlatform([this](std::string_view text) { messages.emplace_back(text); }) {}
+    MemoryWrites(SystemServices& target, std::string& sink)
+        : SystemServicesWrapper(target), sink_(sink) {}
 
     HeapInfo freeHeap() override { return {std::uint64_t{1} << 30, std::uint64_t{1} << 30}; }
     std::unique_ptr<BinaryWriter> createWrite(std::string_view) override {
-        return std::make_unique<MemoryWriter>(written);
+        return std::make_unique<MemoryWriter>(sink_);
     }
-    std::unique_ptr<BinaryWriter> createWrite(const NativePath&) override {
-        return std::make_unique<MemoryWriter>(written);
+    std::unique_ptr<BinaryWriter> createWriteNative(const NativePath&) override {
+        return std::make_unique<MemoryWriter>(sink_);
     }
 
+private:
+    std::string& sink_;
+};
+
+class QuietPlatform final : public ComposedPlatform {
+public:
+    QuietPlatform() : ComposedPlatform(files_, window_) {}
+
+    // What the last writer wrote.
     std::string written;
+    // The texts of the message boxes shown, in order.
     std::vector<std::string> messages;
+
+private:
+    PosixPlatform posix_;
+    MemoryWrites files_{posix_, written};
+    HeadlessWindow window_{[this](std::string_view text) { messages.emplace_back(text); }};
 };
 
 using QuietDialogs = HeadlessDialogs;

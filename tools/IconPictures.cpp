@@ -1,4 +1,5 @@
-// The program icon and the decorative icon, 32 x 32 on transparent ground.
+// The program icon and the decorative icon, 32 x 32 on transparent ground; the
+// program icon also at the other sizes of the desktop's icon theme.
 
 #include <QPainterPath>
 
@@ -10,17 +11,17 @@ namespace {
 constexpr int kSize = 32;
 using V = Vga;
 
-QImage transparentCanvas() {
-    QImage image(kSize, kSize, QImage::Format_ARGB32);
+QImage transparentCanvas(int size = kSize) {
+    QImage image(size, size, QImage::Format_ARGB32);
     image.fill(Qt::transparent);
     return image;
 }
 
 }  // namespace
 
-QImage drawProgramIcon() {
-    QImage image = transparentCanvas();
-    PixelPainter p(image);
+QImage drawProgramIcon(int size) {
+    QImage image = transparentCanvas(size);
+    PixelPainter p(image, static_cast<double>(size) / kSize);
     // open recipe book: red cover, two pages with lines of writing
     p.fillOutlined(
         polygonPath({{0.5, 19}, {15.5, 21}, {31.5, 19}, {31.5, 31}, {15.5, 32}, {0.5, 31}}),

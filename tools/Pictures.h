@@ -15,8 +15,12 @@ QImage drawCategoryPicture(int category);
 // Category title 1 to 6: the category's name as dark lettering on white.
 QImage drawCategoryTitle(int category);
 
-// The program icon: a chef's hat over an open recipe book.
-QImage drawProgramIcon();
+// The program icon: a chef's hat over an open recipe book, drawn for 32 x 32
+// and scaled to `size` x `size`.
+QImage drawProgramIcon(int size = 32);
+
+// The sizes of the program icon in the desktop's icon theme (hicolor).
+inline constexpr int kThemeIconSizes[] = {16, 22, 24, 32, 48, 64, 128, 256};
 
 // The decorative icon: a cooking pot with a wooden spoon.
 QImage drawDecorativeIcon();

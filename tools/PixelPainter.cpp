@@ -2,26 +2,45 @@
 
 #include <QPainterPathStroker>
 #include <QPolygonF>
+#include <QTransform>
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <vector>
 
-PixelPainter::PixelPainter(QImage& canvas) : canvas_(canvas), clip_(canvas.rect()) {}
+PixelPainter::PixelPainter(QImage& canvas, double scale)
+    : canvas_(canvas),
+      clip_(canvas.rect()),
+      scale_(scale),
+      edgeWidth_(std::max(1, static_cast<int>(std::lround(scale)))) {}
 
 void PixelPainter::setClip(const QRect& clip) {
-    clip_ = clip.intersected(canvas_.rect());
+    const QRect scaled = scale_ == 1.0 ? clip
+                                       : QRectF(clip.x() * scale_, clip.y() * scale_,
+                                                clip.width() * scale_, clip.height() * scale_)
+                                             .toAlignedRect();
+    clip_ = scaled.intersected(canvas_.rect());
 }
 
 bool PixelPainter::inClip(int x, int y) const {
     return clip_.contains(x, y);
 }
 
-void PixelPainter::pixel(int x, int y, Vga colour) {
+void PixelPainter::setCanvasPixel(int x, int y, Vga colour) {
     if (inClip(x, y)) {
         canvas_.setPixel(x, y, vgaRgb(colour));
     }
 }
 
+void PixelPainter::pixel(int x, int y, Vga colour) {
+    fillRect(QRect(x, y, 1, 1), colour);
+}
+
 void PixelPainter::fillRect(const QRect& rect, Vga colour) {
+    if (scale_ != 1.0) {
+        fill(rectPath(rect.x(), rect.y(), rect.width(), rect.height()), colour);
+        return;
+    }
     const QRect area = rect.intersected(clip_);
     for (int y = area.top(); y <= area.bottom(); ++y) {
         for (int x = area.left(); x <= area.right(); ++x) {
@@ -42,9 +61,12 @@ void PixelPainter::outline(const QPainterPath& shape, Vga colour) {
     drawShape(shape, nullptr, &colour);
 }
 
-void PixelPainter::drawShape(const QPainterPath& shape, const Vga* fill, const Vga* edge) {
-    // One pixel of margin around the bounds so that the edge test sees outside.
-    const QRect bounds = shape.boundingRect().toAlignedRect().adjusted(-1, -1, 1, 1);
+void PixelPainter::drawShape(const QPainterPath& designShape, const Vga* fill, const Vga* edge) {
+    const QPainterPath shape =
+        scale_ == 1.0 ? designShape : QTransform::fromScale(scale_, scale_).map(designShape);
+    // A margin around the bounds so that the edge test sees outside.
+    const QRect bounds = shape.boundingRect().toAlignedRect().adjusted(-edgeWidth_, -edgeWidth_,
+                                                                       edgeWidth_, edgeWidth_);
     const int width = bounds.width();
     const int height = bounds.height();
     std::vector<bool> inside(static_cast<size_t>(width * height));
@@ -63,16 +85,27 @@ void PixelPainter::drawShape(const QPainterPath& shape, const Vga* fill, const V
             if (!at(x, y)) {
                 continue;
             }
-            const bool onEdge = !at(x - 1, y) || !at(x + 1, y) || !at(x, y - 1) || !at(x, y + 1);
+            bool onEdge = false;
+            for (int d = 1; d <= edgeWidth_ && !onEdge; ++d) {
+                onEdge = !at(x - d, y) || !at(x + d, y) || !at(x, y - d) || !at(x, y + d);
+            }
             const Vga* colour = onEdge && edge != nullptr ? edge : fill;
             if (colour != nullptr) {
-                pixel(bounds.left() + x, bounds.top() + y, *colour);
+                setCanvasPixel(bounds.left() + x, bounds.top() + y, *colour);
             }
         }
     }
 }
 
 void PixelPainter::line(QPoint a, QPoint b, Vga colour) {
+    if (scale_ != 1.0) {
+        // The pixels the one-pixel line would cover, as a stroke.
+        QPainterPath path;
+        path.moveTo(QPointF(a) + QPointF(0.5, 0.5));
+        path.lineTo(QPointF(b) + QPointF(0.5, 0.5));
+        fill(strokePath(path, std::max(1.0, 1.0 / scale_)), colour);
+        return;
+    }
     const int dx = std::abs(b.x() - a.x());
     const int dy = -std::abs(b.y() - a.y());
     const int stepX = a.x() < b.x() ? 1 : -1;
@@ -80,7 +113,7 @@ void PixelPainter::line(QPoint a, QPoint b, Vga colour) {
     int error = dx + dy;
     QPoint p = a;
     while (true) {
-        pixel(p.x(), p.y(), colour);
+        setCanvasPixel(p.x(), p.y(), colour);
         if (p == b) {
             return;
         }

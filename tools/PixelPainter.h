@@ -14,8 +14,11 @@
 
 class PixelPainter {
 public:
-    // REQUIRES: canvas is Format_ARGB32 and outlives the painter.
-    explicit PixelPainter(QImage& canvas);
+    // Coordinates are in units of `scale` canvas pixels, so that one drawing
+    // serves several sizes; outlines and lines are then about `scale` pixels
+    // wide. REQUIRES: canvas is Format_ARGB32 and outlives the painter;
+    // scale > 0.
+    explicit PixelPainter(QImage& canvas, double scale = 1.0);
 
     // Limits every later drawing operation to clip (initially the whole canvas).
     void setClip(const QRect& clip);
@@ -34,10 +37,14 @@ public:
 
 private:
     bool inClip(int x, int y) const;
+    void setCanvasPixel(int x, int y, Vga colour);
     void drawShape(const QPainterPath& shape, const Vga* fill, const Vga* edge);
 
     QImage& canvas_;
     QRect clip_;
+    double scale_;
+    // How many pixels of a shape's edge count as its outline.
+    int edgeWidth_;
 };
 
 QPainterPath ellipsePath(double cx, double cy, double rx, double ry);

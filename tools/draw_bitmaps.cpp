@@ -35,7 +35,11 @@ std::vector<Output> outputs() {
         list.push_back({QStringLiteral("titel-%1.png").arg(category),
                         [category] { return drawCategoryTitle(category); }});
     }
-    list.push_back({QStringLiteral("programm.png"), drawProgramIcon});
+    list.push_back({QStringLiteral("programm.png"), [] { return drawProgramIcon(); }});
+    for (int size : kThemeIconSizes) {
+        list.push_back(
+            {QStringLiteral("rezepta-%1.png").arg(size), [size] { return drawProgramIcon(size); }});
+    }
     list.push_back({QStringLiteral("zt_icon.png"), drawDecorativeIcon});
     list.push_back({QStringLiteral("busy.png"), drawBusyCursor});
     return list;

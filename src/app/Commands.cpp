@@ -101,12 +101,17 @@ SaveLoaded saveBeforeSwitch(Workspace& ws) {
     return [&ws] { return saveCommand(ws) != SaveOutcome::Failed; };
 }
 
-bool readConfiguration(Workspace& ws) {
+bool readConfiguration(Workspace& ws, std::string_view dataFile) {
     const std::optional<Configuration> config = readConfigurationFile(ws.platform, configFile(ws));
     if (!config) {
         return false;
     }
     applyConfiguration(ws, *config);
+    if (!dataFile.empty()) {
+        // The stored position belongs to the configured file.
+        ws.store.fileName.assign(dataFile);
+        ws.store.wholeSet.setCurrent(0);
+    }
     if (ws.store.fileName.empty()) {
         ws.store.wholeSet.setCurrent(0);
     } else {

@@ -4,6 +4,8 @@
 // a lower layer on the workspace: search, sort, print, Load, Save, and the
 // reading and writing of "Rezepta.ini".
 
+#include <string_view>
+
 #include "app/CategorySwitch.h"
 #include "app/Workspace.h"
 #include "print/PrintJob.h"
@@ -45,8 +47,9 @@ SaveLoaded saveBeforeSwitch(Workspace& ws);
 // even when out of their ranges; the category made one of 1 … 6) and the named
 // data file has been loaded. False when it was missing, invalid or shorter
 // than 329 bytes: nothing else in `ws` was changed and the caller applies the
-// defaults.
-bool readConfiguration(Workspace& ws);
+// defaults. A non-empty `dataFile` is loaded in place of the file the
+// configuration names, from its first record.
+bool readConfiguration(Workspace& ws, std::string_view dataFile = {});
 
 // Writes "Rezepta.ini" to ws.configFile (set as readConfiguration sets it when
 // empty). Reports its own failure and then leaves the previous file as it was.

@@ -8,7 +8,7 @@
 
 namespace rezepta {
 
-void runStartUp(Workspace& ws) {
+void runStartUp(Workspace& ws, std::string_view dataFile) {
     RecordStore& store = ws.store;
     store.preselectSuffix = false;
     store.modified = false;
@@ -17,12 +17,18 @@ void runStartUp(Workspace& ws) {
 
     ws.dialogs.runInfoBox();
 
-    if (!readConfiguration(ws)) {
+    if (!readConfiguration(ws, dataFile)) {
         store.currentCategory = 1;
         store.wholeSet.clear();
         ws.search = SearchSettings{};
         ws.sort = SortSettings{};
         ws.print = PrintSettings{};
+        if (!dataFile.empty()) {
+            store.fileName.assign(dataFile);
+            ws.platform.setCursor(CursorShape::Busy);
+            startupLoad(ws.platform, ws.store);
+            ws.platform.setCursor(CursorShape::Arrow);
+        }
     }
     if (!isCategoryNumber(store.currentCategory)) {
         store.currentCategory = 1;

@@ -3,6 +3,8 @@
 // The start-up sequence of the main window, from the information box to the
 // caption, run while the window is still invisible.
 
+#include <string_view>
+
 #include "app/Workspace.h"
 
 namespace rezepta {
@@ -10,6 +12,11 @@ namespace rezepta {
 // Shows the information box, reads the configuration (and loads the data file
 // it names) or applies the defaults, builds the dialogs' working copies, runs
 // the category switch in its start-up mode and sets the caption.
-void runStartUp(Workspace& ws);
+//
+// A non-empty `dataFile` (a Windows-1252 path of at most 79 characters) is
+// loaded in place of the configured file, with the messages of the start-up
+// load, and its category becomes the current one; the other settings still
+// come from the configuration.
+void runStartUp(Workspace& ws, std::string_view dataFile = {});
 
 }  // namespace rezepta

@@ -6,7 +6,7 @@
 
 #include <memory>
 
-#include "base/Platform.h"
+#include "base/SystemServices.h"
 
 namespace rezepta {
 

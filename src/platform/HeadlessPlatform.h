@@ -1,22 +1,24 @@
 #pragma once
 
 // The platform of a run without any window — benchmarks, fuzz targets and
-// command-line tools: the real files, and message boxes that answer by
-// themselves.
+// command-line tools: a window half whose message boxes answer by
+// themselves, and a platform of it over the real files.
 
 #include <functional>
 #include <string_view>
 #include <utility>
 
+#include "base/ComposedPlatform.h"
 #include "platform/PosixPlatform.h"
 
 namespace rezepta {
 
-class HeadlessPlatform : public PosixPlatform {
+// No key is ever down; the cursor is only remembered.
+class HeadlessWindow final : public WindowServices {
 public:
     // Every box answers Yes when it asks, else OK; `onMessage`, when given,
     // sees each box's text first.
-    explicit HeadlessPlatform(std::function<void(std::string_view)> onMessage = {})
+    explicit HeadlessWindow(std::function<void(std::string_view)> onMessage = {})
         : onMessage_(std::move(onMessage)) {}
 
     MessageResult messageBox(std::string_view text, std::string_view, MessageStyle style) override {
@@ -35,6 +37,17 @@ public:
 private:
     std::function<void(std::string_view)> onMessage_;
     CursorShape cursor_ = CursorShape::Arrow;
+};
+
+// The real files under a HeadlessWindow.
+class HeadlessPlatform final : public ComposedPlatform {
+public:
+    explicit HeadlessPlatform(std::function<void(std::string_view)> onMessage = {})
+        : ComposedPlatform(system_, window_), window_(std::move(onMessage)) {}
+
+private:
+    PosixPlatform system_;
+    HeadlessWindow window_;
 };
 
 }  // namespace rezepta

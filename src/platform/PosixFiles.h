@@ -9,7 +9,7 @@
 #include <string_view>
 
 #include "base/FileCalls.h"
-#include "base/Platform.h"
+#include "base/SystemServices.h"
 
 namespace rezepta {
 

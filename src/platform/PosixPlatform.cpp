@@ -92,15 +92,15 @@ std::unique_ptr<BinaryWriter> PosixPlatform::createWrite(std::string_view path) 
     return createPosixWriter(fileSystemPath(path), fileCalls_);
 }
 
-std::optional<std::uint64_t> PosixPlatform::freeSpace(const NativePath& path) {
+std::optional<std::uint64_t> PosixPlatform::freeSpaceNative(const NativePath& path) {
     return posixFreeSpace(path.bytes);
 }
 
-std::unique_ptr<BinaryReader> PosixPlatform::openRead(const NativePath& path) {
+std::unique_ptr<BinaryReader> PosixPlatform::openReadNative(const NativePath& path) {
     return openPosixReader(path.bytes, fileCalls_);
 }
 
-std::unique_ptr<BinaryWriter> PosixPlatform::createWrite(const NativePath& path) {
+std::unique_ptr<BinaryWriter> PosixPlatform::createWriteNative(const NativePath& path) {
     return createPosixWriter(path.bytes, fileCalls_);
 }
 

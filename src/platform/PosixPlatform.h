@@ -1,21 +1,20 @@
 #pragma once
 
-// The platform services that need no window, over POSIX, ICU and CUPS. The
-// window side (message boxes, beep, cursors, abort keys) is left to the
-// program's Qt layer and to the test double.
+// The operating-system half of the platform services over POSIX, ICU and
+// CUPS.
 
 #include <chrono>
 #include <memory>
 #include <optional>
 
 #include "base/FileCalls.h"
-#include "base/Platform.h"
+#include "base/SystemServices.h"
 
 namespace rezepta {
 
 class TextCollator;
 
-class PosixPlatform : public Platform {
+class PosixPlatform : public SystemServices {
 public:
     // Binary files are read and written through `fileCalls`.
     explicit PosixPlatform(FileCalls& fileCalls = systemFileCalls());
@@ -31,9 +30,9 @@ public:
     std::unique_ptr<BinaryReader> openRead(std::string_view path) override;
     std::unique_ptr<BinaryWriter> createWrite(std::string_view path) override;
 
-    std::optional<std::uint64_t> freeSpace(const NativePath& path) override;
-    std::unique_ptr<BinaryReader> openRead(const NativePath& path) override;
-    std::unique_ptr<BinaryWriter> createWrite(const NativePath& path) override;
+    std::optional<std::uint64_t> freeSpaceNative(const NativePath& path) override;
+    std::unique_ptr<BinaryReader> openReadNative(const NativePath& path) override;
+    std::unique_ptr<BinaryWriter> createWriteNative(const NativePath& path) override;
     bool exists(const NativePath& path) override;
     // By access(W_OK), so root may write every directory of a writable file
     // system.

@@ -19,6 +19,7 @@
 #include <array>
 #include <cstddef>
 #include <span>
+#include <string>
 #include <string_view>
 
 #include "base/FixedText.h"
@@ -67,6 +68,21 @@ inline constexpr std::array<int, kFieldCount + 2> fieldFirstLine{0, 1, 2, 3, 4, 
 // The names of the fields 1 … 6; entry 0 is empty.
 inline constexpr std::array<std::string_view, kFieldCount + 1> kFieldNames{
     "", "Bezeichnung", "Menge", "Kategorie", "Quelle", "Zutaten", "Zubereitung"};
+
+// The name of line n (1 … 10): its field's name, followed by the line's
+// number within the field when the field has several lines ("Zutaten 2").
+inline std::string lineName(int n) {
+    int f = 1;
+    while (fieldFirstLine[f + 1] <= n) {
+        ++f;
+    }
+    std::string name(kFieldNames[f]);
+    if (fieldFirstLine[f + 1] - fieldFirstLine[f] > 1) {
+        name += ' ';
+        name += decimal(static_cast<unsigned long>(n - fieldFirstLine[f] + 1));
+    }
+    return name;
+}
 
 // The most characters line n (1 … 10) holds.
 constexpr std::size_t lineCapacity(int n) {

@@ -26,7 +26,7 @@ NativePath directoryOf(const NativePath& file) {
 
 // Reads the header piece by piece and, when it passes, the whole body.
 std::optional<Configuration> readConfigurationFile(Platform& platform, const NativePath& path) {
-    std::unique_ptr<BinaryReader> in = platform.openRead(path);
+    std::unique_ptr<BinaryReader> in = platform.openReadNative(path);
     if (!in) {
         return std::nullopt;
     }
@@ -54,10 +54,10 @@ void writeConfigurationFile(Platform& platform, const NativePath& path,
     const ConfigBytes bytes = encodeConfiguration(config);
     // The user's configuration directory may not exist before the first write.
     platform.makeDirectories(directoryOf(path));
-    const std::optional<std::uint64_t> free = platform.freeSpace(path);
+    const std::optional<std::uint64_t> free = platform.freeSpaceNative(path);
     std::unique_ptr<BinaryWriter> out;
     if (free && *free >= kMinFreeSpace) {
-        out = platform.createWrite(path);
+        out = platform.createWriteNative(path);
     }
     if (!out || !out->write(bytes) || !out->commit()) {
         platform.messageBox("Konfigurationsdatei kann\rnicht geschrieben werden!",

@@ -26,6 +26,17 @@ std::string toAnsi(const QString& text) {
     return out;
 }
 
+QString spokenText(std::string_view ansi) {
+    QString text;
+    for (std::size_t i = 0; i < ansi.size(); ++i) {
+        if (ansi[i] == '&' && i + 1 < ansi.size()) {
+            ++i;
+        }
+        text.append(QChar(static_cast<char16_t>(ansiToUnicode(ansi[i]))));
+    }
+    return text.simplified();
+}
+
 bool isAnsiText(const QString& text) {
     char ignored = 0;
     for (const char32_t u : text.toUcs4()) {

@@ -14,4 +14,8 @@ std::string toAnsi(const QString& text);
 // Whether Windows-1252 can hold every character of `text`.
 bool isAnsiText(const QString& text);
 
+// A control's text as a screen reader speaks it: without the "&" that marks
+// its mnemonic ("&&" stands for "&"), runs of blanks made one.
+QString spokenText(std::string_view ansi);
+
 }  // namespace rezepta

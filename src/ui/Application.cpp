@@ -9,6 +9,8 @@
 #include <QTranslator>
 
 #include "app/StartUp.h"
+#include "base/ComposedPlatform.h"
+#include "platform/PosixPlatform.h"
 #include "resources/Resources.h"
 #include "ui/CommandRouter.h"
 #include "ui/MainWindow.h"
@@ -28,7 +30,7 @@ void setUpLookAndFeel(QApplication& app) {
     app.setApplicationName(QStringLiteral("Rezepta"));
 }
 
-int runApplication(QApplication& app) {
+int runApplication(QApplication& app, std::string_view dataFile) {
     setUpLookAndFeel(app);
     initResources();
     QTranslator qtTexts;
@@ -37,12 +39,14 @@ int runApplication(QApplication& app) {
         QApplication::installTranslator(&qtTexts);
     }
 
-    QtPlatform platform;
+    PosixPlatform system;
+    QtPlatform windowServices;
+    ComposedPlatform platform(system, windowServices);
     QtDialogs dialogs(platform);
     ManualController manual(platform);
     MainWindow window(platform, dialogs, [&manual] { manual.showManual(); });
-    runStartUp(window.workspace());
-    platform.setOwner(&window);
+    runStartUp(window.workspace(), dataFile);
+    windowServices.setOwner(&window);
     dialogs.setOwner(&window);
     window.show();
 

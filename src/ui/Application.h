@@ -5,6 +5,8 @@
 // accelerator table and runs the event loop until the user ends the program
 // through the exit dialog.
 
+#include <string_view>
+
 class QApplication;
 
 namespace rezepta {
@@ -15,6 +17,8 @@ inline constexpr int kFontPixelSize = 11;
 // Sets the style and font that every window of the program uses.
 void setUpLookAndFeel(QApplication& app);
 
-int runApplication(QApplication& app);
+// `dataFile`, when not empty, is loaded at start-up in place of the file the
+// configuration names (see runStartUp).
+int runApplication(QApplication& app, std::string_view dataFile = {});
 
 }  // namespace rezepta

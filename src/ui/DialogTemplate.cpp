@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
+#include <QStringList>
 #include <vector>
 
 #include "resources/Resources.h"
@@ -49,6 +50,16 @@ bool takesFocus(ControlKind kind) {
     return false;
 }
 
+bool isLabel(ControlKind kind) {
+    return kind == ControlKind::StaticLeft || kind == ControlKind::StaticCentred ||
+           kind == ControlKind::StaticRight;
+}
+
+// A control that holds a value and shows no text of its own.
+bool isField(ControlKind kind) {
+    return kind == ControlKind::EditLine || kind == ControlKind::ListBox;
+}
+
 // Whether the text holds an "&" that marks a letter ("&&" stands for "&").
 bool hasMnemonic(std::string_view text) {
     for (std::size_t i = 0; i + 1 < text.size(); ++i) {
@@ -60,6 +71,26 @@ bool hasMnemonic(std::string_view text) {
         }
     }
     return false;
+}
+
+// What a screen reader says for the label at `i`: its text, after the text
+// of the labels stacked right above it as lines of one sentence.
+QString spokenLabel(std::span<const ControlTemplate> controls, std::size_t i) {
+    std::size_t first = i;
+    while (first > 0) {
+        const ControlTemplate& above = controls[first - 1];
+        const ControlTemplate& below = controls[first];
+        if (!isLabel(above.kind) || above.x != below.x || above.width != below.width ||
+            above.y + above.height != below.y) {
+            break;
+        }
+        --first;
+    }
+    QStringList lines;
+    for (std::size_t j = first; j <= i; ++j) {
+        lines.append(spokenText(controls[j].text));
+    }
+    return lines.join(QLatin1Char(' '));
 }
 
 QLabel* makeStatic(const ControlTemplate& c, Qt::Alignment horizontal, QWidget* parent) {
@@ -202,9 +233,19 @@ TemplateDialog::TemplateDialog(const DialogTemplate& dialog, QWidget* owner)
 
     std::vector<QWidget*> widgets;
     std::vector<QButtonGroup*> radioGroups;
+    const ControlTemplate* lastLabel = nullptr;
     for (const ControlTemplate& c : dialog.controls) {
         QWidget* widget = makeControl(c, this);
         widget->setGeometry(pixelsOf(c.x, c.y, c.width, c.height));
+        if (takesFocus(c.kind) && !c.text.empty()) {
+            widget->setAccessibleName(spokenText(c.text));
+        } else if (isLabel(c.kind) && !c.text.empty()) {
+            lastLabel = &c;
+        } else if (isField(c.kind) && lastLabel != nullptr && !hasMnemonic(lastLabel->text)) {
+            // Named after the label before it; a label with a mnemonic names
+            // the control it leads to instead (below).
+            widget->setAccessibleName(spokenText(lastLabel->text));
+        }
         widgets.push_back(widget);
         if (c.id != kNoId) {
             controls_[c.id] = widget;
@@ -254,6 +295,10 @@ TemplateDialog::TemplateDialog(const DialogTemplate& dialog, QWidget* owner)
         }
         if (buddy == nullptr) {
             continue;
+        }
+        if (buddy->accessibleName().isEmpty()) {
+            buddy->setAccessibleName(isLabel(c.kind) ? spokenLabel(dialog.controls, i)
+                                                     : spokenText(c.text));
         }
         if (auto* label = qobject_cast<QLabel*>(widgets[i])) {
             label->setBuddy(buddy);

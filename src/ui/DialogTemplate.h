@@ -73,6 +73,10 @@ struct DialogTemplate {
 // the table that takes focus, going round to the table's start after its
 // last control; when that is a radio button, to the checked one of its group.
 //
+// For screen readers, a control with a text of its own is named by it (without
+// the mnemonic's "&"); an edit line or list box by the label whose mnemonic
+// leads to it, else by the label before it in the table.
+//
 // Enter presses the push button that has the focus, else the default push
 // button, else button 1; a disabled button ignores it. Escape, the close
 // entry and button 2 end the dialog with result 0; button 1 calls confirm().

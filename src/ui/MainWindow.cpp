@@ -157,6 +157,7 @@ void MainWindow::createControls() {
                 const int n = (c.id - 190) / 10;
                 auto* edit = new AnsiLineEdit(c.textLength - 1, this);
                 edit->setGeometry(geometry);
+                edit->setAccessibleName(toQString(lineName(n)));
                 edit->installEventFilter(this);
                 connect(edit, &QLineEdit::textEdited, this,
                         [this, n] { commands_.editLineNotified(n); });
@@ -167,6 +168,7 @@ void MainWindow::createControls() {
             case MainControlKind::Button: {
                 auto* button = new QPushButton(text, this);
                 button->setGeometry(geometry);
+                button->setAccessibleName(spokenText(c.text));
                 button->setAutoDefault(false);
                 button->setDefault(false);
                 const int id = c.id;

@@ -9,6 +9,7 @@
 #include <QPixmap>
 #include <QPushButton>
 #include <cstdlib>
+#include <vector>
 
 #include "resources/Resources.h"
 #include "ui/AnsiText.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-// The window side of the platform services over Qt: message boxes with German
+// The window half of the platform services over Qt: message boxes with German
 // buttons, the arrow and busy cursors, and the momentary state of Escape, the
 // space bar and the right mouse button, sampled from the X server at most
 // once per KeyStateSampler::kInterval. Without X11 (Wayland, offscreen) the
@@ -10,14 +10,14 @@
 #include <QPointer>
 #include <QWidget>
 
+#include "base/WindowServices.h"
 #include "platform/KeyStateSampler.h"
-#include "platform/PosixPlatform.h"
 
 struct xcb_connection_t;
 
 namespace rezepta {
 
-class QtPlatform : public PosixPlatform {
+class QtPlatform : public WindowServices {
 public:
     QtPlatform();
     ~QtPlatform() override;

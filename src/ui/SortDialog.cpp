@@ -5,10 +5,13 @@
 #include <cstddef>
 
 #include "records/SortSettings.h"
+#include "ui/AnsiText.h"
 
 namespace rezepta {
 
 namespace {
+
+constexpr int kNoFieldLabel = 562;
 
 // The grid: the button of field f for sort key k has the id 100 + 10 f + k,
 // the "kein Feld" button of key k the id 100 + k. Each column begins a radio
@@ -27,7 +30,7 @@ constexpr std::array kControls{
     ControlTemplate{121, ControlKind::RadioButton, "Feld #&2", 14, 83, 42, 9, kTextLeft},
     ControlTemplate{131, ControlKind::RadioButton, "Feld #&3", 14, 93, 42, 9, kTextLeft},
     ControlTemplate{141, ControlKind::RadioButton, "Feld #&4", 14, 103, 42, 9, kTextLeft},
-    ControlTemplate{562, ControlKind::StaticLeft, "kein Feld", 14, 114, 30, 9},
+    ControlTemplate{kNoFieldLabel, ControlKind::StaticLeft, "kein Feld", 14, 114, 30, 9},
     ControlTemplate{kNoId, ControlKind::GroupBox, "Methode", 102, 45, 57, 39},
     ControlTemplate{kNoId, ControlKind::GroupBox, "Richtung", 102, 89, 57, 39},
     ControlTemplate{kNoId, ControlKind::GroupBox, "Kriterium", 8, 45, 85, 83},
@@ -62,6 +65,30 @@ constexpr std::array kStateButtons{
 };
 static_assert(kStateButtons.size() == std::tuple_size_v<decltype(SortDialogState::buttons)>);
 
+// The text of the table's control `id`, as a screen reader speaks it.
+QString spokenTextOf(int id) {
+    for (const ControlTemplate& c : kControls) {
+        if (c.id == id) {
+            return spokenText(c.text);
+        }
+    }
+    return {};
+}
+
+// The buttons of sort keys 2 to 4 show no text: each is named for screen
+// readers by its row's field button (or the "kein Feld" label) and its key.
+void nameKeyChoices(TemplateDialog& dialog) {
+    for (const int id : kStateButtons) {
+        const int key = id % 10;
+        const int field = (id - 100) / 10;
+        if (id < 100 || id >= 200 || key == 1) {
+            continue;
+        }
+        const QString row = spokenTextOf(field == 0 ? kNoFieldLabel : 100 + 10 * field + 1);
+        dialog.control(id)->setAccessibleName(row + QStringLiteral(", %1.").arg(key));
+    }
+}
+
 }  // namespace
 
 const DialogTemplate& sortDialogTemplate() {
@@ -70,6 +97,7 @@ const DialogTemplate& sortDialogTemplate() {
 
 bool runSortDialog(QWidget* owner, SortDialogState& state) {
     TemplateDialog dialog(kSortDialog, owner);
+    nameKeyChoices(dialog);
     for (std::size_t i = 0; i < kStateButtons.size(); ++i) {
         dialog.control<QAbstractButton>(kStateButtons[i])->setChecked(state.buttons[i] != 0);
     }

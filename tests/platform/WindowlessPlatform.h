@@ -1,15 +1,17 @@
 #pragma once
 
-// The real POSIX platform with its window side refused: these tests touch
+// The real POSIX platform with its window half refused: these tests touch
 // files, memory, the collator and the printer only.
 
 #include <gtest/gtest.h>
 
+#include "base/ComposedPlatform.h"
 #include "platform/PosixPlatform.h"
 
 namespace rezepta::test {
 
-class WindowlessPlatform final : public PosixPlatform {
+// Every message box fails the running test; no key is ever down.
+class RefusingWindow final : public WindowServices {
 public:
     MessageResult messageBox(std::string_view text, std::string_view, MessageStyle) override {
         ADD_FAILURE() << "unexpected message box: " << text;
@@ -22,6 +24,15 @@ public:
 
 private:
     CursorShape cursor_ = CursorShape::Arrow;
+};
+
+class WindowlessPlatform final : public ComposedPlatform {
+public:
+    WindowlessPlatform() : ComposedPlatform(system_, window_) {}
+
+private:
+    PosixPlatform system_;
+    RefusingWindow window_;
 };
 
 }  // namespace rezepta::test

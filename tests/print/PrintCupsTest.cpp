@@ -6,6 +6,7 @@
 
 #include "PrintFixture.h"
 #include "app/Commands.h"
+#include "platform/CupsPrinter.h"
 #include "print/PrintJob.h"
 #include "support/CupsServer.h"
 
@@ -17,7 +18,7 @@ using namespace std::chrono_literals;
 // The strict double with the program's real printer: a CUPS job.
 class CupsPrinterPlatform final : public ScriptedPlatform {
 public:
-    std::unique_ptr<TextOutput> openPrinter() override { return PosixPlatform::openPrinter(); }
+    std::unique_ptr<TextOutput> openPrinter() override { return openCupsPrinter(); }
 };
 
 struct CupsWorkspace {

@@ -149,7 +149,8 @@ std::string describe(MessageStyle style) {
     return iconName(style.icon) + "/" + buttonsName(style.buttons);
 }
 
-ScriptedPlatform::ScriptedPlatform(FileCalls& fileCalls) : PosixPlatform(fileCalls) {}
+ScriptedPlatform::ScriptedPlatform(FileCalls& fileCalls)
+    : ComposedPlatform(files_, window_), posix_(fileCalls) {}
 
 ScriptedPlatform::~ScriptedPlatform() {
     verifyMessages();
@@ -168,30 +169,31 @@ void ScriptedPlatform::verifyMessages() {
     expected_.clear();
 }
 
-MessageResult ScriptedPlatform::messageBox(std::string_view text, std::string_view caption,
-                                           MessageStyle style) {
-    shown_.push_back({std::string(text), std::string(caption), style, MessageResult::Ok});
-    if (whileShown_) {
-        whileShown_();
+MessageResult ScriptedPlatform::StrictWindow::messageBox(std::string_view text,
+                                                         std::string_view caption,
+                                                         MessageStyle style) {
+    script_.shown_.push_back({std::string(text), std::string(caption), style, MessageResult::Ok});
+    if (script_.whileShown_) {
+        script_.whileShown_();
     }
-    if (expected_.empty()) {
+    if (script_.expected_.empty()) {
         ADD_FAILURE() << "unexpected message box: \"" << readable(text) << "\" ("
                       << readable(caption) << ", " << describe(style) << ")";
         return style.buttons == MessageButtons::YesNo ? MessageResult::No : MessageResult::Cancel;
     }
-    const ExpectedMessage want = expected_.front();
-    expected_.pop_front();
+    const ExpectedMessage want = script_.expected_.front();
+    script_.expected_.pop_front();
     EXPECT_EQ(readable(want.text), readable(text)) << "message text";
     EXPECT_EQ(readable(want.caption), readable(caption))
         << "caption of \"" << readable(text) << "\"";
     EXPECT_EQ(describe(want.style), describe(style)) << "style of \"" << readable(text) << "\"";
-    shown_.back().answer = want.answer;
+    script_.shown_.back().answer = want.answer;
     return want.answer;
 }
 
-void ScriptedPlatform::setCursor(CursorShape shape) {
-    cursor_ = shape;
-    cursors_.push_back(shape);
+void ScriptedPlatform::StrictWindow::setCursor(CursorShape shape) {
+    script_.cursor_ = shape;
+    script_.cursors_.push_back(shape);
 }
 
 void ScriptedPlatform::pressFromPoll(AbortKey key, int n) {
@@ -203,10 +205,10 @@ int ScriptedPlatform::polls(AbortKey key) const {
     return it == polls_.end() ? 0 : it->second;
 }
 
-bool ScriptedPlatform::isDown(AbortKey key) {
-    const int poll = ++polls_[key];
-    const auto it = pressFrom_.find(key);
-    return it != pressFrom_.end() && poll >= it->second;
+bool ScriptedPlatform::StrictWindow::isDown(AbortKey key) {
+    const int poll = ++script_.polls_[key];
+    const auto it = script_.pressFrom_.find(key);
+    return it != script_.pressFrom_.end() && poll >= it->second;
 }
 
 void ScriptedPlatform::failWriteAt(int n) {
@@ -219,14 +221,15 @@ void ScriptedPlatform::failCommitAt(int n) {
     failCommitAt_ = n;
 }
 
-std::optional<std::uint64_t> ScriptedPlatform::freeSpace(std::string_view path) {
-    freeSpacePath_ = std::string(path);
-    return freeSpace_;
+std::optional<std::uint64_t> ScriptedPlatform::ScriptedFiles::freeSpace(std::string_view path) {
+    script_.freeSpacePath_ = std::string(path);
+    return script_.freeSpace_;
 }
 
-std::optional<std::uint64_t> ScriptedPlatform::freeSpace(const NativePath& path) {
-    freeSpacePath_ = path.bytes;
-    return freeSpace_;
+std::optional<std::uint64_t> ScriptedPlatform::ScriptedFiles::freeSpaceNative(
+    const NativePath& path) {
+    script_.freeSpacePath_ = path.bytes;
+    return script_.freeSpace_;
 }
 
 std::unique_ptr<BinaryReader> ScriptedPlatform::counted(std::unique_ptr<BinaryReader> inner) {
@@ -243,40 +246,42 @@ std::unique_ptr<BinaryWriter> ScriptedPlatform::counted(std::unique_ptr<BinaryWr
     return std::make_unique<CountingWriter>(*this, std::move(inner));
 }
 
-std::unique_ptr<BinaryReader> ScriptedPlatform::openRead(std::string_view path) {
-    return counted(PosixPlatform::openRead(path));
+std::unique_ptr<BinaryReader> ScriptedPlatform::ScriptedFiles::openRead(std::string_view path) {
+    return script_.counted(SystemServicesWrapper::openRead(path));
 }
 
-std::unique_ptr<BinaryWriter> ScriptedPlatform::createWrite(std::string_view path) {
-    return counted(PosixPlatform::createWrite(path));
+std::unique_ptr<BinaryWriter> ScriptedPlatform::ScriptedFiles::createWrite(std::string_view path) {
+    return script_.counted(SystemServicesWrapper::createWrite(path));
 }
 
-std::unique_ptr<BinaryReader> ScriptedPlatform::openRead(const NativePath& path) {
-    return counted(PosixPlatform::openRead(path));
+std::unique_ptr<BinaryReader> ScriptedPlatform::ScriptedFiles::openReadNative(
+    const NativePath& path) {
+    return script_.counted(SystemServicesWrapper::openReadNative(path));
 }
 
-std::unique_ptr<BinaryWriter> ScriptedPlatform::createWrite(const NativePath& path) {
-    return counted(PosixPlatform::createWrite(path));
+std::unique_ptr<BinaryWriter> ScriptedPlatform::ScriptedFiles::createWriteNative(
+    const NativePath& path) {
+    return script_.counted(SystemServicesWrapper::createWriteNative(path));
 }
 
-bool ScriptedPlatform::isWritableDirectory(const NativePath& directory) {
-    return directoriesWritable_ ? *directoriesWritable_
-                                : PosixPlatform::isWritableDirectory(directory);
+bool ScriptedPlatform::ScriptedFiles::isWritableDirectory(const NativePath& directory) {
+    return script_.directoriesWritable_ ? *script_.directoriesWritable_
+                                        : SystemServicesWrapper::isWritableDirectory(directory);
 }
 
-std::unique_ptr<TextOutput> ScriptedPlatform::createTextFile(std::string_view path) {
-    auto inner = PosixPlatform::createTextFile(path);
+std::unique_ptr<TextOutput> ScriptedPlatform::ScriptedFiles::createTextFile(std::string_view path) {
+    auto inner = SystemServicesWrapper::createTextFile(path);
     if (!inner) {
         return nullptr;
     }
-    return std::make_unique<CountingText>(*this, std::move(inner));
+    return std::make_unique<CountingText>(script_, std::move(inner));
 }
 
-std::unique_ptr<TextOutput> ScriptedPlatform::openPrinter() {
-    if (!printerReady_) {
+std::unique_ptr<TextOutput> ScriptedPlatform::ScriptedFiles::openPrinter() {
+    if (!script_.printerReady_) {
         return nullptr;
     }
-    return std::make_unique<CountingText>(*this, nullptr);
+    return std::make_unique<CountingText>(script_, nullptr);
 }
 
 }  // namespace rezepta::test

@@ -5,7 +5,9 @@
 // unexpected box, or an expected one that never came, fails the test. It also
 // scripts the abort keys ("Escape is down from its 7th poll"), failing reads
 // and writes, free space and free heap. Files are real, below the test's
-// temporary directory; the directory tree is the real one.
+// temporary directory; the directory tree is the real one. The script lives
+// here; a strict window half and a scripted wrapper of the real files act on
+// it.
 
 #include <deque>
 #include <functional>
@@ -14,6 +16,8 @@
 #include <string>
 #include <vector>
 
+#include "base/ComposedPlatform.h"
+#include "base/SystemServicesWrapper.h"
 #include "platform/PosixPlatform.h"
 
 namespace rezepta::test {
@@ -25,7 +29,7 @@ struct ExpectedMessage {
     MessageResult answer;
 };
 
-class ScriptedPlatform : public PosixPlatform {
+class ScriptedPlatform : public ComposedPlatform {
 public:
     // Binary files go through `fileCalls`, the system's unless a test wraps them.
     explicit ScriptedPlatform(FileCalls& fileCalls = systemFileCalls());
@@ -80,26 +84,45 @@ public:
     // Cursor changes in order.
     const std::vector<CursorShape>& cursorHistory() const { return cursors_; }
 
-    MessageResult messageBox(std::string_view text, std::string_view caption,
-                             MessageStyle style) override;
-    void beep() override { ++beeps_; }
-    void setCursor(CursorShape shape) override;
-    CursorShape cursor() const override { return cursor_; }
-    bool isDown(AbortKey key) override;
-    HeapInfo freeHeap() override { return heap_; }
-    std::optional<std::uint64_t> freeSpace(std::string_view path) override;
-    NativePath programPath() override { return programPath_; }
-    std::unique_ptr<BinaryReader> openRead(std::string_view path) override;
-    std::unique_ptr<BinaryWriter> createWrite(std::string_view path) override;
-    std::optional<std::uint64_t> freeSpace(const NativePath& path) override;
-    std::unique_ptr<BinaryReader> openRead(const NativePath& path) override;
-    std::unique_ptr<BinaryWriter> createWrite(const NativePath& path) override;
-    bool isWritableDirectory(const NativePath& directory) override;
-    NativePath userConfigDirectory() override { return userConfigDirectory_; }
-    std::unique_ptr<TextOutput> createTextFile(std::string_view path) override;
-    std::unique_ptr<TextOutput> openPrinter() override;
-
 private:
+    // Message boxes as scripted, abort keys as scripted, cursor changes
+    // recorded.
+    class StrictWindow final : public WindowServices {
+    public:
+        explicit StrictWindow(ScriptedPlatform& script) : script_(script) {}
+        MessageResult messageBox(std::string_view text, std::string_view caption,
+                                 MessageStyle style) override;
+        void beep() override { ++script_.beeps_; }
+        void setCursor(CursorShape shape) override;
+        CursorShape cursor() const override { return script_.cursor_; }
+        bool isDown(AbortKey key) override;
+
+    private:
+        ScriptedPlatform& script_;
+    };
+
+    // The real files with the scripted failures, figures and printer.
+    class ScriptedFiles final : public SystemServicesWrapper {
+    public:
+        ScriptedFiles(SystemServices& target, ScriptedPlatform& script)
+            : SystemServicesWrapper(target), script_(script) {}
+        HeapInfo freeHeap() override { return script_.heap_; }
+        std::optional<std::uint64_t> freeSpace(std::string_view path) override;
+        NativePath programPath() override { return script_.programPath_; }
+        std::unique_ptr<BinaryReader> openRead(std::string_view path) override;
+        std::unique_ptr<BinaryWriter> createWrite(std::string_view path) override;
+        std::optional<std::uint64_t> freeSpaceNative(const NativePath& path) override;
+        std::unique_ptr<BinaryReader> openReadNative(const NativePath& path) override;
+        std::unique_ptr<BinaryWriter> createWriteNative(const NativePath& path) override;
+        bool isWritableDirectory(const NativePath& directory) override;
+        NativePath userConfigDirectory() override { return script_.userConfigDirectory_; }
+        std::unique_ptr<TextOutput> createTextFile(std::string_view path) override;
+        std::unique_ptr<TextOutput> openPrinter() override;
+
+    private:
+        ScriptedPlatform& script_;
+    };
+
     friend class CountingReader;
     friend class CountingWriter;
     friend class CountingText;
@@ -131,6 +154,10 @@ private:
     int beeps_ = 0;
     CursorShape cursor_ = CursorShape::Arrow;
     std::vector<CursorShape> cursors_;
+
+    PosixPlatform posix_;
+    ScriptedFiles files_{posix_, *this};
+    StrictWindow window_{*this};
 };
 
 // Describes a style for failure output ("Exclamation/Ok").

@@ -8,29 +8,40 @@
 #include <functional>
 #include <string>
 
+#include "base/ComposedPlatform.h"
 #include "platform/PosixPlatform.h"
 
 namespace rezepta::test {
 
-class BeepingPlatform : public PosixPlatform {
+class BeepingPlatform final : public ComposedPlatform {
 public:
-    int beeps() const { return beeps_; }
-    // Message boxes no dialog test expects; each one is counted here.
-    int messageBoxes() const { return messageBoxes_; }
+    BeepingPlatform() : ComposedPlatform(system_, window_) {}
 
-    MessageResult messageBox(std::string_view, std::string_view, MessageStyle) override {
-        ++messageBoxes_;
-        return MessageResult::Cancel;
-    }
-    void beep() override { ++beeps_; }
-    void setCursor(CursorShape shape) override { cursor_ = shape; }
-    CursorShape cursor() const override { return cursor_; }
-    bool isDown(AbortKey) override { return false; }
+    int beeps() const { return window_.beeps; }
+    // Message boxes no dialog test expects; each one is counted here.
+    int messageBoxes() const { return window_.messageBoxes; }
 
 private:
-    int beeps_ = 0;
-    int messageBoxes_ = 0;
-    CursorShape cursor_ = CursorShape::Arrow;
+    class CountingWindow final : public WindowServices {
+    public:
+        MessageResult messageBox(std::string_view, std::string_view, MessageStyle) override {
+            ++messageBoxes;
+            return MessageResult::Cancel;
+        }
+        void beep() override { ++beeps; }
+        void setCursor(CursorShape shape) override { cursor_ = shape; }
+        CursorShape cursor() const override { return cursor_; }
+        bool isDown(AbortKey) override { return false; }
+
+        int beeps = 0;
+        int messageBoxes = 0;
+
+    private:
+        CursorShape cursor_ = CursorShape::Arrow;
+    };
+
+    PosixPlatform system_;
+    CountingWindow window_;
 };
 
 // Runs `act` on the application's modal dialog as soon as one is shown; the

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "base/ComposedPlatform.h"
 #include "platform/PosixPlatform.h"
 #include "ui/ManualController.h"
 #include "ui/ManualLister.h"
@@ -22,18 +23,21 @@ struct ShownMessage {
     MessageStyle style;
 };
 
-// Records the message boxes and answers them from a script (OK when the
-// script is empty).
-class RecordingPlatform : public PosixPlatform {
+// Records the message boxes in `shown` and answers them from `answers` (OK
+// when it is empty).
+class RecordingWindow final : public WindowServices {
 public:
+    RecordingWindow(std::vector<ShownMessage>& shown, std::deque<MessageResult>& answers)
+        : shown_(shown), answers_(answers) {}
+
     MessageResult messageBox(std::string_view text, std::string_view caption,
                              MessageStyle style) override {
-        shown.push_back({std::string(text), std::string(caption), style});
-        if (answers.empty()) {
+        shown_.push_back({std::string(text), std::string(caption), style});
+        if (answers_.empty()) {
             return MessageResult::Ok;
         }
-        const MessageResult answer = answers.front();
-        answers.pop_front();
+        const MessageResult answer = answers_.front();
+        answers_.pop_front();
         return answer;
     }
     void beep() override {}
@@ -41,11 +45,23 @@ public:
     CursorShape cursor() const override { return shape_; }
     bool isDown(AbortKey) override { return false; }
 
+private:
+    std::vector<ShownMessage>& shown_;
+    std::deque<MessageResult>& answers_;
+    CursorShape shape_ = CursorShape::Arrow;
+};
+
+// The real files under a RecordingWindow.
+class RecordingPlatform final : public ComposedPlatform {
+public:
+    RecordingPlatform() : ComposedPlatform(system_, window_) {}
+
     std::vector<ShownMessage> shown;
     std::deque<MessageResult> answers;
 
 private:
-    CursorShape shape_ = CursorShape::Arrow;
+    PosixPlatform system_;
+    RecordingWindow window_{shown, answers};
 };
 
 const std::string kKeysText =

@@ -50,8 +50,7 @@ bool clears(const Workspace& ws, int previous, SwitchMode mode) {
 
 }  // namespace
 
-bool switchCategory(Workspace& ws, int previous, SwitchMode mode, const SaveLoaded& save,
-                    DrawContext* context) {
+bool switchCategory(Workspace& ws, int previous, SwitchMode mode, const SaveLoaded& save) {
     RecordStore& store = ws.store;
     const int current = store.currentCategory;
     // Without a previous category the loaded data is the current one's.
@@ -63,7 +62,7 @@ bool switchCategory(Workspace& ws, int previous, SwitchMode mode, const SaveLoad
 
     if (previous != current) {
         ws.platform.setCursor(CursorShape::Busy);
-        store.display().drawCategoryHighlight(previous, current, context);
+        store.display().drawCategoryHighlight(previous, current, nullptr);
     }
 
     if (clears(ws, previous, mode)) {

@@ -23,7 +23,6 @@ using SaveLoaded = std::function<bool()>;
 // as it is. Returns true only when the user chose Cancel at the save
 // question, or when the Save started from it failed; the category is then
 // back at `previous` and nothing was drawn or cleared.
-bool switchCategory(Workspace& ws, int previous, SwitchMode mode, const SaveLoaded& save,
-                    DrawContext* context = nullptr);
+bool switchCategory(Workspace& ws, int previous, SwitchMode mode, const SaveLoaded& save);
 
 }  // namespace rezepta

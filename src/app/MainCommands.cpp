@@ -152,21 +152,21 @@ bool MainCommands::runCommand(int id) {
         return true;
     }
     if (id >= 400 && id <= 450 && id % 10 == 0) {
-        switchToCategory((id - 400) / 10 + 1, nullptr);
+        switchToCategory((id - 400) / 10 + 1);
         return true;
     }
     if (id >= 600 && id <= 650 && id % 10 == 0) {
-        switchToCategory((id - 600) / 10 + 1, nullptr);
+        switchToCategory((id - 600) / 10 + 1);
         ws_.store.preselectSuffix = true;
         return runControl(100);
     }
     return false;
 }
 
-void MainCommands::switchToCategory(int n, DrawContext* context) {
+void MainCommands::switchToCategory(int n) {
     const int previous = ws_.store.currentCategory;
     ws_.store.currentCategory = static_cast<std::uint8_t>(n);
-    switchCategory(ws_, previous, SwitchMode::Interactive, saveBeforeSwitch(ws_), context);
+    switchCategory(ws_, previous, SwitchMode::Interactive, saveBeforeSwitch(ws_));
 }
 
 void MainCommands::focusField(int f) {
@@ -200,10 +200,10 @@ bool MainCommands::inSetBox(int x, int y) {
     return y >= 86 && y < 130 && x >= 12 && x < 145;
 }
 
-void MainCommands::click(int x, int y, DrawContext* context) {
+void MainCommands::click(int x, int y) {
     if (y >= kCategoryStripTop && y < kCategoryStripBottom && x >= kCategoryStripLeft) {
         if (const int n = categoryAt(x, y); n != 0) {
-            switchToCategory(n, context);
+            switchToCategory(n);
             ws_.store.fileName.assign("");
         }
     } else if (inSetBox(x, y)) {

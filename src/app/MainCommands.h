@@ -39,7 +39,7 @@ public:
     void editLineNotified(int n);
 
     // A left click, and a left double click, at a client point.
-    void click(int x, int y, DrawContext* context);
+    void click(int x, int y);
     void doubleClick(int x, int y);
 
     // Shows the exit dialog and does what the user chose; true when the
@@ -52,7 +52,7 @@ public:
     static bool inSetBox(int x, int y);
 
 private:
-    void switchToCategory(int n, DrawContext* context);
+    void switchToCategory(int n);
     void focusField(int f);
 
     Workspace& ws_;

@@ -7,8 +7,9 @@
 
 namespace rezepta {
 
-// Where a category highlight is drawn: the paint request's painter, a click's
-// painter, or (nullptr) whatever the window takes for itself.
+// Where a category highlight is drawn: the paint request's painter, or
+// (nullptr, as the category switch draws) whatever the window takes for
+// itself.
 class DrawContext;
 
 class MainDisplay {

@@ -332,7 +332,7 @@ void MainWindow::paintEvent(QPaintEvent*) {
 void MainWindow::mousePressEvent(QMouseEvent* event) {
     if (event->button() == Qt::LeftButton) {
         const QPoint at = event->position().toPoint();
-        commands_.click(at.x(), at.y(), nullptr);
+        commands_.click(at.x(), at.y());
     }
 }
 

@@ -27,13 +27,6 @@ std::string saveQuestion(std::string_view setName) {
            " zuvor abgespeichert werden?";
 }
 
-// The window's own drawing context, as far as the logic is concerned: a
-// pointer that must reach the display unchanged.
-DrawContext* contextToken() {
-    static char token;
-    return reinterpret_cast<DrawContext*>(&token);
-}
-
 // A store of category `category` with `records` records, the second current
 // when there are any, a marked display and print settings that a clearing
 // would reset.
@@ -63,11 +56,10 @@ void select(TestWorkspace& t, const std::vector<std::uint16_t>& positions) {
     s.selectionSet.setCurrent(1);
 }
 
-bool switchTo(TestWorkspace& t, int category, SwitchMode mode = SwitchMode::Interactive,
-              DrawContext* context = nullptr) {
+bool switchTo(TestWorkspace& t, int category, SwitchMode mode = SwitchMode::Interactive) {
     const int previous = t.store().currentCategory;
     t.store().currentCategory = static_cast<std::uint8_t>(category);
-    return switchCategory(t.ws, previous, mode, saveBeforeSwitch(t.ws), context);
+    return switchCategory(t.ws, previous, mode, saveBeforeSwitch(t.ws));
 }
 
 void expectDisplayUntouched(const TestWorkspace& t) {
@@ -126,7 +118,7 @@ TEST_P(UnmodifiedSwitchTest, ClearsWithoutAskingWhenDataIsLoaded) {
     t.store().modified = c.modified;
     t.store().fileName.assign("/home/koch/alt.rzm");
 
-    EXPECT_FALSE(switchTo(t, c.current, c.mode, contextToken()));
+    EXPECT_FALSE(switchTo(t, c.current, c.mode));
 
     EXPECT_EQ(t.store().currentCategory, c.current);
     EXPECT_EQ(t.store().fileName.view(), "/home/koch/alt.rzm");
@@ -136,7 +128,7 @@ TEST_P(UnmodifiedSwitchTest, ClearsWithoutAskingWhenDataIsLoaded) {
         ASSERT_EQ(t.display.highlights.size(), 1u);
         EXPECT_EQ(t.display.highlights[0].previous, c.previous);
         EXPECT_EQ(t.display.highlights[0].current, c.current);
-        EXPECT_EQ(t.display.highlights[0].context, contextToken());
+        EXPECT_EQ(t.display.highlights[0].context, nullptr);
         EXPECT_EQ(t.platform.cursorHistory(),
                   (std::vector<CursorShape>{CursorShape::Busy, CursorShape::Arrow}));
     } else {

@@ -68,15 +68,15 @@ TEST_F(MainCommandsTest, ClickOnTheSetBoxSwitchesTheSet) {
     t.addRecords(3);
     t.store().selectionSet.append(t.store().wholeSet.slot(2));
     t.store().selectionSet.setCurrent(1);
-    commands.click(12, 86, nullptr);
+    commands.click(12, 86);
     EXPECT_TRUE(t.store().selectionActive());
-    commands.click(145, 100, nullptr);
+    commands.click(145, 100);
     EXPECT_TRUE(t.store().selectionActive());
 }
 
 TEST_F(MainCommandsTest, ClickOnACategoryForgetsTheFileName) {
     t.store().fileName.assign("/tmp/menues.rzm");
-    commands.click(116, 40, nullptr);
+    commands.click(116, 40);
     EXPECT_EQ(t.store().currentCategory, 2);
     EXPECT_TRUE(t.store().fileName.empty());
 }

@@ -3,6 +3,7 @@
 #include <QKeyEvent>
 #include <array>
 
+#include "records/CommandIds.h"
 #include "resources/Resources.h"
 
 namespace rezepta {
@@ -23,7 +24,8 @@ constexpr std::array kControls{
                     15, 38, 204, 17},
     ControlTemplate{114, ControlKind::Icon, kProgramIconResource, 190, 137, 18, 18},
     ControlTemplate{115, ControlKind::Icon, kDecorativeIconResource, 27, 137, 18, 18},
-    ControlTemplate{1, ControlKind::PushButton, "ZT - find' ich gut !!!", 65, 137, 104, 18},
+    ControlTemplate{dialog::kOk, ControlKind::PushButton, "ZT - find' ich gut !!!", 65, 137, 104,
+                    18},
 };
 
 constexpr DialogTemplate kInfoBox{"INFO_BOX", "Wichtige Informationen", 41, 30, 234, 163, false,

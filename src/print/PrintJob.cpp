@@ -9,20 +9,17 @@
 #include "print/PrintChoices.h"
 #include "print/PrintLayout.h"
 #include "print/PrintOutput.h"
+#include "records/Messages.h"
 
 namespace rezepta {
 
 namespace {
 
-constexpr std::string_view kCaption =
-    "..Datens\xE4"
-    "tze drucken..";
+constexpr std::string_view kNoPrint = "Daher kein Drucken m\xF6glich!";
 constexpr std::string_view kNoField =
     "Es wurde kein Feld ausgew\xE4"
     "hlt.\rDaher kein Drucken m\xF6"
     "glich!";
-constexpr MessageStyle kNoticeStyle{MessageIcon::Information, MessageButtons::Ok};
-constexpr MessageStyle kSummaryStyle{MessageIcon::None, MessageButtons::OkCancel};
 
 // The check boxes' flags, in the order of the dialog state's arrays.
 template <typename Settings>
@@ -124,13 +121,13 @@ void confirmAndRun(Workspace& ws) {
     const std::optional<PrintLayout> layout = preparePrintLayout(s, ws.store);
     if (!layout) {
         ws.platform.setCursor(CursorShape::Arrow);
-        ws.platform.messageBox(kNoField, kCaption, kNoticeStyle);
+        ws.platform.messageBox(kNoField, kPrintCaption, kInformationStyle);
         return;
     }
     if (s.pageLines < layout->minPageLines) {
         s.pageLines = layout->minPageLines;
     }
-    if (ws.platform.messageBox(summaryText(s, *layout), kCaption, kSummaryStyle) ==
+    if (ws.platform.messageBox(summaryText(s, *layout), kPrintCaption, kPlainOkCancelStyle) ==
         MessageResult::Ok) {
         runPrintOutput(ws, *layout);
     }
@@ -142,12 +139,8 @@ void confirmAndRun(Workspace& ws) {
 void openPrintDialog(Workspace& ws) {
     const RecordSet& set = ws.store.active();
     if (set.empty()) {
-        ws.platform.messageBox("In der " + std::string(ws.store.activeSetName()) +
-                                   " sind\rkeine Datens\xE4"
-                                   "tze vorhanden.\r"
-                                   "Daher kein Drucken m\xF6"
-                                   "glich!",
-                               kCaption, kNoticeStyle);
+        ws.platform.messageBox(emptySetText(ws.store.activeSetName(), kNoPrint), kPrintCaption,
+                               kInformationStyle);
         return;
     }
     PrintSettings& s = ws.print;

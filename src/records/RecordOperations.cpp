@@ -3,18 +3,11 @@
 #include <string>
 #include <string_view>
 
+#include "records/Messages.h"
+
 namespace rezepta {
 
 namespace {
-
-struct Notice {
-    std::string_view text;
-    std::string_view caption;
-    MessageStyle style;
-};
-
-constexpr MessageStyle kInformation{MessageIcon::Information, MessageButtons::Ok};
-constexpr MessageStyle kExclamation{MessageIcon::Exclamation, MessageButtons::Ok};
 
 constexpr std::string_view kNewRecordCaption = "..neuen Datensatz aufnehmen..";
 constexpr std::string_view kSelectCaption = "..Datensatz selektieren..";
@@ -27,36 +20,32 @@ constexpr std::string_view kCapacityAfter =
     ") erreicht.\rKeine weiteren Eingaben m\xF6"
     "glich!";
 
-constexpr Notice kNoNewRecordInSelection{
+constexpr Message kNoNewRecordInSelection{
     "In die Selektionsmenge kann kein\rneuer Datensatz aufgenommen werden!", kNewRecordCaption,
-    kInformation};
-constexpr Notice kNoMemoryForNewRecord{
-    "Nicht gen\xFC"
-    "gend Speicher verf\xFC"
-    "gbar!",
-    kNewRecordCaption, kExclamation};
-constexpr Notice kNothingToDelete{
+    kInformationStyle};
+constexpr Message kNoMemoryForNewRecord{kOutOfMemoryText, kNewRecordCaption, kExclamationStyle};
+constexpr Message kNothingToDelete{
     "Im Datenbestand sind keine\rDatens\xE4"
     "tze vorhanden.\rDaher kein L\xF6"
     "schen m\xF6"
     "glich!",
     "..Datensatz l\xF6"
     "schen..",
-    kInformation};
-constexpr Notice kNoDirectSelectionInSelection{
+    kInformationStyle};
+constexpr Message kNoDirectSelectionInSelection{
     "Direktes Selektieren von ein-\rzelnen Datens\xE4"
     "tzen ist in der\rSelektionsmenge nicht "
     "m\xF6"
     "glich!",
-    kSelectCaption, kInformation};
-constexpr Notice kSelectionFull{
+    kSelectCaption, kInformationStyle};
+constexpr Message kSelectionFull{
     "Sie haben die Obergrenze an\rDatens\xE4"
     "tzen erreicht. Kein\rweiteres Selektieren m\xF6"
     "glich!",
-    kSelectCaption, kInformation};
+    kSelectCaption, kInformationStyle};
 
-void tell(RecordStore& store, const Notice& notice) {
-    store.platform().messageBox(notice.text, notice.caption, notice.style);
+void tell(RecordStore& store, const Message& message) {
+    show(store.platform(), message);
 }
 
 // Moves the active set's position to `p` and shows the record there. Callers
@@ -126,7 +115,7 @@ bool newRecord(RecordStore& store) {
     if (whole.full()) {
         const std::string text =
             std::string(kCapacityBefore) + decimal(kSetCapacity) + std::string(kCapacityAfter);
-        store.platform().messageBox(text, kNewRecordCaption, kInformation);
+        store.platform().messageBox(text, kNewRecordCaption, kInformationStyle);
         return false;
     }
     const std::uint16_t slot = whole.count() + 1;
@@ -153,11 +142,10 @@ void deleteRecord(RecordStore& store) {
                                  std::string(store.activeSetName()) +
                                  " wirklich l\xF6"
                                  "schen?";
-    const MessageResult answer =
-        store.platform().messageBox(question,
-                                    "..aktuellen Datensatz l\xF6"
-                                    "schen..",
-                                    {MessageIcon::Question, MessageButtons::YesNo});
+    const MessageResult answer = store.platform().messageBox(question,
+                                                             "..aktuellen Datensatz l\xF6"
+                                                             "schen..",
+                                                             kQuestionYesNoStyle);
     if (answer != MessageResult::Yes) {
         return;
     }

@@ -17,9 +17,7 @@ namespace {
 
 constexpr std::string_view kNoPrint = "Daher kein Drucken m\xF6glich!";
 constexpr std::string_view kNoField =
-    "Es wurde kein Feld ausgew\xE4"
-    "hlt.\rDaher kein Drucken m\xF6"
-    "glich!";
+    "Es wurde kein Feld ausgew\xE4hlt.\rDaher kein Drucken m\xF6glich!";
 
 // The check boxes' flags, in the order of the dialog state's arrays.
 template <typename Settings>
@@ -95,17 +93,12 @@ std::string summaryText(const PrintSettings& s, const PrintLayout& layout) {
         const unsigned w = layout.lineWidth;
         text += "Breite einer Druckzeile:  " + decimal(w) + " Zeichen  (mit Rand " +
                 decimal(s.leftMargin + w) + ")\r";
-        text +=
-            "H\xF6"
-            "he einer Druckseite:   " +
-            decimal(s.pageLines) + " Zeilen  (mit Rand " +
-            decimal(s.topMargin + s.pageLines + s.bottomMargin) + ")\r";
+        text += "H\xF6he einer Druckseite:   " + decimal(s.pageLines) + " Zeilen  (mit Rand " +
+                decimal(s.topMargin + s.pageLines + s.bottomMargin) + ")\r";
     }
-    text +=
-        "Anzahl der Datens\xE4"
-        "tze:  " +
-        decimal(layout.recordCount) + "  (von " + decimal(s.firstRecord) + " bis " +
-        decimal(s.lastRecord) + ")\r\r" + "Abbruch mit SPACE oder der RECHTEN Maustaste";
+    text += "Anzahl der Datens\xE4tze:  " + decimal(layout.recordCount) + "  (von " +
+            decimal(s.firstRecord) + " bis " + decimal(s.lastRecord) + ")\r\r" +
+            "Abbruch mit SPACE oder der RECHTEN Maustaste";
     return text;
 }
 

@@ -22,10 +22,8 @@ bool offerToSave(Workspace& ws, std::uint8_t owner) {
     const std::string question = "Soll der aktuelle Datenbestand in der\r" +
                                  std::string(store.activeSetName()) +
                                  " zuvor abgespeichert werden?";
-    const MessageResult answer = ws.platform.messageBox(question,
-                                                        "..gesamten Datenbestand l\xF6"
-                                                        "schen..",
-                                                        kStopYesNoCancelStyle);
+    const MessageResult answer = ws.platform.messageBox(
+        question, "..gesamten Datenbestand l\xF6schen..", kStopYesNoCancelStyle);
     if (answer == MessageResult::Cancel) {
         return false;
     }

@@ -13,35 +13,21 @@ constexpr std::string_view kNewRecordCaption = "..neuen Datensatz aufnehmen..";
 constexpr std::string_view kSelectCaption = "..Datensatz selektieren..";
 
 // The capacity message of a new record, around the capacity in decimal.
-constexpr std::string_view kCapacityBefore =
-    "Sie haben die Obergrenze an\rDatens\xE4"
-    "tzen (";
-constexpr std::string_view kCapacityAfter =
-    ") erreicht.\rKeine weiteren Eingaben m\xF6"
-    "glich!";
+constexpr std::string_view kCapacityBefore = "Sie haben die Obergrenze an\rDatens\xE4tzen (";
+constexpr std::string_view kCapacityAfter = ") erreicht.\rKeine weiteren Eingaben m\xF6glich!";
 
 constexpr Message kNoNewRecordInSelection{
     "In die Selektionsmenge kann kein\rneuer Datensatz aufgenommen werden!", kNewRecordCaption,
     kInformationStyle};
 constexpr Message kNoMemoryForNewRecord{kOutOfMemoryText, kNewRecordCaption, kExclamationStyle};
 constexpr Message kNothingToDelete{
-    "Im Datenbestand sind keine\rDatens\xE4"
-    "tze vorhanden.\rDaher kein L\xF6"
-    "schen m\xF6"
-    "glich!",
-    "..Datensatz l\xF6"
-    "schen..",
-    kInformationStyle};
+    "Im Datenbestand sind keine\rDatens\xE4tze vorhanden.\rDaher kein L\xF6schen m\xF6glich!",
+    "..Datensatz l\xF6schen..", kInformationStyle};
 constexpr Message kNoDirectSelectionInSelection{
-    "Direktes Selektieren von ein-\rzelnen Datens\xE4"
-    "tzen ist in der\rSelektionsmenge nicht "
-    "m\xF6"
-    "glich!",
+    "Direktes Selektieren von ein-\rzelnen Datens\xE4tzen ist in der\rSelektionsmenge nicht m\xF6glich!",
     kSelectCaption, kInformationStyle};
 constexpr Message kSelectionFull{
-    "Sie haben die Obergrenze an\rDatens\xE4"
-    "tzen erreicht. Kein\rweiteres Selektieren m\xF6"
-    "glich!",
+    "Sie haben die Obergrenze an\rDatens\xE4tzen erreicht. Kein\rweiteres Selektieren m\xF6glich!",
     kSelectCaption, kInformationStyle};
 
 void tell(RecordStore& store, const Message& message) {
@@ -139,13 +125,9 @@ void deleteRecord(RecordStore& store) {
         return;
     }
     const std::string question = "Wollen Sie den aktuellen Datensatz\rin der " +
-                                 std::string(store.activeSetName()) +
-                                 " wirklich l\xF6"
-                                 "schen?";
-    const MessageResult answer = store.platform().messageBox(question,
-                                                             "..aktuellen Datensatz l\xF6"
-                                                             "schen..",
-                                                             kQuestionYesNoStyle);
+                                 std::string(store.activeSetName()) + " wirklich l\xF6schen?";
+    const MessageResult answer = store.platform().messageBox(
+        question, "..aktuellen Datensatz l\xF6schen..", kQuestionYesNoStyle);
     if (answer != MessageResult::Yes) {
         return;
     }

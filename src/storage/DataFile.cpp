@@ -25,33 +25,25 @@ constexpr Message kConfiguredFileMissing{
     "Die in der Konfigurationsdatei\rangegebene Datei existiert nicht!", kIoErrorCaption,
     kExclamationStyle};
 constexpr Message kAppendQuestion{
-    "Sollen die zu ladenden Daten an den\rbestehenden Datenbestand angeh\xE4"
-    "ngt werden?",
+    "Sollen die zu ladenden Daten an den\rbestehenden Datenbestand angeh\xE4ngt werden?",
     kLoadCaption, kQuestionYesNoCancelStyle};
 constexpr Message kLoadReadError{"Beim Laden der Datei ist\rein Fehler aufgetreten!",
                                  kIoErrorCaption, kExclamationStyle};
-constexpr Message kLoadAborted{"Manueller Abbruch des Ladevorgangs!",
-                               "..Datens\xE4"
-                               "tze laden..",
+constexpr Message kLoadAborted{"Manueller Abbruch des Ladevorgangs!", "..Datens\xE4tze laden..",
                                kInformationStyle};
 constexpr Message kLoadOutOfMemory{kOutOfMemoryText, "..Daten laden..", kExclamationStyle};
 constexpr Message kNothingToSave{
-    "Im Datenbestand sind keine\rDatens\xE4"
-    "tze vorhanden.\rDaher kein Speichern m\xF6"
-    "glich!",
+    "Im Datenbestand sind keine\rDatens\xE4tze vorhanden.\rDaher kein Speichern m\xF6glich!",
     kSaveCaption, kInformationStyle};
 constexpr Message kKeepNameQuestion{
-    "Soll der bisherige Dateiname f\xFC"
-    "r die zu\rspeichernde Datei beibehalten werden?",
+    "Soll der bisherige Dateiname f\xFCr die zu\rspeichernde Datei beibehalten werden?",
     kSaveCaption, kQuestionYesNoCancelStyle};
 constexpr Message kCannotWrite{"Angegebene Datei kann\rnicht geschrieben werden!", kIoErrorCaption,
                                kExclamationStyle};
 constexpr Message kWriteError{"Beim Speichern der Datei\rist ein Fehler aufgetreten!",
                               kIoErrorCaption, kExclamationStyle};
 constexpr Message kSaveAborted{"Manueller Abbruch des Schreibvorgangs!",
-                               "..Datens\xE4"
-                               "tze speichern..",
-                               kInformationStyle};
+                               "..Datens\xE4tze speichern..", kInformationStyle};
 
 constexpr std::string_view kWrongFormat =
     "Angegebene Datei weist nicht\rkorrektes 'rz*_1.00 Format' auf!";

@@ -17,9 +17,8 @@ constexpr std::array kControls{
                     27, 79, 12},
     ControlTemplate{101, ControlKind::Icon, kProgramIconResource, 7, 22, 17, 17},
     ControlTemplate{102, ControlKind::StaticCentred,
-                    "Haben Sie denn \xFC"
-                    "berhaupt schon Ihre MENUEKARTEI aktualisiert?",
-                    22, 6, 114, 18},
+                    "Haben Sie denn \374berhaupt schon Ihre MENUEKARTEI aktualisiert?", 22, 6, 114,
+                    18},
 };
 
 constexpr DialogTemplate kExitDialog{"ENDE_BOX", "Programm beenden", 90, 91, 140, 71,

@@ -21,10 +21,10 @@ struct ScrollStep {
 constexpr std::array<ScrollStep, 6> kScrollSteps{{
     {command::kLineUp, StepKind::By, -1},
     {command::kLineDown, StepKind::By, +1},
-    {command::kTenBack, StepKind::By, -ManualScroll::kPageStep},
-    {command::kTenForward, StepKind::By, +ManualScroll::kPageStep},
-    {command::kFirstRecord, StepKind::To, 0},
-    {command::kLastRecord, StepKind::To, ManualScroll::kLastTopRow},
+    {control::kTenBack, StepKind::By, -ManualScroll::kPageStep},
+    {control::kTenForward, StepKind::By, +ManualScroll::kPageStep},
+    {control::kFirstRecord, StepKind::To, 0},
+    {control::kLastRecord, StepKind::To, ManualScroll::kLastTopRow},
 }};
 
 }  // namespace

@@ -7,12 +7,20 @@
 
 namespace rezepta {
 
-// The place (1 … count) of `id` in the ids first, first + 10, …, or 0 when
-// it is none of them.
-constexpr int placeInSeries(int id, int first, int count) {
-    return id >= first && id < first + 10 * count && (id - first) % 10 == 0 ? (id - first) / 10 + 1
-                                                                            : 0;
-}
+// Ids that number things 1 … count in steps of 10 from `first`.
+struct IdSeries {
+    int first;
+    int count;
+
+    // The id of thing n. REQUIRES: 1 <= n <= count.
+    constexpr int operator()(int n) const { return first + 10 * (n - 1); }
+    // The number of the thing whose id is `id`, or 0 when `id` is none of them.
+    constexpr int numberOf(int id) const {
+        return id >= first && id < first + 10 * count && (id - first) % 10 == 0
+                   ? (id - first) / 10 + 1
+                   : 0;
+    }
+};
 
 // The main window's buttons and edit lines.
 namespace control {
@@ -32,18 +40,12 @@ inline constexpr int kNewRecord = 360;
 inline constexpr int kDeleteRecord = 370;
 inline constexpr int kSearch = 380;
 inline constexpr int kSort = 390;
-
 // The edit line of record line n (1 … 10).
-constexpr int editLine(int n) {
-    return 190 + 10 * n;
-}
-// The record line of an edit line's id, or 0 when `id` is no edit line's.
-constexpr int lineOfEditLine(int id) {
-    return placeInSeries(id, editLine(1), 10);
-}
+inline constexpr IdSeries kEditLine{200, 10};
 }  // namespace control
 
-// The commands of the accelerator table "SHORTCUTS".
+// The commands of the accelerator table "SHORTCUTS" that are not simply the
+// id of the button they stand for.
 namespace command {
 inline constexpr int kUndoLine = 5;
 inline constexpr int kFetchPrevious = 6;
@@ -55,53 +57,20 @@ inline constexpr int kConfirmAndNew = 15;
 inline constexpr int kEscape = 27;
 // The system menu's information entry; it has no key.
 inline constexpr int kInfoMenu = 50;
-
-inline constexpr int kLoad = control::kLoad;
-inline constexpr int kSave = control::kSave;
-inline constexpr int kPrint = control::kPrint;
-inline constexpr int kManual = control::kManual;
-inline constexpr int kInfo = control::kInfo;
-inline constexpr int kEnd = control::kEnd;
-
-// Up and Down: a line up or down, a record at the first or last line.
+// Up and Down move a line; they share the ids of the record buttons, which
+// they run at the first and the last line.
 inline constexpr int kLineUp = control::kPreviousRecord;
 inline constexpr int kLineDown = control::kNextRecord;
-// Shift+Up and Shift+Down: a record back or forward.
+// Shift+Up and Shift+Down: the record buttons, whatever line has the focus.
 inline constexpr int kPreviousRecord = 305;
 inline constexpr int kNextRecord = 315;
-inline constexpr int kTenBack = control::kTenBack;
-inline constexpr int kTenForward = control::kTenForward;
-inline constexpr int kFirstRecord = control::kFirstRecord;
-inline constexpr int kLastRecord = control::kLastRecord;
-inline constexpr int kDeleteRecord = control::kDeleteRecord;
 inline constexpr int kSelectDirectly = 375;
-inline constexpr int kSearch = control::kSearch;
-inline constexpr int kSort = control::kSort;
-
-// Alt+1 … Alt+6: the focus to field f (1 … 6).
-constexpr int focusField(int f) {
-    return 190 + 10 * f;
-}
-// F1 … F6: the switch to category n (1 … 6).
-constexpr int switchCategory(int n) {
-    return 390 + 10 * n;
-}
+// Alt+1 … Alt+6: the focus to field f.
+inline constexpr IdSeries kFocusField{200, 6};
+// F1 … F6: the switch to category n.
+inline constexpr IdSeries kSwitchCategory{400, 6};
 // Shift+F1 … Shift+F6: the switch to category n, then Load.
-constexpr int loadCategory(int n) {
-    return 590 + 10 * n;
-}
-
-// The field of a focus command, the category of a switch or load command,
-// or 0 when `id` is none of them.
-constexpr int fieldOfFocusCommand(int id) {
-    return placeInSeries(id, focusField(1), 6);
-}
-constexpr int categoryOfSwitchCommand(int id) {
-    return placeInSeries(id, switchCategory(1), 6);
-}
-constexpr int categoryOfLoadCommand(int id) {
-    return placeInSeries(id, loadCategory(1), 6);
-}
+inline constexpr IdSeries kLoadCategory{600, 6};
 }  // namespace command
 
 // The buttons every dialog has: Enter confirms, Escape cancels.
@@ -129,10 +98,8 @@ inline constexpr int kCaseSensitive = 510;
 inline constexpr int kWholeWords = 520;
 inline constexpr int kFromStart = 530;
 inline constexpr int kFromCurrent = 540;
-// The check box of field f (1 … 6).
-constexpr int field(int f) {
-    return 190 + 10 * f;
-}
+// The check box of field f.
+inline constexpr IdSeries kField{200, 6};
 }  // namespace searchDialog
 
 namespace sortDialog {
@@ -172,10 +139,8 @@ inline constexpr int kFieldNames = 290;
 inline constexpr int kLineNumbers = 300;
 inline constexpr int kPageNumbers = 310;
 inline constexpr int kSingleSheet = 320;
-// The check box of field f (1 … 6).
-constexpr int field(int f) {
-    return 190 + 10 * f;
-}
+// The check box of field f.
+inline constexpr IdSeries kField{200, 6};
 }  // namespace printDialog
 
 }  // namespace rezepta

@@ -83,7 +83,7 @@ bool MainCommands::runControl(int id) {
         default:
             break;
     }
-    if (const int n = control::lineOfEditLine(id); n != 0) {
+    if (const int n = control::kEditLine.numberOf(id); n != 0) {
         editLineNotified(n);
         return true;
     }
@@ -132,32 +132,32 @@ bool MainCommands::runCommand(int id) {
         case command::kSelectDirectly:
             selectDirectly(ws_.store);
             return true;
-        case command::kLoad:
-        case command::kSave:
-        case command::kPrint:
-        case command::kManual:
-        case command::kInfo:
-        case command::kEnd:
-        case command::kTenBack:
-        case command::kTenForward:
-        case command::kFirstRecord:
-        case command::kLastRecord:
-        case command::kDeleteRecord:
-        case command::kSearch:
-        case command::kSort:
+        case control::kLoad:
+        case control::kSave:
+        case control::kPrint:
+        case control::kManual:
+        case control::kInfo:
+        case control::kEnd:
+        case control::kTenBack:
+        case control::kTenForward:
+        case control::kFirstRecord:
+        case control::kLastRecord:
+        case control::kDeleteRecord:
+        case control::kSearch:
+        case control::kSort:
             return runControl(id);
         default:
             break;
     }
-    if (const int f = command::fieldOfFocusCommand(id); f != 0) {
+    if (const int f = command::kFocusField.numberOf(id); f != 0) {
         focusField(f);
         return true;
     }
-    if (const int n = command::categoryOfSwitchCommand(id); n != 0) {
+    if (const int n = command::kSwitchCategory.numberOf(id); n != 0) {
         switchToCategory(n, nullptr);
         return true;
     }
-    if (const int n = command::categoryOfLoadCommand(id); n != 0) {
+    if (const int n = command::kLoadCategory.numberOf(id); n != 0) {
         switchToCategory(n, nullptr);
         ws_.store.preselectSuffix = true;
         return runControl(control::kLoad);

@@ -75,16 +75,16 @@ const std::array<MainControl, 40> kMainControls{{
     {0, kStatic, "Zutaten", kRight, 39, 206, 90, 16, 0},
     {0, kStatic, "<6>", kLeft, 13, 259, 25, 16, 0},
     {0, kStatic, "Zubereitung", kRight, 39, 259, 90, 16, 0},
-    {control::editLine(1), kEdit, "", kLeft, 138, 144, 220, 25, 70},
-    {control::editLine(2), kEdit, "", kLeft, 455, 144, 70, 25, 25},
-    {control::editLine(3), kEdit, "", kLeft, 138, 173, 167, 25, 40},
-    {control::editLine(4), kEdit, "", kLeft, 400, 173, 125, 25, 35},
-    {control::editLine(5), kEdit, "", kLeft, 138, 202, 387, 25, 120},
-    {control::editLine(6), kEdit, "", kLeft, 138, 226, 387, 25, 120},
-    {control::editLine(7), kEdit, "", kLeft, 138, 255, 387, 25, 120},
-    {control::editLine(8), kEdit, "", kLeft, 138, 279, 387, 25, 120},
-    {control::editLine(9), kEdit, "", kLeft, 138, 303, 387, 25, 120},
-    {control::editLine(10), kEdit, "", kLeft, 138, 327, 387, 25, 120},
+    {control::kEditLine(1), kEdit, "", kLeft, 138, 144, 220, 25, 70},
+    {control::kEditLine(2), kEdit, "", kLeft, 455, 144, 70, 25, 25},
+    {control::kEditLine(3), kEdit, "", kLeft, 138, 173, 167, 25, 40},
+    {control::kEditLine(4), kEdit, "", kLeft, 400, 173, 125, 25, 35},
+    {control::kEditLine(5), kEdit, "", kLeft, 138, 202, 387, 25, 120},
+    {control::kEditLine(6), kEdit, "", kLeft, 138, 226, 387, 25, 120},
+    {control::kEditLine(7), kEdit, "", kLeft, 138, 255, 387, 25, 120},
+    {control::kEditLine(8), kEdit, "", kLeft, 138, 279, 387, 25, 120},
+    {control::kEditLine(9), kEdit, "", kLeft, 138, 303, 387, 25, 120},
+    {control::kEditLine(10), kEdit, "", kLeft, 138, 327, 387, 25, 120},
     {control::kLoad, kButton, "&Laden", kCentre, 540, 143, 85, 30, 0},
     {control::kSave, kButton, "S&peichern", kCentre, 540, 179, 85, 30, 0},
     {control::kPrint, kButton, "&Drucken", kCentre, 540, 215, 85, 30, 0},
@@ -148,7 +148,7 @@ void MainWindow::createControls() {
                 break;
             }
             case MainControlKind::Edit: {
-                const int n = control::lineOfEditLine(c.id);
+                const int n = control::kEditLine.numberOf(c.id);
                 auto* edit = new AnsiLineEdit(c.textLength - 1, this);
                 edit->setGeometry(geometry);
                 edit->installEventFilter(this);

@@ -10,6 +10,7 @@
 #include "print/PrintLayout.h"
 #include "print/PrintOutput.h"
 #include "records/Messages.h"
+#include "records/RecordOperations.h"
 
 namespace rezepta {
 
@@ -130,12 +131,10 @@ void confirmAndRun(Workspace& ws) {
 }  // namespace
 
 void openPrintDialog(Workspace& ws) {
-    const RecordSet& set = ws.store.active();
-    if (set.empty()) {
-        ws.platform.messageBox(emptySetText(ws.store.activeSetName(), kNoPrint), kPrintCaption,
-                               kInformationStyle);
+    if (refuseOnEmptySet(ws.store, kPrintCaption, kNoPrint)) {
         return;
     }
+    const RecordSet& set = ws.store.active();
     PrintSettings& s = ws.print;
     if (s.lastRecord == 0) {
         s.lastRecord = set.count();

@@ -39,13 +39,6 @@ inline constexpr std::string_view kOutOfMemoryText = "Nicht gen\xFCgend Speicher
 inline constexpr std::string_view kPrintCaption = "..Datens\xE4tze drucken..";
 inline constexpr std::string_view kSortCaption = "..Datens\xE4tze sortieren..";
 
-// The answer to a command on an empty active set named `setName`:
-// `consequence` ("Daher kein Suchen m\xF6glich!") follows on a line of its own.
-inline std::string emptySetText(std::string_view setName, std::string_view consequence) {
-    return "In der " + std::string(setName) + " sind\rkeine Datens\xE4tze vorhanden.\r" +
-           std::string(consequence);
-}
-
 // The notice that a set has reached its `capacity` of records, followed by
 // `consequence` on a line of its own.
 inline std::string capacityReachedText(unsigned long capacity, std::string_view consequence) {

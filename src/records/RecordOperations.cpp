@@ -30,6 +30,12 @@ constexpr Message kSelectionFull{
     "Sie haben die Obergrenze an\rDatens\xE4tzen erreicht. Kein\rweiteres Selektieren m\xF6glich!",
     kSelectCaption, kInformationStyle};
 
+// The answer to a command on an empty active set.
+std::string emptySetText(std::string_view setName, std::string_view consequence) {
+    return "In der " + std::string(setName) + " sind\rkeine Datens\xE4tze vorhanden.\r" +
+           std::string(consequence);
+}
+
 void tell(RecordStore& store, const Message& message) {
     show(store.platform(), message);
 }
@@ -185,6 +191,15 @@ void switchSet(RecordStore& store) {
     store.activeSet = store.selectionActive() ? ActiveSet::Whole : ActiveSet::Selection;
     store.showCurrentRecord();
     store.updateSetName();
+}
+
+bool refuseOnEmptySet(RecordStore& store, std::string_view caption, std::string_view consequence) {
+    if (!store.active().empty()) {
+        return false;
+    }
+    store.platform().messageBox(emptySetText(store.activeSetName(), consequence), caption,
+                                kInformationStyle);
+    return true;
 }
 
 }  // namespace rezepta

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "records/Messages.h"
+#include "records/RecordOperations.h"
 #include "search/AbortPoll.h"
 #include "search/SearchMatcher.h"
 
@@ -120,10 +121,7 @@ void runSearch(Workspace& ws, const SearchMatcher& matcher) {
 }  // namespace
 
 void searchCommand(Workspace& ws) {
-    RecordStore& store = ws.store;
-    if (store.active().empty()) {
-        ws.platform.messageBox(emptySetText(store.activeSetName(), kNoSearch), kCaption,
-                               kInformationStyle);
+    if (refuseOnEmptySet(ws.store, kCaption, kNoSearch)) {
         return;
     }
     const SearchSettings before = ws.search;

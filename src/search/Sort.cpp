@@ -6,6 +6,7 @@
 #include <tuple>
 
 #include "records/Messages.h"
+#include "records/RecordOperations.h"
 #include "search/RecordSorter.h"
 
 namespace rezepta {
@@ -66,9 +67,7 @@ SortDialogState buildSortDialogState(const SortSettings& settings) {
 
 void sortCommand(Workspace& ws) {
     RecordStore& store = ws.store;
-    if (store.active().empty()) {
-        ws.platform.messageBox(emptySetText(store.activeSetName(), kNoSort), kSortCaption,
-                               kInformationStyle);
+    if (refuseOnEmptySet(store, kSortCaption, kNoSort)) {
         return;
     }
     const SortDialogState before = ws.sortDialog;

@@ -45,6 +45,10 @@ QPoint toQPoint(PixelPoint p) {
     return {p.x, p.y};
 }
 
+QRect toQRect(const PixelRect& r) {
+    return {r.left, r.top, r.right - r.left, r.bottom - r.top};
+}
+
 void frame(QPainter& p, const PixelRect& r) {
     frame(p, r.left, r.top, r.right, r.bottom);
 }
@@ -258,21 +262,19 @@ void MainWindow::drawCategoryHighlight(int previous, int current, DrawContext* c
         frame(p, b + 9, 9, kCategoryColumn * previous + 5, 75);
     }
     const int a = kCategoryColumn * (current - 1);
-    const int e = kCategoryColumn * current;
+    const int columnEnd = kCategoryColumn * current;
     for (const auto& [k, pen] : {std::pair<int, const QPen*>{2, &darkGreyPen_},
                                  std::pair<int, const QPen*>{3, &lightGreyPen_}}) {
         p.setPen(*pen);
-        frame(p, a + 13 - k, 13 - k, e + k, 70 + k);
-        frame(p, a + 5 + k, 5 + k, e + 8 - k, 78 - k);
+        frame(p, a + 13 - k, 13 - k, columnEnd + k, 70 + k);
+        frame(p, a + 5 + k, 5 + k, columnEnd + 8 - k, 78 - k);
     }
     p.setPen(whitePen_);
-    frame(p, a + 9, 9, e + 4, 74);
+    frame(p, a + 9, 9, columnEnd + 4, 74);
     p.setPen(blackPen_);
-    frame(p, a + 6, 6, e + 7, 77);
+    frame(p, a + 6, 6, columnEnd + 7, 77);
 
-    p.fillRect(QRect(kTitleArea.left, kTitleArea.top, kTitleArea.right - kTitleArea.left,
-                     kTitleArea.bottom - kTitleArea.top),
-               Qt::white);
+    p.fillRect(toQRect(kTitleArea), Qt::white);
     const QImage& title = titles_[current];
     const int left = kTitleCentre - title.width() / 2;
     const int right = left + title.width();

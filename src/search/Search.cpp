@@ -3,6 +3,8 @@
 #include <string>
 
 #include "platform/AbortPoll.h"
+#include "records/Messages.h"
+#include "records/RecordOperations.h"
 #include "search/SearchMatcher.h"
 
 namespace rezepta {
@@ -12,23 +14,15 @@ namespace {
 constexpr std::string_view kCaption = "..Datens\xE4tze suchen..";
 constexpr std::string_view kCapacityCaption = "..neuen Datensatz selektieren..";
 
-constexpr std::string_view kEmptySetBefore = "In der ";
-constexpr std::string_view kEmptySetAfter =
-    " sind\r"
-    "keine Datens\xE4tze vorhanden.\r"
-    "Daher kein Suchen m\xF6glich!";
+constexpr std::string_view kNoSearch = "Daher kein Suchen m\xF6glich!";
 constexpr std::string_view kNoField =
-    "Es wurde kein Feld ausgew\xE4hlt.\r"
-    "Daher kein Suchen m\xF6glich!";
+    "Es wurde kein Feld ausgew\xE4hlt.\rDaher kein Suchen m\xF6glich!";
 constexpr std::string_view kAppendQuestion =
     "Sollen ggf. gefundene Datens\xE4tze\r"
     "an das Ende der bestehenden\r"
     "Selektionsmenge angeh\xE4ngt werden?";
 constexpr std::string_view kAborted = "Manueller Abbruch des Suchvorgangs!";
-constexpr std::string_view kCapacityBefore = "Sie haben die Obergrenze an \rDatens\xE4tzen (";
-constexpr std::string_view kCapacityAfter =
-    ") erreicht.\r"
-    "Keine weiteren Selektionen m\xF6glich!";
+constexpr std::string_view kNoMoreSelections = "Keine weiteren Selektionen m\xF6glich!";
 constexpr std::string_view kNothingFound = "Keinen Datensatz mit den\rangegebenen Daten gefunden.";
 constexpr std::string_view kKeepQuestion =
     "Keinen Datensatz mit den\r"
@@ -36,9 +30,6 @@ constexpr std::string_view kKeepQuestion =
     "\r"
     "Soll die Selektionsmenge\r"
     "trotzdem erhalten bleiben?";
-
-constexpr MessageStyle kInformation{MessageIcon::Information, MessageButtons::Ok};
-constexpr MessageStyle kQuestion{MessageIcon::Question, MessageButtons::YesNo};
 
 // The stored search text in lower case, within its slot (a damaged slot
 // without a NUL is folded over its whole length and stays without one).
@@ -56,7 +47,8 @@ RecordSet startingResult(Workspace& ws) {
     const RecordStore& store = ws.store;
     const RecordSet& selection = store.selectionSet;
     if (!store.selectionActive() && !selection.empty() && !selection.full() &&
-        ws.platform.messageBox(kAppendQuestion, kCaption, kQuestion) == MessageResult::Yes) {
+        ws.platform.messageBox(kAppendQuestion, kCaption, kQuestionYesNoStyle) ==
+            MessageResult::Yes) {
         return selection;
     }
     return RecordSet{};
@@ -69,7 +61,7 @@ bool scan(Workspace& ws, const SearchMatcher& matcher, std::uint16_t start, Reco
     const RecordSet& set = ws.store.active();
     for (std::uint16_t i = start; i <= set.count() && !result.full(); ++i) {
         if (abortRequested(ws.platform, AbortKey::Escape)) {
-            ws.platform.messageBox(kAborted, kCaption, kInformation);
+            ws.platform.messageBox(kAborted, kCaption, kInformationStyle);
             return false;
         }
         if (i == start && ws.search.caseSensitive == 0) {
@@ -94,10 +86,11 @@ void showSelection(RecordStore& store, const RecordSet& result) {
 void reportNothingFound(Workspace& ws) {
     RecordStore& store = ws.store;
     if (store.selectionSet.empty()) {
-        ws.platform.messageBox(kNothingFound, kCaption, kInformation);
+        ws.platform.messageBox(kNothingFound, kCaption, kInformationStyle);
         return;
     }
-    if (ws.platform.messageBox(kKeepQuestion, kCaption, kQuestion) == MessageResult::Yes) {
+    if (ws.platform.messageBox(kKeepQuestion, kCaption, kQuestionYesNoStyle) ==
+        MessageResult::Yes) {
         return;
     }
     store.selectionSet.clear();
@@ -115,9 +108,8 @@ void runSearch(Workspace& ws, const SearchMatcher& matcher) {
         return;
     }
     if (result.full()) {
-        ws.platform.messageBox(
-            std::string(kCapacityBefore) + decimal(kSetCapacity) + std::string(kCapacityAfter),
-            kCapacityCaption, kInformation);
+        ws.platform.messageBox(capacityReachedText(kSetCapacity, kNoMoreSelections),
+                               kCapacityCaption, kInformationStyle);
     }
     if (!result.empty()) {
         showSelection(store, result);
@@ -129,11 +121,7 @@ void runSearch(Workspace& ws, const SearchMatcher& matcher) {
 }  // namespace
 
 void searchCommand(Workspace& ws) {
-    RecordStore& store = ws.store;
-    if (store.active().empty()) {
-        ws.platform.messageBox(std::string(kEmptySetBefore) + std::string(store.activeSetName()) +
-                                   std::string(kEmptySetAfter),
-                               kCaption, kInformation);
+    if (refuseOnEmptySet(ws.store, kCaption, kNoSearch)) {
         return;
     }
     const SearchSettings before = ws.search;
@@ -146,7 +134,7 @@ void searchCommand(Workspace& ws) {
     }
     const SearchMatcher matcher(ws.search);
     if (matcher.fieldCount() == 0) {
-        ws.platform.messageBox(kNoField, kCaption, kInformation);
+        ws.platform.messageBox(kNoField, kCaption, kInformationStyle);
         return;
     }
     ws.platform.setCursor(CursorShape::Busy);

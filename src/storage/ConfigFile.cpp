@@ -6,6 +6,7 @@
 #include <span>
 
 #include "records/Category.h"
+#include "records/Messages.h"
 #include "storage/ConfigCodec.h"
 #include "storage/DataFile.h"
 
@@ -110,8 +111,7 @@ void writeConfiguration(Workspace& ws) {
     }
     if (!out || !out->write(bytes) || !out->commit()) {
         ws.platform.messageBox("Konfigurationsdatei kann\rnicht geschrieben werden!",
-                               "..Einstellungen sichern..",
-                               {MessageIcon::Exclamation, MessageButtons::Ok});
+                               "..Einstellungen sichern..", kExclamationStyle);
     }
 }
 

@@ -16,6 +16,7 @@
 #include <memory>
 
 #include "records/MainDisplay.h"
+#include "records/MainGeometry.h"
 #include "records/Workspace.h"
 #include "ui/MainCommands.h"
 
@@ -46,9 +47,6 @@ struct MainControl {
 };
 
 extern const std::array<MainControl, 40> kMainControls;
-
-inline constexpr int kClientWidth = 638;
-inline constexpr int kClientHeight = 458;
 
 class MainWindow : public QWidget, public MainDisplay, public WindowActions {
 public:

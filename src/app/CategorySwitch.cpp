@@ -3,6 +3,8 @@
 #include <string>
 
 #include "records/Category.h"
+#include "records/Messages.h"
+#include "storage/DataFile.h"
 
 namespace rezepta {
 
@@ -20,11 +22,8 @@ bool offerToSave(Workspace& ws, std::uint8_t owner, const SaveLoaded& save) {
     const std::string question = "Soll der aktuelle Datenbestand in der\r" +
                                  std::string(store.activeSetName()) +
                                  " zuvor abgespeichert werden?";
-    const MessageResult answer =
-        ws.platform.messageBox(question,
-                               "..gesamten Datenbestand l\xF6"
-                               "schen..",
-                               {MessageIcon::Stop, MessageButtons::YesNoCancel});
+    const MessageResult answer = ws.platform.messageBox(
+        question, "..gesamten Datenbestand l\xF6schen..", kStopYesNoCancelStyle);
     if (answer == MessageResult::Cancel) {
         return false;
     }

@@ -43,7 +43,7 @@ PrintJob printJobOf(Workspace& ws) {
 }
 
 void searchCommand(Workspace& ws) {
-    if (!canSearch(ws.platform, ws.store)) {
+    if (!canSearch(ws.store)) {
         return;
     }
     const SearchSettings before = ws.search;
@@ -55,7 +55,7 @@ void searchCommand(Workspace& ws) {
 }
 
 void sortCommand(Workspace& ws) {
-    if (!canSort(ws.platform, ws.store)) {
+    if (!canSort(ws.store)) {
         return;
     }
     const SortDialogState before = ws.sortDialog;

@@ -3,18 +3,17 @@
 #include "app/CategorySwitch.h"
 #include "app/Commands.h"
 #include "records/Category.h"
+#include "records/CommandIds.h"
+#include "records/MainGeometry.h"
 #include "records/RecordOperations.h"
 
 namespace rezepta {
 
 namespace {
 
-constexpr int kFirstEditLineId = 200;  // edit line n has the id 190 + 10 n
-constexpr int kCategoryStripTop = 10;
-constexpr int kCategoryStripBottom = 70;
-constexpr int kCategoryStripLeft = 12;
-constexpr int kCategoryColumn = 104;
-constexpr int kCategoryPictureWidth = 93;
+bool inCategoryBand(int x, int y) {
+    return y >= kCategoryBandTop && y < kCategoryBandBottom && x >= kCategoryBandLeft;
+}
 
 // The edit line of the first line of fields 1 … 6.
 constexpr std::array<int, kFieldCount + 1> kFieldFirstLine{0, 1, 2, 3, 4, 5, 7};
@@ -27,61 +26,61 @@ MainCommands::MainCommands(Workspace& ws, WindowActions& window)
 bool MainCommands::runControl(int id) {
     RecordStore& store = ws_.store;
     switch (id) {
-        case 100:
+        case control::kLoad:
             loadCommand(ws_);
             return true;
-        case 110:
+        case control::kSave:
             saveCommand(ws_);
             return true;
-        case 120:
+        case control::kPrint:
             printCommand(ws_);
             return true;
-        case 130:
+        case control::kManual:
             window_.openManual();
             return true;
-        case 140:
+        case control::kInfo:
             ws_.dialogs.runInfoBox();
             return true;
-        case 150:
+        case control::kEnd:
             if (exitCheck()) {
                 window_.quit();
             }
             return true;
-        case 300:
+        case control::kPreviousRecord:
             previousRecord(store);
             return true;
-        case 310:
+        case control::kNextRecord:
             nextRecord(store);
             return true;
-        case 320:
+        case control::kTenBack:
             tenRecordsBack(store);
             return true;
-        case 330:
+        case control::kTenForward:
             tenRecordsForward(store);
             return true;
-        case 340:
+        case control::kFirstRecord:
             firstRecord(store);
             return true;
-        case 350:
+        case control::kLastRecord:
             lastRecord(store);
             return true;
-        case 360:
+        case control::kNewRecord:
             newRecord(store);
             return true;
-        case 370:
+        case control::kDeleteRecord:
             deleteRecord(store);
             return true;
-        case 380:
+        case control::kSearch:
             searchCommand(ws_);
             return true;
-        case 390:
+        case control::kSort:
             sortCommand(ws_);
             return true;
         default:
             break;
     }
-    if (id >= kFirstEditLineId && id < kFirstEditLineId + 10 * kLineCount && id % 10 == 0) {
-        editLineNotified((id - 190) / 10);
+    if (const int n = control::kEditLine.numberOf(id); n != 0) {
+        editLineNotified(n);
         return true;
     }
     return false;
@@ -89,76 +88,75 @@ bool MainCommands::runControl(int id) {
 
 bool MainCommands::runCommand(int id) {
     switch (id) {
-        case 5:
+        case command::kUndoLine:
             editing_.undo();
             return true;
-        case 6:
+        case command::kFetchPrevious:
             editing_.fetchPrevious();
             return true;
-        case 7:
+        case command::kFetchNext:
             editing_.fetchNext();
             return true;
-        case 9:
+        case command::kSwitchSet:
             switchSet(ws_.store);
             return true;
-        case 13:
+        case command::kEnter:
             editing_.enter();
             return true;
-        case 14:
+        case command::kPreviousLine:
             editing_.previousLine();
             return true;
-        case 15:
+        case command::kConfirmAndNew:
             editing_.confirmAndNew();
             return true;
-        case 27:
+        case command::kEscape:
             editing_.escape();
             return true;
-        case 50:
+        case command::kInfoMenu:
             ws_.dialogs.runInfoBox();
             return true;
-        case 100:
-        case 110:
-        case 120:
-        case 130:
-        case 140:
-        case 150:
-            return runControl(id);
-        case 300:
+        case command::kLineUp:
             editing_.up();
             return true;
-        case 310:
+        case command::kLineDown:
             editing_.down();
             return true;
-        case 305:
-            return runControl(300);
-        case 315:
-            return runControl(310);
-        case 320:
-        case 330:
-        case 340:
-        case 350:
-        case 370:
-        case 380:
-        case 390:
-            return runControl(id);
-        case 375:
+        case command::kPreviousRecord:
+            return runControl(control::kPreviousRecord);
+        case command::kNextRecord:
+            return runControl(control::kNextRecord);
+        case command::kSelectDirectly:
             selectDirectly(ws_.store);
             return true;
+        case control::kLoad:
+        case control::kSave:
+        case control::kPrint:
+        case control::kManual:
+        case control::kInfo:
+        case control::kEnd:
+        case control::kTenBack:
+        case control::kTenForward:
+        case control::kFirstRecord:
+        case control::kLastRecord:
+        case control::kDeleteRecord:
+        case control::kSearch:
+        case control::kSort:
+            return runControl(id);
         default:
             break;
     }
-    if (id >= 200 && id <= 250 && id % 10 == 0) {
-        focusField((id - 200) / 10 + 1);
+    if (const int f = command::kFocusField.numberOf(id); f != 0) {
+        focusField(f);
         return true;
     }
-    if (id >= 400 && id <= 450 && id % 10 == 0) {
-        switchToCategory((id - 400) / 10 + 1);
+    if (const int n = command::kSwitchCategory.numberOf(id); n != 0) {
+        switchToCategory(n);
         return true;
     }
-    if (id >= 600 && id <= 650 && id % 10 == 0) {
-        switchToCategory((id - 600) / 10 + 1);
+    if (const int n = command::kLoadCategory.numberOf(id); n != 0) {
+        switchToCategory(n);
         ws_.store.preselectSuffix = true;
-        return runControl(100);
+        return runControl(control::kLoad);
     }
     return false;
 }
@@ -187,27 +185,27 @@ void MainCommands::editLineNotified(int n) {
 }
 
 int MainCommands::categoryAt(int x, int y) {
-    if (y < kCategoryStripTop || y >= kCategoryStripBottom || x < kCategoryStripLeft) {
+    if (!inCategoryBand(x, y)) {
         return 0;
     }
-    const unsigned offset = static_cast<unsigned>(x - kCategoryStripLeft);
+    const unsigned offset = static_cast<unsigned>(x - kCategoryBandLeft);
     const unsigned n = offset / kCategoryColumn + 1;
     const unsigned r = offset % kCategoryColumn;
     return r < kCategoryPictureWidth && n <= kCategoryCount ? static_cast<int>(n) : 0;
 }
 
 bool MainCommands::inSetBox(int x, int y) {
-    return y >= 86 && y < 130 && x >= 12 && x < 145;
+    return kSetBox.contains(x, y);
 }
 
 void MainCommands::click(int x, int y) {
-    if (y >= kCategoryStripTop && y < kCategoryStripBottom && x >= kCategoryStripLeft) {
+    if (inCategoryBand(x, y)) {
         if (const int n = categoryAt(x, y); n != 0) {
             switchToCategory(n);
             ws_.store.fileName.assign("");
         }
     } else if (inSetBox(x, y)) {
-        runCommand(9);
+        runCommand(command::kSwitchSet);
     }
 }
 
@@ -215,7 +213,7 @@ void MainCommands::doubleClick(int x, int y) {
     if (const int n = categoryAt(x, y); n != 0) {
         ws_.store.currentCategory = static_cast<std::uint8_t>(n);
         ws_.store.preselectSuffix = true;
-        runControl(100);
+        runControl(control::kLoad);
     }
 }
 

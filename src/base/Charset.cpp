@@ -161,6 +161,17 @@ void appendUtf8(std::string& out, char32_t u) {
     }
 }
 
+// The UTF-8 form of `text`, each byte decoded through `table`; no byte takes
+// more than three UTF-8 bytes.
+std::string toUtf8(std::string_view text, const std::array<char32_t, 256>& table) {
+    std::string out;
+    out.reserve(text.size() * 3);
+    for (char c : text) {
+        appendUtf8(out, table[index(c)]);
+    }
+    return out;
+}
+
 }  // namespace
 
 char ansiToOem(char c) {
@@ -204,21 +215,11 @@ bool unicodeToAnsi(char32_t codePoint, char& out) {
 }
 
 std::string ansiToUtf8(std::string_view ansi) {
-    std::string out;
-    out.reserve(ansi.size() * 2);
-    for (char c : ansi) {
-        appendUtf8(out, ansiToUnicode(c));
-    }
-    return out;
+    return toUtf8(ansi, tables().ansiToUnicode);
 }
 
 std::string oemToUtf8(std::string_view oem) {
-    std::string out;
-    out.reserve(oem.size() * 3);
-    for (char c : oem) {
-        appendUtf8(out, oemToUnicode(c));
-    }
-    return out;
+    return toUtf8(oem, tables().oemToUnicode);
 }
 
 bool utf8ToAnsi(std::string_view utf8, std::string& ansi) {

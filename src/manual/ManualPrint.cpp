@@ -6,6 +6,7 @@
 
 #include "base/Charset.h"
 #include "manual/ManualText.h"
+#include "records/Messages.h"
 
 namespace rezepta {
 
@@ -14,9 +15,6 @@ namespace {
 constexpr std::string_view kHeading = "Anleitung zu Rezepta Version 1.2 von Kulinor (ZT 3/92)";
 constexpr std::string_view kIndent = "   ";
 constexpr std::string_view kLineEnd = "\r\n";
-
-constexpr MessageStyle kReadyStyle{MessageIcon::Exclamation, MessageButtons::OkCancel};
-constexpr MessageStyle kErrorStyle{MessageIcon::Exclamation, MessageButtons::Ok};
 
 // Writes one indented line; false once the printer has reported an error.
 bool printLine(TextOutput& printer, std::string_view oemText) {
@@ -48,14 +46,14 @@ bool printAll(TextOutput& printer) {
 
 void printManual(Platform& platform) {
     if (platform.messageBox("Bitte machen Sie Ihren Drucker bereit!", "..Anleitung drucken..",
-                            kReadyStyle) == MessageResult::Cancel) {
+                            kExclamationOkCancelStyle) == MessageResult::Cancel) {
         return;
     }
     std::unique_ptr<TextOutput> printer = platform.openPrinter();
     if (!printer) {
         platform.beep();
         platform.messageBox("EIN- / AUSGABE - FEHLER\r\rDrucker ist nicht bereit !",
-                            "Fehlermeldung !", kErrorStyle);
+                            "Fehlermeldung !", kExclamationStyle);
         return;
     }
     platform.setCursor(CursorShape::Busy);
@@ -65,8 +63,7 @@ void printManual(Platform& platform) {
     const bool handedOver = printer->close();
     platform.setCursor(CursorShape::Arrow);
     if (!written || !handedOver) {
-        platform.messageBox("Fehler bei der Ausgabe auf den Drucker!", "Ein-/Ausgabe-Fehler",
-                            kErrorStyle);
+        platform.messageBox(kPrinterErrorText, kIoErrorCaption, kExclamationStyle);
     }
 }
 

@@ -4,6 +4,7 @@
 #include <array>
 
 #include "base/FixedText.h"
+#include "records/CommandIds.h"
 
 namespace rezepta {
 
@@ -18,12 +19,12 @@ struct ScrollStep {
 };
 
 constexpr std::array<ScrollStep, 6> kScrollSteps{{
-    {300, StepKind::By, -1},
-    {310, StepKind::By, +1},
-    {320, StepKind::By, -ManualScroll::kPageStep},
-    {330, StepKind::By, +ManualScroll::kPageStep},
-    {340, StepKind::To, 0},
-    {350, StepKind::To, ManualScroll::kLastTopRow},
+    {command::kLineUp, StepKind::By, -1},
+    {command::kLineDown, StepKind::By, +1},
+    {control::kTenBack, StepKind::By, -ManualScroll::kPageStep},
+    {control::kTenForward, StepKind::By, +ManualScroll::kPageStep},
+    {control::kFirstRecord, StepKind::To, 0},
+    {control::kLastRecord, StepKind::To, ManualScroll::kLastTopRow},
 }};
 
 }  // namespace

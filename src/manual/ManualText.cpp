@@ -16,11 +16,9 @@ constexpr std::string_view kRule =
 constexpr std::array<std::string_view, kManualRowCount> kRowTexts = {
     // Opening remarks, from row 0
     kBlank,
-    "Zun\xE4"
-    "chst einmal das Wichtigste in K\xFCrze - n\xE4here Erl\xE4uterungen folgen...",
+    "Zun\344chst einmal das Wichtigste in K\xFCrze - n\xE4here Erl\xE4uterungen folgen...",
     kBlank,
-    "(Alt-Unterstrich gilt wie unter Windows \xFC"
-    "blich - S=Shift, A=Alt, C=Ctrl)",
+    "(Alt-Unterstrich gilt wie unter Windows \374blich - S=Shift, A=Alt, C=Ctrl)",
     kBlank,
     kBlank,
     // Keys and buttons of the main window, from row 6
@@ -30,11 +28,9 @@ constexpr std::array<std::string_view, kManualRowCount> kRowTexts = {
     " S-F1..6 = Rubrikdatei laden                          linker Doppelklick",
     " A-1..6  = Feld direkt anw\xE4hlen                       linker Mausklick",
     kBlank,
-    " UP      = ein Datensatz zur\xFC"
-    "ck                            <---",
+    " UP      = ein Datensatz zur\374ck                            <---",
     " DOWN    = ein Datensatz weiter                            --->",
-    " PGUP    = 10 Datens\xE4tze zur\xFC"
-    "ck                            <<--",
+    " PGUP    = 10 Datens\xE4tze zur\374ck                            <<--",
     " PGDOWN  = 10 Datens\xE4tze weiter                            -->>",
     " A-HOME  = erster Datensatz                                [...",
     " A-END   = letzter Datensatz                               ...]",
@@ -53,15 +49,12 @@ constexpr std::array<std::string_view, kManualRowCount> kRowTexts = {
     "Eingabe-Felder",
     "~~~~~~~~~~~~~~",
     " ENTER   = Eingabe best\xE4tigen & Zeile weiter",
-    " S-ENTER = eine Zeile zur\xFC"
-    "ck",
+    " S-ENTER = eine Zeile zur\374ck",
     " C-ENTER = Eingabe best\xE4tigen & neuen Datensatz aufnehmen",
     kBlank,
-    " UP      = Zeile & ggf. Datensatz zur\xFC"
-    "ck",
+    " UP      = Zeile & ggf. Datensatz zur\374ck",
     " DOWN    = Zeile & ggf. Datensatz weiter",
-    " S-UP    = ein Datensatz zur\xFC"
-    "ck",
+    " S-UP    = ein Datensatz zur\374ck",
     " S-DOWN  = ein Datensatz weiter",
     kBlank,
     " C-UP    = Feldinhalt des vorherigen Datensatzes anzeigen",
@@ -70,8 +63,7 @@ constexpr std::array<std::string_view, kManualRowCount> kRowTexts = {
     " S-LEFT  = Textbereich selektieren",
     " S-RIGHT = Textbereich selektieren",
     " C-LEFT  = ein Wort weiter",
-    " C-RIGHT = ein Wort zur\xFC"
-    "ck",
+    " C-RIGHT = ein Wort zur\374ck",
     kBlank,
     " HOME    = Cursor an Zeilenanfang",
     " END     = Cursor an Zeilenende",
@@ -82,19 +74,16 @@ constexpr std::array<std::string_view, kManualRowCount> kRowTexts = {
     " C-DEL   = Textzeile ab Cursorposition l\xF6schen",
     kBlank,
     " ESCAPE  = Eingabe-Feld verlassen & Feld-Inhalt aktualisieren",
-    " C-U     = Undo/R\xFC"
-    "ckg\xE4ngig (falls m\xF6glich)",
+    " C-U     = Undo/R\374ckg\xE4ngig (falls m\xF6glich)",
     kBlank,
     // Keys of the dialogs, from row 59
     kBlank,
     "Dialog-Fenster",
     "~~~~~~~~~~~~~~",
-    " TAB     = n\xE4"
-    "chstes Dialog-Element anw\xE4hlen",
+    " TAB     = n\344chstes Dialog-Element anw\xE4hlen",
     " S-TAB   = vorheriges Dialog-Element anw\xE4hlen",
     " ESCAPE  = Dialog-Fenster verlassen <Abbrechen>",
-    " ENTER   = Eingabe best\xE4tigen & Dialog-Fenster schlie\xDF"
-    "en <Ok>",
+    " ENTER   = Eingabe best\xE4tigen & Dialog-Fenster schlie\337en <Ok>",
     kBlank,
     // Technical data, from row 67
     kBlank,
@@ -107,8 +96,7 @@ constexpr std::array<std::string_view, kManualRowCount> kRowTexts = {
     " Datenbestand:      bis zu 250 Datens\xE4tze je Rubrik, 900 Bytes pro Satz",
     " Datendateien:      eine Datei *.rz? je Rubrik (26 Bytes Kopf + S\xE4tze)",
     " Einstellungen:     Rezepta.ini im Verzeichnis der Programmdatei",
-    " Drucker:           Standarddrucker des Systems (\xFC"
-    "ber CUPS)",
+    " Drucker:           Standarddrucker des Systems (\374ber CUPS)",
     " Export:            ASCII-Datei (*.asc, DOS-Zeichensatz CP850) oder",
     "                    ANSI-Datei (*.ans, Windows-Zeichensatz 1252)",
     kBlank,
@@ -119,8 +107,7 @@ constexpr std::array<std::string_view, kManualRowCount> kRowTexts = {
     "          ini = Initialisierung (Einstellungen)",
     "  Datei-    m = Men\xFCs & Tellergerichte    a = Aufl\xE4ufe & Pfannengerichte",
     " Suffixe:   s = Suppen & Eint\xF6pfe         d = Desserts & Salate",
-    "  (rz*)     k = Kuchen & Geb\xE4"
-    "ck           g = Getr\xE4nke & Cocktails",
+    "  (rz*)     k = Kuchen & Geb\344ck           g = Getr\xE4nke & Cocktails",
     kBlank,
     kBlank,
     " ALLE ANGABEN SIND OHNE GEW\xC4HR F\xDCR FOLGENDE VERSIONEN DIESES PROGRAMMES",
@@ -138,8 +125,7 @@ constexpr std::array<std::string_view, kManualRowCount> kRowTexts = {
     kBlank,
     " Vor dem Wechsel der Rubrik fragt das Programm, ob ge\xE4nderte Daten",
     " zuvor gesichert werden sollen. Ein Doppelklick auf ein Rubrikbild",
-    " (wie auch S-F1..6) \xF6"
-    "ffnet danach gleich den Dialog zum Laden einer",
+    " (wie auch S-F1..6) \366ffnet danach gleich den Dialog zum Laden einer",
     " Datei dieser Rubrik. Laden, Speichern, Suchen und Sortieren bricht",
     " ESCAPE ab, den Ausdruck die Leertaste; die rechte Maustaste bricht",
     " jeden dieser Vorg\xE4nge ab.",
@@ -151,8 +137,7 @@ constexpr std::array<std::string_view, kManualRowCount> kRowTexts = {
     "~~~~~~~~~~~~~~~~~~~~~~~~",
     " Such-Eingabefeld:  Zu suchenden Ausdruck oder Teilausdruck ohne Joker-",
     "                    zeichen oder \xE4hnliches eingeben",
-    " Gro\xDF-/Kleinschr.:  Selektion erfolgt nur bei genau \xFC"
-    "bereinstimmender",
+    " Gro\xDF-/Kleinschr.:  Selektion erfolgt nur bei genau \374bereinstimmender",
     "                    Gro\xDF-/Kleinschreibung",
     " Nur ganze W\xF6rter:  Test auf Trennzeichen vor und nach dem Suchausdruck",
     kBlank,
@@ -168,14 +153,12 @@ constexpr std::array<std::string_view, kManualRowCount> kRowTexts = {
     kBlank,
     "Sortieren [ABC]",
     "~~~~~~~~~~~~~~~",
-    " Gro\xDF-/Kleinschr.:  Gro\xDF"
-    "buchstaben werden vor Kleinbuchstaben einsortiert",
+    " Gro\xDF-/Kleinschr.:  Gro\337buchstaben werden vor Kleinbuchstaben einsortiert",
     " Lexikografisch:    Sortierung erfolgt abh\xE4ngig von der eingestellten",
     "                    Sprache (z.B. werden deutsche Umlaute erkannt)",
     " Kriterium:  Auswahl der Sortierfelder und -reihenfolge (bis zu 4-fach)",
     " Quicksort:  Im Mittel das wohl schnellste interne Sortierverfahren,",
-    "             schlechtes Verhalten im \"worst case\", gro\xDF"
-    "e Stackbelastung",
+    "             schlechtes Verhalten im \"worst case\", gro\337e Stackbelastung",
     " Heapsort:   Bei steigender Datenmenge effizienter als Quicksort, ohne",
     "             dessen Nachteile zu haben",
     // Printing, from row 139
@@ -183,18 +166,15 @@ constexpr std::array<std::string_view, kManualRowCount> kRowTexts = {
     kBlank,
     "Drucken",
     "~~~~~~~",
-    " Titelzeile:  Standard\xFC"
-    "berschriften f\xFCr die einzelnen Rubrikarten werden",
-    "              automatisch gesetzt und k\xF6nnen anschlie\xDF"
-    "end editiert werden",
+    " Titelzeile:  Standard\374berschriften f\xFCr die einzelnen Rubrikarten werden",
+    "              automatisch gesetzt und k\xF6nnen anschlie\337end editiert werden",
     "              (bis zu 80 Zeichen), falls der Text vollkommen gel\xF6scht",
     "              wird, erfolgt beim Ausdruck kein Setzen einer Titelzeile",
     " Layout:  Alle Angaben erfolgen in Zeilen bzw. Zeichen, die L\xE4nge einer",
     "          Druckseite setzt sich aus oberem und unterem Rand sowie der",
     "          Zeilenanzahl zusammen (fehlerhafte Eingaben werden korrigiert)",
     " Format:  Listendruck - Felder als Spalten nebeneinander",
-    "          Formular    - Felder als Zeilen \xFC"
-    "bereinander",
+    "          Formular    - Felder als Zeilen \374bereinander",
     "          Etiketten   - wie Formular, jedoch ohne alle Optionen",
     "          Serienbrief - Word-Serienbrief-Format (Feld1;...;Feld6)",
     kBlank,
@@ -210,8 +190,7 @@ constexpr std::array<std::string_view, kManualRowCount> kRowTexts = {
     "~~~~~~~~~~~~~~~~~~~~~",
     " Diese Option, die einem beim Verlassen des Programmes angeboten wird,",
     " erlaubt es, (fast) alle aktuellen Einstellungen, die man am Programm",
-    " vorgenommen hat, f\xFCr die n\xE4"
-    "chste Sitzung automatisch zu sichern.",
+    " vorgenommen hat, f\xFCr die n\344chste Sitzung automatisch zu sichern.",
     " Sie stehen in der Datei Rezepta.ini im Verzeichnis des Programmes.",
     // Closing words, from row 168
     kBlank,

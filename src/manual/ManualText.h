@@ -17,15 +17,12 @@ std::string_view manualRow(int index);
 // The message box that lists the lister's keys when the lister opens.
 inline constexpr std::string_view kManualKeysCaption = "..Tastenbelegung..";
 inline constexpr std::string_view kManualKeysText =
-    "<ESC>         Lister schlie\xDF"
-    "en\r"
+    "<ESC>         Lister schlie\337en\r"
     "<A-HOME>   Textanfang\r"
     "<A-END>      Textende\r"
-    "<PGUP>       Seite zur\xFC"
-    "ck\r"
+    "<PGUP>       Seite zur\374ck\r"
     "<PGDN>       Seite weiter\r"
-    "<UP>            Zeile zur\xFC"
-    "ck\r"
+    "<UP>            Zeile zur\374ck\r"
     "<DOWN>      Zeile weiter\r"
     "<TAB>          Anleitung drucken";
 

@@ -9,20 +9,16 @@
 #include "print/PrintChoices.h"
 #include "print/PrintLayout.h"
 #include "print/PrintOutput.h"
+#include "records/Messages.h"
+#include "records/RecordOperations.h"
 
 namespace rezepta {
 
 namespace {
 
-constexpr std::string_view kCaption =
-    "..Datens\xE4"
-    "tze drucken..";
+constexpr std::string_view kNoPrint = "Daher kein Drucken m\xF6glich!";
 constexpr std::string_view kNoField =
-    "Es wurde kein Feld ausgew\xE4"
-    "hlt.\rDaher kein Drucken m\xF6"
-    "glich!";
-constexpr MessageStyle kNoticeStyle{MessageIcon::Information, MessageButtons::Ok};
-constexpr MessageStyle kSummaryStyle{MessageIcon::None, MessageButtons::OkCancel};
+    "Es wurde kein Feld ausgew\xE4hlt.\rDaher kein Drucken m\xF6glich!";
 
 // The check boxes' flags, in the order of the dialog state's arrays.
 template <typename Settings>
@@ -98,17 +94,12 @@ std::string summaryText(const PrintSettings& s, const PrintLayout& layout) {
         const unsigned w = layout.lineWidth;
         text += "Breite einer Druckzeile:  " + decimal(w) + " Zeichen  (mit Rand " +
                 decimal(s.leftMargin + w) + ")\r";
-        text +=
-            "H\xF6"
-            "he einer Druckseite:   " +
-            decimal(s.pageLines) + " Zeilen  (mit Rand " +
-            decimal(s.topMargin + s.pageLines + s.bottomMargin) + ")\r";
+        text += "H\xF6he einer Druckseite:   " + decimal(s.pageLines) + " Zeilen  (mit Rand " +
+                decimal(s.topMargin + s.pageLines + s.bottomMargin) + ")\r";
     }
-    text +=
-        "Anzahl der Datens\xE4"
-        "tze:  " +
-        decimal(layout.recordCount) + "  (von " + decimal(s.firstRecord) + " bis " +
-        decimal(s.lastRecord) + ")\r\r" + "Abbruch mit SPACE oder der RECHTEN Maustaste";
+    text += "Anzahl der Datens\xE4tze:  " + decimal(layout.recordCount) + "  (von " +
+            decimal(s.firstRecord) + " bis " + decimal(s.lastRecord) + ")\r\r" +
+            "Abbruch mit SPACE oder der RECHTEN Maustaste";
     return text;
 }
 
@@ -124,13 +115,13 @@ void confirmAndRun(const PrintJob& job) {
     const std::optional<PrintLayout> layout = preparePrintLayout(s, job.store);
     if (!layout) {
         job.platform.setCursor(CursorShape::Arrow);
-        job.platform.messageBox(kNoField, kCaption, kNoticeStyle);
+        job.platform.messageBox(kNoField, kPrintCaption, kInformationStyle);
         return;
     }
     if (s.pageLines < layout->minPageLines) {
         s.pageLines = layout->minPageLines;
     }
-    if (job.platform.messageBox(summaryText(s, *layout), kCaption, kSummaryStyle) ==
+    if (job.platform.messageBox(summaryText(s, *layout), kPrintCaption, kPlainOkCancelStyle) ==
         MessageResult::Ok) {
         runPrintOutput(job, *layout);
     }
@@ -140,16 +131,10 @@ void confirmAndRun(const PrintJob& job) {
 }  // namespace
 
 bool preparePrintDialog(const PrintJob& job) {
-    const RecordSet& set = job.store.active();
-    if (set.empty()) {
-        job.platform.messageBox("In der " + std::string(job.store.activeSetName()) +
-                                    " sind\rkeine Datens\xE4"
-                                    "tze vorhanden.\r"
-                                    "Daher kein Drucken m\xF6"
-                                    "glich!",
-                                kCaption, kNoticeStyle);
+    if (refuseOnEmptySet(job.store, kPrintCaption, kNoPrint)) {
         return false;
     }
+    const RecordSet& set = job.store.active();
     PrintSettings& s = job.print;
     if (s.lastRecord == 0) {
         s.lastRecord = set.count();

@@ -7,22 +7,14 @@
 
 #include "base/AbortPoll.h"
 #include "print/PrintText.h"
+#include "records/Messages.h"
 
 namespace rezepta {
 
 namespace {
 
-constexpr std::string_view kCaption =
-    "..Datens\xE4"
-    "tze drucken..";
-constexpr std::string_view kOutputErrorCaption = "Ein-/Ausgabe-Fehler";
 constexpr std::string_view kAborted = "Manueller Abbruch des Ausgabevorgangs!";
-constexpr std::string_view kNewSheet =
-    "Bitte neues Blatt einlegen und OK dr\xFC"
-    "cken!";
-constexpr MessageStyle kErrorStyle{MessageIcon::Exclamation, MessageButtons::Ok};
-constexpr MessageStyle kQuestionStyle{MessageIcon::Exclamation, MessageButtons::OkCancel};
-constexpr MessageStyle kNoticeStyle{MessageIcon::Information, MessageButtons::Ok};
+constexpr std::string_view kNewSheet = "Bitte neues Blatt einlegen und OK dr\374cken!";
 
 constexpr unsigned char kDoubleRule = 205;
 constexpr unsigned char kSingleRule = 196;
@@ -40,7 +32,7 @@ constexpr std::string_view kFileWriteFailed = "Fehler beim Schreiben der Datei!"
 
 // Indexed by PrintTarget.
 constexpr std::array<TargetTexts, 3> kTargetTexts{{
-    {"", "Drucker ist nicht bereit!", "Fehler bei der Ausgabe auf den Drucker!"},
+    {"", "Drucker ist nicht bereit!", kPrinterErrorText},
     {"*.asc", kFileOpenFailed, kFileWriteFailed},
     {"*.ans", kFileOpenFailed, kFileWriteFailed},
 }};
@@ -406,7 +398,7 @@ private:
     // before the output closes, as they would have been one by one.
     bool checkOutput() {
         if (output_.failed()) {
-            tell(texts_.writeFailed, kOutputErrorCaption, kErrorStyle);
+            tell(texts_.writeFailed, kIoErrorCaption, kExclamationStyle);
             output_.close();
             return false;
         }
@@ -415,7 +407,7 @@ private:
                 output_.write(line_);
             }
             output_.close();
-            tell(kAborted, kCaption, kNoticeStyle);
+            tell(kAborted, kPrintCaption, kInformationStyle);
             return false;
         }
         return true;
@@ -430,7 +422,7 @@ private:
 
     // OK goes on; Cancel (or Escape) ends the run.
     bool ask(const std::string& text) {
-        if (tell(text, kCaption, kQuestionStyle) == MessageResult::Ok) {
+        if (tell(text, kPrintCaption, kExclamationOkCancelStyle) == MessageResult::Ok) {
             return true;
         }
         finish();
@@ -441,7 +433,7 @@ private:
     // error like any other: the user hears of it instead of a silent loss.
     void finish() {
         if (!output_.close()) {
-            tell(texts_.writeFailed, kOutputErrorCaption, kErrorStyle);
+            tell(texts_.writeFailed, kIoErrorCaption, kExclamationStyle);
         }
     }
 
@@ -482,7 +474,7 @@ void runPrintOutput(const PrintJob& job, const PrintLayout& layout) {
         toPrinter ? job.platform.openPrinter() : job.platform.createTextFile(path.view());
     if (!output) {
         job.platform.setCursor(CursorShape::Arrow);
-        job.platform.messageBox(texts.openFailed, kCaption, kErrorStyle);
+        job.platform.messageBox(texts.openFailed, kPrintCaption, kExclamationStyle);
         return;
     }
     PrintRun(job, layout, *output).run();

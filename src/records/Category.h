@@ -23,14 +23,14 @@ struct Category {
 // Texts are Windows-1252 ("\xFC" is ü, "\xE4" is ä).
 // clang-format off
 inline constexpr std::array<Category, kCategoryCount> kCategories{{
-    {1, "Men\xFC" "s & Tellergerichte", "MT", 'm', "Men\xFC" "s & Tellergerichte: #D!", "btn-1",
+    {1, "Men\xFCs & Tellergerichte", "MT", 'm', "Men\xFCs & Tellergerichte: #D!", "btn-1",
      "titel-1"},
-    {2, "Aufl\xE4" "ufe & Pfannengerichte", "AP", 'a', "Aufl\xE4" "ufe & Pfannengerichte: #D!",
+    {2, "Aufl\xE4ufe & Pfannengerichte", "AP", 'a', "Aufl\xE4ufe & Pfannengerichte: #D!",
      "btn-2", "titel-2"},
-    {3, "Suppen & Eint\xF6" "pfe", "SE", 's', "Suppen & Eint\xF6" "pfe: #D!", "btn-3", "titel-3"},
+    {3, "Suppen & Eint\xF6pfe", "SE", 's', "Suppen & Eint\xF6pfe: #D!", "btn-3", "titel-3"},
     {4, "Salate & Desserts", "SD", 'd', "Salate & Desserts: #D!", "btn-4", "titel-4"},
-    {5, "Kuchen & Geb\xE4" "ck", "KG", 'k', "Kuchen & Geb\xE4" "ck: #D!", "btn-5", "titel-5"},
-    {6, "Getr\xE4" "nke & Cocktails", "GC", 'g', "Getr\xE4" "nke & Cocktails: #D!", "btn-6",
+    {5, "Kuchen & Geb\344ck", "KG", 'k', "Kuchen & Geb\344ck: #D!", "btn-5", "titel-5"},
+    {6, "Getr\xE4nke & Cocktails", "GC", 'g', "Getr\xE4nke & Cocktails: #D!", "btn-6",
      "titel-6"},
 }};
 // clang-format on

@@ -3,60 +3,41 @@
 #include <string>
 #include <string_view>
 
+#include "records/Messages.h"
+
 namespace rezepta {
 
 namespace {
-
-struct Notice {
-    std::string_view text;
-    std::string_view caption;
-    MessageStyle style;
-};
-
-constexpr MessageStyle kInformation{MessageIcon::Information, MessageButtons::Ok};
-constexpr MessageStyle kExclamation{MessageIcon::Exclamation, MessageButtons::Ok};
 
 constexpr std::string_view kNewRecordCaption = "..neuen Datensatz aufnehmen..";
 constexpr std::string_view kSelectCaption = "..Datensatz selektieren..";
 
 // The capacity message of a new record, around the capacity in decimal.
-constexpr std::string_view kCapacityBefore =
-    "Sie haben die Obergrenze an\rDatens\xE4"
-    "tzen (";
-constexpr std::string_view kCapacityAfter =
-    ") erreicht.\rKeine weiteren Eingaben m\xF6"
-    "glich!";
+constexpr std::string_view kCapacityBefore = "Sie haben die Obergrenze an\rDatens\xE4tzen (";
+constexpr std::string_view kCapacityAfter = ") erreicht.\rKeine weiteren Eingaben m\xF6glich!";
 
-constexpr Notice kNoNewRecordInSelection{
+constexpr Message kNoNewRecordInSelection{
     "In die Selektionsmenge kann kein\rneuer Datensatz aufgenommen werden!", kNewRecordCaption,
-    kInformation};
-constexpr Notice kNoMemoryForNewRecord{
-    "Nicht gen\xFC"
-    "gend Speicher verf\xFC"
-    "gbar!",
-    kNewRecordCaption, kExclamation};
-constexpr Notice kNothingToDelete{
-    "Im Datenbestand sind keine\rDatens\xE4"
-    "tze vorhanden.\rDaher kein L\xF6"
-    "schen m\xF6"
-    "glich!",
-    "..Datensatz l\xF6"
-    "schen..",
-    kInformation};
-constexpr Notice kNoDirectSelectionInSelection{
-    "Direktes Selektieren von ein-\rzelnen Datens\xE4"
-    "tzen ist in der\rSelektionsmenge nicht "
-    "m\xF6"
-    "glich!",
-    kSelectCaption, kInformation};
-constexpr Notice kSelectionFull{
-    "Sie haben die Obergrenze an\rDatens\xE4"
-    "tzen erreicht. Kein\rweiteres Selektieren m\xF6"
-    "glich!",
-    kSelectCaption, kInformation};
+    kInformationStyle};
+constexpr Message kNoMemoryForNewRecord{kOutOfMemoryText, kNewRecordCaption, kExclamationStyle};
+constexpr Message kNothingToDelete{
+    "Im Datenbestand sind keine\rDatens\xE4tze vorhanden.\rDaher kein L\xF6schen m\xF6glich!",
+    "..Datensatz l\xF6schen..", kInformationStyle};
+constexpr Message kNoDirectSelectionInSelection{
+    "Direktes Selektieren von ein-\rzelnen Datens\xE4tzen ist in der\rSelektionsmenge nicht m\xF6glich!",
+    kSelectCaption, kInformationStyle};
+constexpr Message kSelectionFull{
+    "Sie haben die Obergrenze an\rDatens\xE4tzen erreicht. Kein\rweiteres Selektieren m\xF6glich!",
+    kSelectCaption, kInformationStyle};
 
-void tell(RecordStore& store, const Notice& notice) {
-    store.platform().messageBox(notice.text, notice.caption, notice.style);
+// The answer to a command on an empty active set.
+std::string emptySetText(std::string_view setName, std::string_view consequence) {
+    return "In der " + std::string(setName) + " sind\rkeine Datens\xE4tze vorhanden.\r" +
+           std::string(consequence);
+}
+
+void tell(RecordStore& store, const Message& message) {
+    show(store.platform(), message);
 }
 
 // Moves the active set's position to `p` and shows the record there. Callers
@@ -126,7 +107,7 @@ bool newRecord(RecordStore& store) {
     if (whole.full()) {
         const std::string text =
             std::string(kCapacityBefore) + decimal(kSetCapacity) + std::string(kCapacityAfter);
-        store.platform().messageBox(text, kNewRecordCaption, kInformation);
+        store.platform().messageBox(text, kNewRecordCaption, kInformationStyle);
         return false;
     }
     const std::uint16_t slot = whole.count() + 1;
@@ -150,14 +131,9 @@ void deleteRecord(RecordStore& store) {
         return;
     }
     const std::string question = "Wollen Sie den aktuellen Datensatz\rin der " +
-                                 std::string(store.activeSetName()) +
-                                 " wirklich l\xF6"
-                                 "schen?";
-    const MessageResult answer =
-        store.platform().messageBox(question,
-                                    "..aktuellen Datensatz l\xF6"
-                                    "schen..",
-                                    {MessageIcon::Question, MessageButtons::YesNo});
+                                 std::string(store.activeSetName()) + " wirklich l\xF6schen?";
+    const MessageResult answer = store.platform().messageBox(
+        question, "..aktuellen Datensatz l\xF6schen..", kQuestionYesNoStyle);
     if (answer != MessageResult::Yes) {
         return;
     }
@@ -215,6 +191,15 @@ void switchSet(RecordStore& store) {
     store.activeSet = store.selectionActive() ? ActiveSet::Whole : ActiveSet::Selection;
     store.showCurrentRecord();
     store.updateSetName();
+}
+
+bool refuseOnEmptySet(RecordStore& store, std::string_view caption, std::string_view consequence) {
+    if (!store.active().empty()) {
+        return false;
+    }
+    store.platform().messageBox(emptySetText(store.activeSetName(), consequence), caption,
+                                kInformationStyle);
+    return true;
 }
 
 }  // namespace rezepta

@@ -21,4 +21,8 @@ void deleteRecord(RecordStore& store);
 void selectDirectly(RecordStore& store);
 void switchSet(RecordStore& store);
 
+// When the active set is empty, says so under `caption`, with `consequence`
+// ("Daher kein Suchen m\xF6glich!") on the last line, and returns true.
+bool refuseOnEmptySet(RecordStore& store, std::string_view caption, std::string_view consequence);
+
 }  // namespace rezepta

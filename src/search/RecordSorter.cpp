@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "base/AbortPoll.h"
+#include "records/Messages.h"
 #include "search/SortKey.h"
 
 namespace rezepta {
@@ -10,7 +11,6 @@ namespace rezepta {
 namespace {
 
 constexpr std::string_view kAborted = "Manueller Abbruch des Sortiervorgangs!";
-constexpr std::string_view kCaption = "..Datens\xE4tze sortieren..";
 
 }  // namespace
 
@@ -20,7 +20,7 @@ RecordSorter::RecordSorter(Platform& platform, RecordSet& set, const SortSetting
 bool RecordSorter::abortRequested() {
     if (!aborted_ && rezepta::abortRequested(platform_, AbortKey::Escape)) {
         aborted_ = true;
-        platform_.messageBox(kAborted, kCaption, {MessageIcon::Information, MessageButtons::Ok});
+        platform_.messageBox(kAborted, kSortCaption, kInformationStyle);
     }
     return aborted_;
 }

@@ -3,6 +3,8 @@
 #include <string>
 
 #include "base/AbortPoll.h"
+#include "records/Messages.h"
+#include "records/RecordOperations.h"
 #include "search/SearchMatcher.h"
 
 namespace rezepta {
@@ -12,23 +14,15 @@ namespace {
 constexpr std::string_view kCaption = "..Datens\xE4tze suchen..";
 constexpr std::string_view kCapacityCaption = "..neuen Datensatz selektieren..";
 
-constexpr std::string_view kEmptySetBefore = "In der ";
-constexpr std::string_view kEmptySetAfter =
-    " sind\r"
-    "keine Datens\xE4tze vorhanden.\r"
-    "Daher kein Suchen m\xF6glich!";
+constexpr std::string_view kNoSearch = "Daher kein Suchen m\xF6glich!";
 constexpr std::string_view kNoField =
-    "Es wurde kein Feld ausgew\xE4hlt.\r"
-    "Daher kein Suchen m\xF6glich!";
+    "Es wurde kein Feld ausgew\xE4hlt.\rDaher kein Suchen m\xF6glich!";
 constexpr std::string_view kAppendQuestion =
     "Sollen ggf. gefundene Datens\xE4tze\r"
     "an das Ende der bestehenden\r"
     "Selektionsmenge angeh\xE4ngt werden?";
 constexpr std::string_view kAborted = "Manueller Abbruch des Suchvorgangs!";
-constexpr std::string_view kCapacityBefore = "Sie haben die Obergrenze an \rDatens\xE4tzen (";
-constexpr std::string_view kCapacityAfter =
-    ") erreicht.\r"
-    "Keine weiteren Selektionen m\xF6glich!";
+constexpr std::string_view kNoMoreSelections = "Keine weiteren Selektionen m\xF6glich!";
 constexpr std::string_view kNothingFound = "Keinen Datensatz mit den\rangegebenen Daten gefunden.";
 constexpr std::string_view kKeepQuestion =
     "Keinen Datensatz mit den\r"
@@ -36,9 +30,6 @@ constexpr std::string_view kKeepQuestion =
     "\r"
     "Soll die Selektionsmenge\r"
     "trotzdem erhalten bleiben?";
-
-constexpr MessageStyle kInformation{MessageIcon::Information, MessageButtons::Ok};
-constexpr MessageStyle kQuestion{MessageIcon::Question, MessageButtons::YesNo};
 
 // The stored search text in lower case, within its slot (a damaged slot
 // without a NUL is folded over its whole length and stays without one).
@@ -56,7 +47,8 @@ RecordSet startingResult(const SearchJob& job) {
     const RecordStore& store = job.store;
     const RecordSet& selection = store.selectionSet;
     if (!store.selectionActive() && !selection.empty() && !selection.full() &&
-        job.platform.messageBox(kAppendQuestion, kCaption, kQuestion) == MessageResult::Yes) {
+        job.platform.messageBox(kAppendQuestion, kCaption, kQuestionYesNoStyle) ==
+            MessageResult::Yes) {
         return selection;
     }
     return RecordSet{};
@@ -70,7 +62,7 @@ bool scan(const SearchJob& job, const SearchMatcher& matcher, std::uint16_t star
     const RecordSet& set = job.store.active();
     for (std::uint16_t i = start; i <= set.count() && !result.full(); ++i) {
         if (abortRequested(job.platform, AbortKey::Escape)) {
-            job.platform.messageBox(kAborted, kCaption, kInformation);
+            job.platform.messageBox(kAborted, kCaption, kInformationStyle);
             return false;
         }
         if (i == start && job.search.caseSensitive == 0) {
@@ -95,10 +87,11 @@ void showSelection(RecordStore& store, const RecordSet& result) {
 void reportNothingFound(const SearchJob& job) {
     RecordStore& store = job.store;
     if (store.selectionSet.empty()) {
-        job.platform.messageBox(kNothingFound, kCaption, kInformation);
+        job.platform.messageBox(kNothingFound, kCaption, kInformationStyle);
         return;
     }
-    if (job.platform.messageBox(kKeepQuestion, kCaption, kQuestion) == MessageResult::Yes) {
+    if (job.platform.messageBox(kKeepQuestion, kCaption, kQuestionYesNoStyle) ==
+        MessageResult::Yes) {
         return;
     }
     store.selectionSet.clear();
@@ -116,9 +109,8 @@ void runSearch(const SearchJob& job, const SearchMatcher& matcher) {
         return;
     }
     if (result.full()) {
-        job.platform.messageBox(
-            std::string(kCapacityBefore) + decimal(kSetCapacity) + std::string(kCapacityAfter),
-            kCapacityCaption, kInformation);
+        job.platform.messageBox(capacityReachedText(kSetCapacity, kNoMoreSelections),
+                                kCapacityCaption, kInformationStyle);
     }
     if (!result.empty()) {
         showSelection(store, result);
@@ -129,14 +121,8 @@ void runSearch(const SearchJob& job, const SearchMatcher& matcher) {
 
 }  // namespace
 
-bool canSearch(Platform& platform, const RecordStore& store) {
-    if (!store.active().empty()) {
-        return true;
-    }
-    platform.messageBox(std::string(kEmptySetBefore) + std::string(store.activeSetName()) +
-                            std::string(kEmptySetAfter),
-                        kCaption, kInformation);
-    return false;
+bool canSearch(RecordStore& store) {
+    return !refuseOnEmptySet(store, kCaption, kNoSearch);
 }
 
 void searchRecords(const SearchJob& job) {
@@ -145,7 +131,7 @@ void searchRecords(const SearchJob& job) {
     }
     const SearchMatcher matcher(job.search);
     if (matcher.fieldCount() == 0) {
-        job.platform.messageBox(kNoField, kCaption, kInformation);
+        job.platform.messageBox(kNoField, kCaption, kInformationStyle);
         return;
     }
     job.platform.setCursor(CursorShape::Busy);

@@ -20,7 +20,7 @@ struct SearchJob {
 };
 
 // True when the active set has records to search; otherwise says so.
-bool canSearch(Platform& platform, const RecordStore& store);
+bool canSearch(RecordStore& store);
 
 // Searches with the options the user has just confirmed in the search dialog;
 // an empty search text searches nothing. Without the case rule, the stored

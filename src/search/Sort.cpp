@@ -5,18 +5,15 @@
 #include <string_view>
 #include <tuple>
 
+#include "records/Messages.h"
+#include "records/RecordOperations.h"
 #include "search/RecordSorter.h"
 
 namespace rezepta {
 
 namespace {
 
-constexpr std::string_view kCaption = "..Datens\xE4tze sortieren..";
-constexpr std::string_view kEmptySetBefore = "In der ";
-constexpr std::string_view kEmptySetAfter =
-    " sind\r"
-    "keine Datens\xE4tze vorhanden.\r"
-    "Daher kein Sortieren m\xF6glich!";
+constexpr std::string_view kNoSort = "Daher kein Sortieren m\xF6glich!";
 
 // The six option values, in the order of the dialog's first six buttons.
 constexpr std::array<std::uint16_t SortSettings::*, 6> kOptions{
@@ -68,14 +65,8 @@ SortDialogState buildSortDialogState(const SortSettings& settings) {
     return state;
 }
 
-bool canSort(Platform& platform, const RecordStore& store) {
-    if (!store.active().empty()) {
-        return true;
-    }
-    platform.messageBox(std::string(kEmptySetBefore) + std::string(store.activeSetName()) +
-                            std::string(kEmptySetAfter),
-                        kCaption, {MessageIcon::Information, MessageButtons::Ok});
-    return false;
+bool canSort(RecordStore& store) {
+    return !refuseOnEmptySet(store, kSortCaption, kNoSort);
 }
 
 void sortRecords(Platform& platform, RecordStore& store, const SortDialogState& dialog,

@@ -15,7 +15,7 @@ namespace rezepta {
 SortDialogState buildSortDialogState(const SortSettings& settings);
 
 // True when the active set has records to sort; otherwise says so.
-bool canSort(Platform& platform, const RecordStore& store);
+bool canSort(RecordStore& store);
 
 // Sorts the active set as `dialog` (confirmed with "&Sortieren") says: the
 // settings follow the dialog, `modified` is set and the current position

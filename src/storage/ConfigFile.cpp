@@ -5,6 +5,8 @@
 #include <optional>
 #include <span>
 
+#include "records/Category.h"
+#include "records/Messages.h"
 #include "storage/ConfigCodec.h"
 
 namespace rezepta {
@@ -61,8 +63,7 @@ void writeConfigurationFile(Platform& platform, const NativePath& path,
     }
     if (!out || !out->write(bytes) || !out->commit()) {
         platform.messageBox("Konfigurationsdatei kann\rnicht geschrieben werden!",
-                            "..Einstellungen sichern..",
-                            {MessageIcon::Exclamation, MessageButtons::Ok});
+                            "..Einstellungen sichern..", kExclamationStyle);
     }
 }
 

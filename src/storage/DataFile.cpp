@@ -7,6 +7,7 @@
 
 #include "base/AbortPoll.h"
 #include "records/Category.h"
+#include "records/Messages.h"
 
 namespace rezepta {
 
@@ -15,83 +16,48 @@ namespace {
 // Save needs this much room on the file system that will hold the file.
 constexpr std::uint64_t kSaveMinFreeSpace = 40;
 
-struct Message {
-    std::string_view text;
-    std::string_view caption;
-    MessageStyle style;
-};
-
-constexpr MessageStyle kInformation{MessageIcon::Information, MessageButtons::Ok};
-constexpr MessageStyle kExclamation{MessageIcon::Exclamation, MessageButtons::Ok};
-constexpr MessageStyle kQuestion{MessageIcon::Question, MessageButtons::YesNoCancel};
-
-constexpr std::string_view kIoErrorCaption = "Ein-/Ausgabe-Fehler";
 constexpr std::string_view kLoadCaption = "..Datei laden..";
 constexpr std::string_view kSaveCaption = "..Datenbestand speichern..";
 
-constexpr Message kFileMissing{"Angegebene Datei existiert nicht!", kIoErrorCaption, kExclamation};
+constexpr Message kFileMissing{"Angegebene Datei existiert nicht!", kIoErrorCaption,
+                               kExclamationStyle};
 constexpr Message kConfiguredFileMissing{
     "Die in der Konfigurationsdatei\rangegebene Datei existiert nicht!", kIoErrorCaption,
-    kExclamation};
+    kExclamationStyle};
 constexpr Message kAppendQuestion{
-    "Sollen die zu ladenden Daten an den\rbestehenden Datenbestand angeh\xE4"
-    "ngt werden?",
-    kLoadCaption, kQuestion};
+    "Sollen die zu ladenden Daten an den\rbestehenden Datenbestand angeh\xE4ngt werden?",
+    kLoadCaption, kQuestionYesNoCancelStyle};
 constexpr Message kLoadReadError{"Beim Laden der Datei ist\rein Fehler aufgetreten!",
-                                 kIoErrorCaption, kExclamation};
-constexpr Message kLoadAborted{"Manueller Abbruch des Ladevorgangs!",
-                               "..Datens\xE4"
-                               "tze laden..",
-                               kInformation};
-constexpr Message kLoadOutOfMemory{
-    "Nicht gen\xFC"
-    "gend Speicher verf\xFC"
-    "gbar!",
-    "..Daten laden..", kExclamation};
+                                 kIoErrorCaption, kExclamationStyle};
+constexpr Message kLoadAborted{"Manueller Abbruch des Ladevorgangs!", "..Datens\xE4tze laden..",
+                               kInformationStyle};
+constexpr Message kLoadOutOfMemory{kOutOfMemoryText, "..Daten laden..", kExclamationStyle};
 constexpr Message kNothingToSave{
-    "Im Datenbestand sind keine\rDatens\xE4"
-    "tze vorhanden.\rDaher kein Speichern m\xF6"
-    "glich!",
-    kSaveCaption, kInformation};
+    "Im Datenbestand sind keine\rDatens\xE4tze vorhanden.\rDaher kein Speichern m\xF6glich!",
+    kSaveCaption, kInformationStyle};
 constexpr Message kKeepNameQuestion{
-    "Soll der bisherige Dateiname f\xFC"
-    "r die zu\rspeichernde Datei beibehalten werden?",
-    kSaveCaption, kQuestion};
+    "Soll der bisherige Dateiname f\xFCr die zu\rspeichernde Datei beibehalten werden?",
+    kSaveCaption, kQuestionYesNoCancelStyle};
 constexpr Message kCannotWrite{"Angegebene Datei kann\rnicht geschrieben werden!", kIoErrorCaption,
-                               kExclamation};
+                               kExclamationStyle};
 constexpr Message kWriteError{"Beim Speichern der Datei\rist ein Fehler aufgetreten!",
-                              kIoErrorCaption, kExclamation};
+                              kIoErrorCaption, kExclamationStyle};
 constexpr Message kSaveAborted{"Manueller Abbruch des Schreibvorgangs!",
-                               "..Datens\xE4"
-                               "tze speichern..",
-                               kInformation};
+                               "..Datens\xE4tze speichern..", kInformationStyle};
 
-// The format message names the general mask's "rz*".
-const std::string kFormatName(kGeneralFileMask.substr(2, 3));
-const std::string kWrongFormat =
-    "Angegebene Datei weist nicht\rkorrektes '" + kFormatName + "_1.00 Format' auf!";
-const std::string kConfiguredWrongFormat =
-    "Die in der Konfigurationsdatei\rangegebene Datei weist nicht\rkorrektes '" + kFormatName +
-    "_1.00 Format' auf!";
+constexpr std::string_view kWrongFormat =
+    "Angegebene Datei weist nicht\rkorrektes 'rz*_1.00 Format' auf!";
+constexpr std::string_view kConfiguredWrongFormat =
+    "Die in der Konfigurationsdatei\rangegebene Datei weist nicht\rkorrektes 'rz*_1.00 Format' auf!";
 
-const std::string kCapacityTail =
-    ") erreicht.\rKeine weitere Aufnahme von\rneuen Daten m\xF6"
-    "glich!";
-const std::string kLoadCapacity =
-    "Sie haben die Obergrenze an \rDatens\xE4"
-    "tzen (" +
-    decimal(kSetCapacity) + kCapacityTail;
-const std::string kStartupCapacity =
-    "Es wurde die Obergrenze an \rDatens\xE4"
-    "tzen (" +
-    decimal(kSetCapacity) + kCapacityTail;
-
-MessageResult show(Platform& platform, const Message& m) {
-    return platform.messageBox(m.text, m.caption, m.style);
-}
+constexpr std::string_view kNoMoreData = "Keine weitere Aufnahme von\rneuen Daten m\xF6glich!";
+const std::string kLoadCapacity = capacityReachedText(kSetCapacity, kNoMoreData);
+const std::string kStartupCapacity = "Es wurde die Obergrenze an \rDatens\xE4tzen (" +
+                                     decimal(kSetCapacity) + ") erreicht.\r" +
+                                     std::string(kNoMoreData);
 
 void showError(Platform& platform, std::string_view text) {
-    platform.messageBox(text, kIoErrorCaption, kExclamation);
+    platform.messageBox(text, kIoErrorCaption, kExclamationStyle);
 }
 
 // Reads the 18 bytes that decide whether a file is a data file; the category
@@ -171,7 +137,7 @@ void finishLoad(Platform& platform, RecordStore& store, std::optional<LoadStop> 
     if (!stop) {
         if (overCapacity) {
             platform.setCursor(CursorShape::Arrow);
-            platform.messageBox(kLoadCapacity, kLoadCaption, kInformation);
+            platform.messageBox(kLoadCapacity, kLoadCaption, kInformationStyle);
         }
         positionAtFirst(store.wholeSet);
         store.showCurrentRecord();
@@ -425,7 +391,7 @@ void startupLoad(Platform& platform, RecordStore& store) {
             store.setCaption(store.fileName.view());
         }
     } else if (n > kSetCapacity) {
-        platform.messageBox(kStartupCapacity, kLoadCaption, kInformation);
+        platform.messageBox(kStartupCapacity, kLoadCaption, kInformationStyle);
     }
     whole.clampCurrent();
 }

@@ -14,6 +14,7 @@
 #include <QStringList>
 #include <vector>
 
+#include "records/CommandIds.h"
 #include "resources/Resources.h"
 #include "ui/AnsiLineEdit.h"
 #include "ui/AnsiText.h"
@@ -260,9 +261,9 @@ TemplateDialog::TemplateDialog(const DialogTemplate& dialog, QWidget* owner)
             if (button->isDefault()) {
                 defaultButton_ = button;
             }
-            if (c.id == 1) {
+            if (c.id == dialog::kOk) {
                 connect(button, &QPushButton::clicked, this, [this] { confirm(); });
-            } else if (c.id == 2) {
+            } else if (c.id == dialog::kCancel) {
                 connect(button, &QPushButton::clicked, this, &QDialog::reject);
             }
         }
@@ -343,7 +344,7 @@ void TemplateDialog::keyPressEvent(QKeyEvent* event) {
     }
     QPushButton* target = qobject_cast<QPushButton*>(focusWidget());
     if (target == nullptr) {
-        target = defaultButton_ != nullptr ? defaultButton_ : control<QPushButton>(1);
+        target = defaultButton_ != nullptr ? defaultButton_ : control<QPushButton>(dialog::kOk);
     }
     if (target != nullptr && target->isEnabled()) {
         target->click();

@@ -6,6 +6,7 @@
 #include <QSignalBlocker>
 #include <array>
 
+#include "records/CommandIds.h"
 #include "resources/Resources.h"
 #include "ui/AnsiLineEdit.h"
 #include "ui/AnsiText.h"
@@ -14,11 +15,6 @@ namespace rezepta {
 
 namespace {
 
-constexpr int kConfirm = 1;
-constexpr int kName = 100;
-constexpr int kDirectory = 101;
-constexpr int kFiles = 102;
-constexpr int kDirectories = 103;
 constexpr int kNameLimit = 79;
 
 // The two forms differ in the confirm button's text and the icon's id and place.
@@ -26,21 +22,21 @@ constexpr std::array<ControlTemplate, 11> fileControls(std::string_view confirmT
                                                        int iconX) {
     return {{
         {kNoId, ControlKind::StaticLeft, "Datei&name:", 7, 9, 36, 10},
-        {kName, ControlKind::EditLine, "", 49, 7, 98, 12, 0, kNameLimit},
+        {fileDialog::kName, ControlKind::EditLine, "", 49, 7, 98, 12, 0, kNameLimit},
         {kNoId, ControlKind::StaticLeft, "Verzeichnis:", 7, 21, 40, 10},
-        {kDirectory, ControlKind::StaticLeft, "", 49, 21, 98, 10},
+        {fileDialog::kDirectory, ControlKind::StaticLeft, "", 49, 21, 98, 10},
         {kNoId, ControlKind::StaticLeft, "&Dateien:", 7, 34, 64, 9},
-        {kFiles, ControlKind::ListBox, "", 7, 45, 64, 82},
+        {fileDialog::kFiles, ControlKind::ListBox, "", 7, 45, 64, 82},
         {kNoId, ControlKind::StaticLeft, "&Verzeichnisse:", 82, 34, 64, 9},
-        {kDirectories, ControlKind::ListBox, "", 82, 45, 64, 82},
-        {kConfirm, ControlKind::DefaultPushButton, confirmText, 153, 6, 50, 14},
-        {2, ControlKind::PushButton, "&Abbrechen", 153, 24, 50, 14},
+        {fileDialog::kDirectories, ControlKind::ListBox, "", 82, 45, 64, 82},
+        {dialog::kOk, ControlKind::DefaultPushButton, confirmText, 153, 6, 50, 14},
+        {dialog::kCancel, ControlKind::PushButton, "&Abbrechen", 153, 24, 50, 14},
         {iconId, ControlKind::Icon, kDecorativeIconResource, iconX, 70, 18, 20},
     }};
 }
 
-constexpr auto kOpenControls = fileControls("&Laden", 105, 169);
-constexpr auto kSaveControls = fileControls("&Speichern", 104, 170);
+constexpr auto kOpenControls = fileControls("&Laden", fileDialog::kOpenIcon, 169);
+constexpr auto kSaveControls = fileControls("&Speichern", fileDialog::kSaveIcon, 170);
 
 constexpr DialogTemplate kOpenDialog{"FILEOPEN", "Datei laden", 54,   42,
                                      209,        133,           true, kOpenControls};
@@ -62,14 +58,14 @@ FileDialog::FileDialog(QWidget* owner, Platform& platform, FileDialogForm form,
                        std::string_view mask)
     : TemplateDialog(fileDialogTemplate(form), owner),
       selection_(platform),
-      name_(control<AnsiLineEdit>(kName)),
-      directory_(control<QLabel>(kDirectory)),
-      files_(control<QListWidget>(kFiles)),
-      directories_(control<QListWidget>(kDirectories)) {
+      name_(control<AnsiLineEdit>(fileDialog::kName)),
+      directory_(control<QLabel>(fileDialog::kDirectory)),
+      files_(control<QListWidget>(fileDialog::kFiles)),
+      directories_(control<QListWidget>(fileDialog::kDirectories)) {
     // A long directory keeps its end in view on the one line it has.
     directory_->setWordWrap(false);
 
-    auto* confirmButton = control<QPushButton>(kConfirm);
+    auto* confirmButton = control<QPushButton>(dialog::kOk);
     connect(name_, &QLineEdit::textChanged, confirmButton,
             [confirmButton](const QString& text) { confirmButton->setEnabled(!text.isEmpty()); });
     connect(files_, &QListWidget::itemSelectionChanged, this, [this] {

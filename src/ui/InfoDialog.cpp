@@ -3,6 +3,7 @@
 #include <QKeyEvent>
 #include <array>
 
+#include "records/CommandIds.h"
 #include "resources/Resources.h"
 
 namespace rezepta {
@@ -15,15 +16,14 @@ constexpr std::array kControls{
                     9},
     ControlTemplate{104, ControlKind::Icon, kProgramIconResource, 27, 12, 18, 18},
     ControlTemplate{105, ControlKind::Icon, kDecorativeIconResource, 190, 12, 18, 18},
-    ControlTemplate{107, ControlKind::StaticCentred,
-                    "Die kinderleicht zu bedienende Kochrezept-Verwaltung f\xFC"
-                    "r alle Heim-, Hobby- und Gelegenheits-K\xF6"
-                    "che und K\xF6"
-                    "chinnen.",
-                    15, 38, 204, 17},
+    ControlTemplate{
+        107, ControlKind::StaticCentred,
+        "Die kinderleicht zu bedienende Kochrezept-Verwaltung f\xFCr alle Heim-, Hobby- und Gelegenheits-K\366che und K\366chinnen.",
+        15, 38, 204, 17},
     ControlTemplate{114, ControlKind::Icon, kProgramIconResource, 190, 137, 18, 18},
     ControlTemplate{115, ControlKind::Icon, kDecorativeIconResource, 27, 137, 18, 18},
-    ControlTemplate{1, ControlKind::PushButton, "ZT - find' ich gut !!!", 65, 137, 104, 18},
+    ControlTemplate{dialog::kOk, ControlKind::PushButton, "ZT - find' ich gut !!!", 65, 137, 104,
+                    18},
 };
 
 constexpr DialogTemplate kInfoBox{"INFO_BOX", "Wichtige Informationen", 41, 30, 234, 163, false,

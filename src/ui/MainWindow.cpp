@@ -9,6 +9,7 @@
 #include <string>
 
 #include "records/Category.h"
+#include "records/CommandIds.h"
 #include "resources/Resources.h"
 #include "ui/AnsiLineEdit.h"
 #include "ui/AnsiText.h"
@@ -40,20 +41,17 @@ void line(QPainter& p, QPoint a, QPoint b) {
     }
 }
 
-struct Shadow {
-    QPoint first, second, third;
-};
+QPoint toQPoint(PixelPoint p) {
+    return {p.x, p.y};
+}
 
-// The shadows of the set box and the edit groups, at k = 0.
-constexpr std::array<Shadow, 7> kShadows{{
-    {{11, 128}, {143, 128}, {143, 84}},
-    {{137, 167}, {356, 167}, {356, 142}},
-    {{454, 167}, {523, 167}, {523, 142}},
-    {{137, 196}, {303, 196}, {303, 171}},
-    {{399, 196}, {523, 196}, {523, 171}},
-    {{137, 249}, {523, 249}, {523, 200}},
-    {{137, 350}, {523, 350}, {523, 253}},
-}};
+QRect toQRect(const PixelRect& r) {
+    return {r.left, r.top, r.right - r.left, r.bottom - r.top};
+}
+
+void frame(QPainter& p, const PixelRect& r) {
+    frame(p, r.left, r.top, r.right, r.bottom);
+}
 
 QPen solidPen(QColor colour, int width) {
     QPen pen(colour);
@@ -81,32 +79,32 @@ const std::array<MainControl, 40> kMainControls{{
     {0, kStatic, "Zutaten", kRight, 39, 206, 90, 16, 0},
     {0, kStatic, "<6>", kLeft, 13, 259, 25, 16, 0},
     {0, kStatic, "Zubereitung", kRight, 39, 259, 90, 16, 0},
-    {200, kEdit, "", kLeft, 138, 144, 220, 25, 70},
-    {210, kEdit, "", kLeft, 455, 144, 70, 25, 25},
-    {220, kEdit, "", kLeft, 138, 173, 167, 25, 40},
-    {230, kEdit, "", kLeft, 400, 173, 125, 25, 35},
-    {240, kEdit, "", kLeft, 138, 202, 387, 25, 120},
-    {250, kEdit, "", kLeft, 138, 226, 387, 25, 120},
-    {260, kEdit, "", kLeft, 138, 255, 387, 25, 120},
-    {270, kEdit, "", kLeft, 138, 279, 387, 25, 120},
-    {280, kEdit, "", kLeft, 138, 303, 387, 25, 120},
-    {290, kEdit, "", kLeft, 138, 327, 387, 25, 120},
-    {100, kButton, "&Laden", kCentre, 540, 143, 85, 30, 0},
-    {110, kButton, "S&peichern", kCentre, 540, 179, 85, 30, 0},
-    {120, kButton, "&Drucken", kCentre, 540, 215, 85, 30, 0},
-    {130, kButton, "&Anleitung", kCentre, 540, 251, 85, 30, 0},
-    {140, kButton, "&Info", kCentre, 540, 287, 85, 30, 0},
-    {150, kButton, "&ENDE", kCentre, 540, 323, 85, 30, 0},
-    {340, kButton, "[...", kCentre, 13, 422, 53, 30, 0},
-    {320, kButton, "<<--", kCentre, 75, 422, 53, 30, 0},
-    {300, kButton, "<---", kCentre, 137, 422, 53, 30, 0},
-    {360, kButton, "o&Oo", kCentre, 199, 422, 53, 30, 0},
-    {370, kButton, "x&Xx", kCentre, 261, 422, 53, 30, 0},
-    {310, kButton, "--->", kCentre, 323, 422, 53, 30, 0},
-    {330, kButton, "-->>", kCentre, 385, 422, 53, 30, 0},
-    {350, kButton, "...]", kCentre, 447, 422, 53, 30, 0},
-    {380, kButton, "?&S?", kCentre, 509, 422, 53, 30, 0},
-    {390, kButton, "A&BC", kCentre, 571, 422, 53, 30, 0},
+    {control::kEditLine(1), kEdit, "", kLeft, 138, 144, 220, 25, 70},
+    {control::kEditLine(2), kEdit, "", kLeft, 455, 144, 70, 25, 25},
+    {control::kEditLine(3), kEdit, "", kLeft, 138, 173, 167, 25, 40},
+    {control::kEditLine(4), kEdit, "", kLeft, 400, 173, 125, 25, 35},
+    {control::kEditLine(5), kEdit, "", kLeft, 138, 202, 387, 25, 120},
+    {control::kEditLine(6), kEdit, "", kLeft, 138, 226, 387, 25, 120},
+    {control::kEditLine(7), kEdit, "", kLeft, 138, 255, 387, 25, 120},
+    {control::kEditLine(8), kEdit, "", kLeft, 138, 279, 387, 25, 120},
+    {control::kEditLine(9), kEdit, "", kLeft, 138, 303, 387, 25, 120},
+    {control::kEditLine(10), kEdit, "", kLeft, 138, 327, 387, 25, 120},
+    {control::kLoad, kButton, "&Laden", kCentre, 540, 143, 85, 30, 0},
+    {control::kSave, kButton, "S&peichern", kCentre, 540, 179, 85, 30, 0},
+    {control::kPrint, kButton, "&Drucken", kCentre, 540, 215, 85, 30, 0},
+    {control::kManual, kButton, "&Anleitung", kCentre, 540, 251, 85, 30, 0},
+    {control::kInfo, kButton, "&Info", kCentre, 540, 287, 85, 30, 0},
+    {control::kEnd, kButton, "&ENDE", kCentre, 540, 323, 85, 30, 0},
+    {control::kFirstRecord, kButton, "[...", kCentre, 13, 422, 53, 30, 0},
+    {control::kTenBack, kButton, "<<--", kCentre, 75, 422, 53, 30, 0},
+    {control::kPreviousRecord, kButton, "<---", kCentre, 137, 422, 53, 30, 0},
+    {control::kNewRecord, kButton, "o&Oo", kCentre, 199, 422, 53, 30, 0},
+    {control::kDeleteRecord, kButton, "x&Xx", kCentre, 261, 422, 53, 30, 0},
+    {control::kNextRecord, kButton, "--->", kCentre, 323, 422, 53, 30, 0},
+    {control::kTenForward, kButton, "-->>", kCentre, 385, 422, 53, 30, 0},
+    {control::kLastRecord, kButton, "...]", kCentre, 447, 422, 53, 30, 0},
+    {control::kSearch, kButton, "?&S?", kCentre, 509, 422, 53, 30, 0},
+    {control::kSort, kButton, "A&BC", kCentre, 571, 422, 53, 30, 0},
 }};
 // clang-format on
 
@@ -154,7 +152,7 @@ void MainWindow::createControls() {
                 break;
             }
             case MainControlKind::Edit: {
-                const int n = (c.id - 190) / 10;
+                const int n = control::kEditLine.numberOf(c.id);
                 auto* edit = new AnsiLineEdit(c.textLength - 1, this);
                 edit->setGeometry(geometry);
                 edit->setAccessibleName(toQString(lineName(n)));
@@ -261,34 +259,35 @@ void MainWindow::drawCategoryHighlight(int previous, int current, DrawContext* c
     QPainter& p = context != nullptr ? context->painter : *own;
     p.setBrush(Qt::NoBrush);
     if (previous != 0) {
-        const int b = 104 * (previous - 1);
+        const int b = kCategoryColumn * (previous - 1);
         p.setPen(wideWhitePen_);
-        frame(p, b + 9, 9, 104 * previous + 5, 75);
+        frame(p, b + 9, 9, kCategoryColumn * previous + 5, 75);
     }
-    const int a = 104 * (current - 1);
+    const int a = kCategoryColumn * (current - 1);
+    const int columnEnd = kCategoryColumn * current;
     for (const auto& [k, pen] : {std::pair<int, const QPen*>{2, &darkGreyPen_},
                                  std::pair<int, const QPen*>{3, &lightGreyPen_}}) {
         p.setPen(*pen);
-        frame(p, a + 13 - k, 13 - k, 104 * current + k, 70 + k);
-        frame(p, a + 5 + k, 5 + k, 104 * current + 8 - k, 78 - k);
+        frame(p, a + 13 - k, 13 - k, columnEnd + k, 70 + k);
+        frame(p, a + 5 + k, 5 + k, columnEnd + 8 - k, 78 - k);
     }
     p.setPen(whitePen_);
-    frame(p, a + 9, 9, 104 * current + 4, 74);
+    frame(p, a + 9, 9, columnEnd + 4, 74);
     p.setPen(blackPen_);
-    frame(p, a + 6, 6, 104 * current + 7, 77);
+    frame(p, a + 6, 6, columnEnd + 7, 77);
 
-    p.fillRect(QRect(QPoint(156, 95), QPoint(465, 128)), Qt::white);
+    p.fillRect(toQRect(kTitleArea), Qt::white);
     const QImage& title = titles_[current];
-    const int left = 310 - title.width() / 2;
+    const int left = kTitleCentre - title.width() / 2;
     const int right = left + title.width();
     const std::array<const QPen*, 4> framePens{&blackPen_, &darkGreyPen_, &lightGreyPen_,
                                                &whitePen_};
     for (int k = 1; k <= 4; ++k) {
         p.setPen(*framePens[k - 1]);
-        frame(p, left - 2 + k, 119 + k, right + 3 - k, 128 - k);
+        frame(p, left - 2 + k, kTitleBarTop + k, right + 3 - k, kTitleBarBottom - k);
     }
     p.setCompositionMode(QPainter::RasterOp_SourceAndDestination);
-    p.drawImage(left, 97, title);
+    p.drawImage(left, kTitleTop, title);
     p.setCompositionMode(QPainter::CompositionMode_SourceOver);
     if (context == nullptr) {
         update();
@@ -300,24 +299,24 @@ void MainWindow::paintWindowAreas(QPainter& p) {
     // highlight of the current category and no other.
     p.fillRect(rect(), Qt::white);
     for (int i = 1; i <= kCategoryCount; ++i) {
-        p.drawImage(12 + 104 * (i - 1), 12, pictures_[i]);
+        p.drawImage(toQPoint(categoryPicture(i)), pictures_[i]);
     }
     DrawContext context(p);
     drawCategoryHighlight(0, ws_.store.currentCategory, &context);
     p.setBrush(Qt::NoBrush);
     p.setPen(blackPen_);
-    frame(p, 12, 86, 145, 130);
+    frame(p, kSetBox);
     for (const auto& [k, pen] : {std::pair<int, const QPen*>{2, &darkGreyPen_},
                                  std::pair<int, const QPen*>{3, &lightGreyPen_}}) {
         p.setPen(*pen);
         const QPoint offset(k, k);
         for (const Shadow& s : kShadows) {
-            line(p, s.first + offset, s.second + offset);
-            line(p, s.second + offset, s.third + offset);
+            line(p, toQPoint(s.first) + offset, toQPoint(s.second) + offset);
+            line(p, toQPoint(s.second) + offset, toQPoint(s.third) + offset);
         }
     }
-    frame(p, 13, 87, 144, 129);
-    p.drawPixmap(54, 303, icon_);
+    frame(p, kSetBox.shrunk(1));
+    p.drawPixmap(toQPoint(kProgramIconAt), icon_);
 }
 
 void MainWindow::paintEvent(QPaintEvent*) {

@@ -18,6 +18,7 @@
 #include "app/MainCommands.h"
 #include "app/Workspace.h"
 #include "records/MainDisplay.h"
+#include "records/MainGeometry.h"
 
 class QLabel;
 class QPainter;
@@ -46,9 +47,6 @@ struct MainControl {
 };
 
 extern const std::array<MainControl, 40> kMainControls;
-
-inline constexpr int kClientWidth = 638;
-inline constexpr int kClientHeight = 458;
 
 class MainWindow : public QWidget, public MainDisplay, public WindowActions {
 public:

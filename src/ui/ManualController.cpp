@@ -4,14 +4,9 @@
 #include <QPalette>
 
 #include "manual/ManualText.h"
+#include "records/Messages.h"
 
 namespace rezepta {
-
-namespace {
-
-constexpr MessageStyle kKeysStyle{MessageIcon::Information, MessageButtons::Ok};
-
-}  // namespace
 
 ManualController::ManualController(Platform& platform)
     : platform_(platform),
@@ -36,7 +31,7 @@ void ManualController::showManual() {
     }
     lister_ = new ManualLister(platform_, captionColour_);
     lister_->show();
-    platform_.messageBox(kManualKeysText, kManualKeysCaption, kKeysStyle);
+    platform_.messageBox(kManualKeysText, kManualKeysCaption, kInformationStyle);
     if (isOpen()) {
         lister_->raise();
         lister_->activateWindow();

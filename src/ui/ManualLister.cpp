@@ -8,6 +8,7 @@
 #include "base/Charset.h"
 #include "manual/ManualPrint.h"
 #include "manual/ManualText.h"
+#include "records/CommandIds.h"
 
 namespace rezepta {
 
@@ -78,10 +79,10 @@ bool ManualLister::handleCommand(int id) {
         return true;
     }
     switch (id) {
-        case 27:
+        case command::kEscape:
             close();
             return true;
-        case 9:
+        case command::kSwitchSet:
             printManual(platform_);
             return true;
         default:

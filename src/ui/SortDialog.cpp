@@ -4,6 +4,7 @@
 #include <array>
 #include <cstddef>
 
+#include "records/CommandIds.h"
 #include "records/SortSettings.h"
 #include "ui/AnsiText.h"
 
@@ -17,38 +18,49 @@ constexpr int kNoFieldLabel = 562;
 // the "kein Feld" button of key k the id 100 + k. Each column begins a radio
 // group of its own.
 constexpr std::array kControls{
-    ControlTemplate{1, ControlKind::DefaultPushButton, "&Sortieren", 112, 9, 48, 13},
-    ControlTemplate{2, ControlKind::PushButton, "&Abbrechen", 112, 25, 48, 13},
-    ControlTemplate{510, ControlKind::RadioButton, "&Quicksort", 110, 59, 45, 10, kGroupStart},
-    ControlTemplate{520, ControlKind::RadioButton, "&Heapsort", 110, 70, 45, 9},
-    ControlTemplate{530, ControlKind::RadioButton, "au&fsteigend", 107, 103, 48, 10, kGroupStart},
-    ControlTemplate{540, ControlKind::RadioButton, "a&bsteigend", 107, 113, 49, 10},
-    ControlTemplate{550, ControlKind::CheckBox, "&Gro\xDF-/Kleinschreibung", 11, 8, 83, 13},
-    ControlTemplate{560, ControlKind::CheckBox, "&lexikografisch (Sprache)", 11, 23, 91, 12},
-    ControlTemplate{111, ControlKind::RadioButton, "Feld #&1", 14, 73, 42, 9,
+    ControlTemplate{dialog::kOk, ControlKind::DefaultPushButton, "&Sortieren", 112, 9, 48, 13},
+    ControlTemplate{dialog::kCancel, ControlKind::PushButton, "&Abbrechen", 112, 25, 48, 13},
+    ControlTemplate{sortDialog::kQuicksort, ControlKind::RadioButton, "&Quicksort", 110, 59, 45, 10,
+                    kGroupStart},
+    ControlTemplate{sortDialog::kHeapsort, ControlKind::RadioButton, "&Heapsort", 110, 70, 45, 9},
+    ControlTemplate{sortDialog::kAscending, ControlKind::RadioButton, "au&fsteigend", 107, 103, 48,
+                    10, kGroupStart},
+    ControlTemplate{sortDialog::kDescending, ControlKind::RadioButton, "a&bsteigend", 107, 113, 49,
+                    10},
+    ControlTemplate{sortDialog::kCaseSensitive, ControlKind::CheckBox, "&Gro\xDF-/Kleinschreibung",
+                    11, 8, 83, 13},
+    ControlTemplate{sortDialog::kLanguage, ControlKind::CheckBox, "&lexikografisch (Sprache)", 11,
+                    23, 91, 12},
+    ControlTemplate{sortDialog::keyField(1, 1), ControlKind::RadioButton, "Feld #&1", 14, 73, 42, 9,
                     kGroupStart | kTextLeft},
-    ControlTemplate{121, ControlKind::RadioButton, "Feld #&2", 14, 83, 42, 9, kTextLeft},
-    ControlTemplate{131, ControlKind::RadioButton, "Feld #&3", 14, 93, 42, 9, kTextLeft},
-    ControlTemplate{141, ControlKind::RadioButton, "Feld #&4", 14, 103, 42, 9, kTextLeft},
+    ControlTemplate{sortDialog::keyField(2, 1), ControlKind::RadioButton, "Feld #&2", 14, 83, 42, 9,
+                    kTextLeft},
+    ControlTemplate{sortDialog::keyField(3, 1), ControlKind::RadioButton, "Feld #&3", 14, 93, 42, 9,
+                    kTextLeft},
+    ControlTemplate{sortDialog::keyField(4, 1), ControlKind::RadioButton, "Feld #&4", 14, 103, 42,
+                    9, kTextLeft},
     ControlTemplate{kNoFieldLabel, ControlKind::StaticLeft, "kein Feld", 14, 114, 30, 9},
     ControlTemplate{kNoId, ControlKind::GroupBox, "Methode", 102, 45, 57, 39},
     ControlTemplate{kNoId, ControlKind::GroupBox, "Richtung", 102, 89, 57, 39},
     ControlTemplate{kNoId, ControlKind::GroupBox, "Kriterium", 8, 45, 85, 83},
-    ControlTemplate{112, ControlKind::RadioButton, "", 59, 73, 9, 9, kGroupStart},
-    ControlTemplate{122, ControlKind::RadioButton, "", 59, 83, 9, 9},
-    ControlTemplate{132, ControlKind::RadioButton, "", 59, 93, 9, 9},
-    ControlTemplate{142, ControlKind::RadioButton, "", 59, 103, 9, 9},
-    ControlTemplate{102, ControlKind::RadioButton, "", 59, 113, 9, 9},
-    ControlTemplate{113, ControlKind::RadioButton, "", 69, 73, 9, 9, kGroupStart},
-    ControlTemplate{123, ControlKind::RadioButton, "", 69, 83, 9, 9},
-    ControlTemplate{133, ControlKind::RadioButton, "", 69, 93, 9, 9},
-    ControlTemplate{143, ControlKind::RadioButton, "", 69, 103, 9, 9},
-    ControlTemplate{103, ControlKind::RadioButton, "", 69, 113, 9, 9},
-    ControlTemplate{114, ControlKind::RadioButton, "", 79, 73, 9, 9, kGroupStart},
-    ControlTemplate{124, ControlKind::RadioButton, "", 79, 83, 9, 9},
-    ControlTemplate{134, ControlKind::RadioButton, "", 79, 93, 9, 9},
-    ControlTemplate{144, ControlKind::RadioButton, "", 79, 103, 9, 9},
-    ControlTemplate{104, ControlKind::RadioButton, "", 79, 113, 9, 9},
+    ControlTemplate{sortDialog::keyField(1, 2), ControlKind::RadioButton, "", 59, 73, 9, 9,
+                    kGroupStart},
+    ControlTemplate{sortDialog::keyField(2, 2), ControlKind::RadioButton, "", 59, 83, 9, 9},
+    ControlTemplate{sortDialog::keyField(3, 2), ControlKind::RadioButton, "", 59, 93, 9, 9},
+    ControlTemplate{sortDialog::keyField(4, 2), ControlKind::RadioButton, "", 59, 103, 9, 9},
+    ControlTemplate{sortDialog::keyNoField(2), ControlKind::RadioButton, "", 59, 113, 9, 9},
+    ControlTemplate{sortDialog::keyField(1, 3), ControlKind::RadioButton, "", 69, 73, 9, 9,
+                    kGroupStart},
+    ControlTemplate{sortDialog::keyField(2, 3), ControlKind::RadioButton, "", 69, 83, 9, 9},
+    ControlTemplate{sortDialog::keyField(3, 3), ControlKind::RadioButton, "", 69, 93, 9, 9},
+    ControlTemplate{sortDialog::keyField(4, 3), ControlKind::RadioButton, "", 69, 103, 9, 9},
+    ControlTemplate{sortDialog::keyNoField(3), ControlKind::RadioButton, "", 69, 113, 9, 9},
+    ControlTemplate{sortDialog::keyField(1, 4), ControlKind::RadioButton, "", 79, 73, 9, 9,
+                    kGroupStart},
+    ControlTemplate{sortDialog::keyField(2, 4), ControlKind::RadioButton, "", 79, 83, 9, 9},
+    ControlTemplate{sortDialog::keyField(3, 4), ControlKind::RadioButton, "", 79, 93, 9, 9},
+    ControlTemplate{sortDialog::keyField(4, 4), ControlKind::RadioButton, "", 79, 103, 9, 9},
+    ControlTemplate{sortDialog::keyNoField(4), ControlKind::RadioButton, "", 79, 113, 9, 9},
     ControlTemplate{563, ControlKind::StaticLeft, "1.  2.  3.  4.", 50, 59, 37, 8},
 };
 
@@ -57,11 +69,36 @@ constexpr DialogTemplate kSortDialog{"Sort_Box", "Datens\xE4tze sortieren", 77, 
 
 // The button of each word of SortDialogState, in the state's order.
 constexpr std::array kStateButtons{
-    510, 520, 530, 540, 550, 560,  // method, direction, comparison
-    111, 121, 131, 141,            // sort key 1
-    112, 122, 132, 142, 102,       // sort key 2
-    113, 123, 133, 143, 103,       // sort key 3
-    114, 124, 134, 144, 104,       // sort key 4
+    // method, direction, comparison
+    sortDialog::kQuicksort,
+    sortDialog::kHeapsort,
+    sortDialog::kAscending,
+    sortDialog::kDescending,
+    sortDialog::kCaseSensitive,
+    sortDialog::kLanguage,
+    // sort key 1
+    sortDialog::keyField(1, 1),
+    sortDialog::keyField(2, 1),
+    sortDialog::keyField(3, 1),
+    sortDialog::keyField(4, 1),
+    // sort key 2
+    sortDialog::keyField(1, 2),
+    sortDialog::keyField(2, 2),
+    sortDialog::keyField(3, 2),
+    sortDialog::keyField(4, 2),
+    sortDialog::keyNoField(2),
+    // sort key 3
+    sortDialog::keyField(1, 3),
+    sortDialog::keyField(2, 3),
+    sortDialog::keyField(3, 3),
+    sortDialog::keyField(4, 3),
+    sortDialog::keyNoField(3),
+    // sort key 4
+    sortDialog::keyField(1, 4),
+    sortDialog::keyField(2, 4),
+    sortDialog::keyField(3, 4),
+    sortDialog::keyField(4, 4),
+    sortDialog::keyNoField(4),
 };
 static_assert(kStateButtons.size() == std::tuple_size_v<decltype(SortDialogState::buttons)>);
 
@@ -84,7 +121,8 @@ void nameKeyChoices(TemplateDialog& dialog) {
         if (id < 100 || id >= 200 || key == 1) {
             continue;
         }
-        const QString row = spokenTextOf(field == 0 ? kNoFieldLabel : 100 + 10 * field + 1);
+        const QString row =
+            spokenTextOf(field == 0 ? kNoFieldLabel : sortDialog::keyField(field, 1));
         dialog.control(id)->setAccessibleName(row + QStringLiteral(", %1.").arg(key));
     }
 }

@@ -56,6 +56,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -482,40 +483,31 @@ private:
             fail("no key press in the trace of an operation");
         }
         const std::string& connection = lines[key].connection;
-        const auto requests = [&](std::size_t from, const std::string& name, auto&& each) {
-            for (std::size_t i = from; i < lines.size(); ++i) {
-                if (lines[i].connection == connection && lines[i].kind == TraceLine::Request &&
-                    requestName(lines[i]) == name && !each(i)) {
-                    return;
-                }
-            }
+        const auto isRequest = [&](std::size_t i, std::string_view name) {
+            return lines[i].connection == connection && lines[i].kind == TraceLine::Request &&
+                   requestName(lines[i]) == name;
         };
         std::optional<std::size_t> begin, end;
         if (stretch == Stretch::BoxEndToWindowMap) {
-            requests(key, "DestroyWindow", [&](std::size_t i) {
-                begin = i;
-                return false;
-            });
-            if (begin) {
-                requests(*begin, "MapWindow", [&](std::size_t i) {
+            for (std::size_t i = key; i < lines.size() && !end; ++i) {
+                if (!begin && isRequest(i, "DestroyWindow")) {
+                    begin = i;
+                } else if (begin && isRequest(i, "MapWindow")) {
                     end = i;
-                    return false;
-                });
+                }
             }
         } else {
             begin = key;
             std::set<std::string> created;
-            requests(key, "CreateWindow", [&](std::size_t i) {
-                created.insert(windowOf(lines[i].text));
-                return true;
-            });
-            requests(key, "ChangeWindowAttributes", [&](std::size_t i) {
-                if (lines[i].text.find("cursor=") != std::string::npos &&
-                    !created.contains(windowOf(lines[i].text))) {
+            for (std::size_t i = key; i < lines.size(); ++i) {
+                if (isRequest(i, "CreateWindow")) {
+                    created.insert(windowOf(lines[i].text));
+                } else if (isRequest(i, "ChangeWindowAttributes") &&
+                           lines[i].text.find("cursor=") != std::string::npos &&
+                           !created.contains(windowOf(lines[i].text))) {
                     end = i;
                 }
-                return true;
-            });
+            }
         }
         if (!begin || !end) {
             fail("the trace of an operation lacks its end");
@@ -787,7 +779,7 @@ void session(Bench& b, Figures& f, int records, const Trace* trace, test::CupsSe
             fail("the export was written after its first close");
         }
         record(f, "form export" + n, exported, trace, from);
-        if (!trace) {
+        if (!trace && records == kRecords) {
             f.times["plain writer" + n].push_back(
                 plainWrite(b, b.root / exportName, "plain" + std::to_string(exports)));
         }

@@ -570,16 +570,15 @@ struct Bench {
     fs::path root;
     fs::path programDirectory;
     std::vector<std::string> programEnvironment;  // DISPLAY may be the proxy
-    std::string realDisplay;
     XdoTool* xdo = nullptr;
     std::string xdotool;
     std::vector<std::string> xdotoolEnvironment;  // DISPLAY is the real display
     Listener* listener = nullptr;
 
-    std::optional<ChildProcess> spawn(const std::string& program,
-                                      const std::vector<std::string>& args = {}) {
+    // The program under test (or the bare Qt program) on `programEnvironment`.
+    std::optional<ChildProcess> spawn(const std::string& program) {
         listener->discard();
-        return start(program, args, programEnvironment);
+        return start(program, {}, programEnvironment);
     }
 
     std::optional<ChildProcess> start(const std::string& program,

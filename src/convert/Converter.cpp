@@ -278,7 +278,8 @@ std::vector<OutputFile> encodeOutput(const Format& format, const std::string& pa
     }
     std::vector<OutputFile> files;
     const std::string stem(withoutExtension(path));
-    const std::string suffix = "." + suffixOf(format);
+    std::string suffix = ".";
+    suffix += suffixOf(format);
     for (std::size_t from = 0; from < records.size(); from += kSetCapacity) {
         const std::size_t n = std::min<std::size_t>(kSetCapacity, records.size() - from);
         const std::vector<std::byte> bytes =

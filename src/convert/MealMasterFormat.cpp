@@ -104,7 +104,10 @@ Ingredient columnsOf(std::string_view entry) {
         }
     }
     for (std::size_t i = next; i < words.size(); ++i) {
-        in.text += (i > next ? " " : "") + std::string(words[i]);
+        if (i > next) {
+            in.text += ' ';
+        }
+        in.text += words[i];
     }
     std::string rebuilt = in.amount;
     for (const std::string* part : {&in.unit, &in.text}) {
@@ -399,7 +402,10 @@ Recipe recipeOfBlock(const Block& block) {
             steps.push_back(*section);
             continue;
         }
-        paragraph += (paragraph.empty() ? "" : " ") + std::string(t);
+        if (!paragraph.empty()) {
+            paragraph += ' ';
+        }
+        paragraph += t;
     }
     endParagraph();
     for (int f = 1; f <= kFieldCount; ++f) {

@@ -6,10 +6,11 @@
 //              information box waits for its key: with a 250-record file,
 //              with a 1-record file, and for a bare Qt program that shows a
 //              message box and then a 638 x 458 window (BareQtWindow.cpp);
-//   export     a form export of all records into an ANSI file, from the
-//              file's creation to its last write (inotify), beside a plain
-//              loop of this process writing the same lines to a new file in
-//              the same directory, one write(2) a line;
+//   export     a form export of all records into an ANSI file, from the key
+//              press that confirms it (as the server delivers it) to the
+//              file's close (inotify IN_CLOSE_WRITE), beside a plain program
+//              (PlainWriter.cpp) writing the same lines to a new file in the
+//              same directory, from its start to that file's close;
 //   load, sort, search, print
 //              beside the same operation on a file of one record (a load
 //              of one record into a full store): a load through the file
@@ -22,8 +23,13 @@
 //
 // A second session of the program runs through xtrace (an X proxy that logs
 // every request) and counts, per operation, the requests that waited for a
-// reply: QueryKeymap, QueryPointer and all others. The peak memory (VmHWM)
-// at the main window is reported beside the bare program's, with the largest
+// reply: QueryKeymap, QueryPointer and all others. Only the operation's own
+// stretch of the log counts: from the key press that starts it to its last
+// cursor change (the busy cursor back to the arrow), leaving out the
+// information box that marks the end for the clock; for start-up, from the
+// information box's destruction to the main window's map (the start-up
+// load), for the bare program the same stretch. The peak memory (VmHWM) at
+// the main window is reported beside the bare program's, with the largest
 // mappings of each by resident size.
 //
 // Run:   build/bench/bench_end_to_end [runs [program]]
@@ -39,6 +45,7 @@
 #include <xcb/xcb.h>
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -46,8 +53,10 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -173,6 +182,30 @@ public:
         return waitFor(prefix, XCB_PROPERTY_NOTIFY);
     }
 
+    // From now on the key presses that `window` receives reach this
+    // connection as well, when the server delivers them to the program.
+    void watchKeyPresses(xcb_window_t window) {
+        const std::uint32_t mask = XCB_EVENT_MASK_PROPERTY_CHANGE | XCB_EVENT_MASK_KEY_PRESS;
+        xcb_change_window_attributes(c_.get(), window, XCB_CW_EVENT_MASK, &mask);
+        // A round trip: the selection holds before any key is sent.
+        free(xcb_get_input_focus_reply(c_.get(), xcb_get_input_focus(c_.get()), nullptr));
+    }
+
+    int descriptor() const { return xcb_get_file_descriptor(c_.get()); }
+
+    // The arrival of the first key press among the events that have come
+    // in, if there is one; the other events are dropped.
+    std::optional<Clock::time_point> takeKeyPress() {
+        std::optional<Clock::time_point> pressed;
+        while (xcb_generic_event_t* e = xcb_poll_for_event(c_.get())) {
+            if ((e->response_type & 0x7F) == XCB_KEY_PRESS && !pressed) {
+                pressed = Clock::now();
+            }
+            free(e);
+        }
+        return pressed;
+    }
+
 private:
     std::string title(xcb_window_t w) {
         const auto cookie =
@@ -224,48 +257,66 @@ private:
     xcb_window_t root_ = 0;
 };
 
-// From the creation of `name` in `directory` to its last write (the last
-// modification before its close), in milliseconds.
+// The close of the file `name` in `directory` after it was written
+// (IN_CLOSE_WRITE), as it happens.
 class FileWatch {
 public:
     FileWatch(const fs::path& directory, std::string name)
-        : fd_(inotify_init1(IN_NONBLOCK | IN_CLOEXEC)), name_(std::move(name)) {
-        inotify_add_watch(fd_, directory.c_str(), IN_CREATE | IN_MODIFY | IN_CLOSE_WRITE);
+        : fd_(inotify_init1(IN_NONBLOCK | IN_CLOEXEC)),
+          path_(directory / name),
+          name_(std::move(name)) {
+        if (fd_ < 0 || inotify_add_watch(fd_, directory.c_str(), IN_CLOSE_WRITE) < 0) {
+            fail("cannot watch " + directory.string());
+        }
     }
+    FileWatch(const FileWatch&) = delete;
+    FileWatch& operator=(const FileWatch&) = delete;
     ~FileWatch() { ::close(fd_); }
 
-    double waitForClose() {
-        std::optional<Clock::time_point> created;
-        Clock::time_point last{};
-        const auto deadline = Clock::now() + kTimeout;
+    int descriptor() const { return fd_; }
+
+    // The time of the close, once it has come in.
+    std::optional<Clock::time_point> takeClose() {
         alignas(inotify_event) char buffer[4096];
+        const ssize_t n = ::read(fd_, buffer, sizeof buffer);
+        const auto now = Clock::now();
+        for (ssize_t at = 0; at < n;) {
+            const auto* e = reinterpret_cast<const inotify_event*>(buffer + at);
+            at += static_cast<ssize_t>(sizeof(inotify_event) + e->len);
+            if (e->len != 0 && name_ == e->name) {
+                std::error_code ignored;
+                sizeAtClose_ = fs::file_size(path_, ignored);
+                return now;
+            }
+        }
+        return std::nullopt;
+    }
+
+    // Whether the file is as it was at its close: a program that closed it
+    // once before it wrote it whole would be timed to that first close.
+    bool unchangedSinceClose() const {
+        std::error_code ignored;
+        return fs::file_size(path_, ignored) == sizeAtClose_;
+    }
+
+    // Waits for the close; its time.
+    Clock::time_point waitForClose() {
+        const auto deadline = Clock::now() + kTimeout;
         while (Clock::now() < deadline) {
             pollfd entry{.fd = fd_, .events = POLLIN, .revents = 0};
             ::poll(&entry, 1, 100);
-            const ssize_t n = ::read(fd_, buffer, sizeof buffer);
-            const auto now = Clock::now();
-            for (ssize_t at = 0; at < n;) {
-                const auto* e = reinterpret_cast<const inotify_event*>(buffer + at);
-                at += static_cast<ssize_t>(sizeof(inotify_event) + e->len);
-                if (e->len == 0 || name_ != e->name) {
-                    continue;
-                }
-                if ((e->mask & IN_CREATE) != 0) {
-                    created = now;
-                    last = now;
-                } else if ((e->mask & IN_MODIFY) != 0) {
-                    last = now;
-                } else if ((e->mask & IN_CLOSE_WRITE) != 0 && created) {
-                    return ms(last - *created);
-                }
+            if (const auto closed = takeClose()) {
+                return *closed;
             }
         }
-        fail("no export into " + name_);
+        fail("no file " + name_ + " written");
     }
 
 private:
     int fd_;
+    fs::path path_;
     std::string name_;
+    std::uintmax_t sizeAtClose_ = 0;
 };
 
 // Counts of the requests with replies in a stretch of the xtrace log.
@@ -290,6 +341,78 @@ struct RequestCounts {
     }
 };
 
+// One line of the xtrace log that belongs to a connection's traffic:
+// "000:<:0191:  8: Request(38): QueryPointer window=..." (a request),
+// "000:>:0191:32: Reply to QueryPointer: ..." (a reply),
+// "000:>:0191: Event KeyPress(2) ..." (an event).
+struct TraceLine {
+    enum Kind { Request, Reply, Event } kind = Request;
+    std::string connection;
+    unsigned sequence = 0;
+    std::string text;  // from the request's name, "Reply ..." or "Event ..." on
+};
+
+std::optional<TraceLine> parseTraceLine(const std::string& line) {
+    const std::size_t direction = line.find(':');
+    const std::size_t sequenceEnd = line.find(':', direction + 3);
+    if (direction == std::string::npos || sequenceEnd == std::string::npos ||
+        line.size() < direction + 3 || line[direction + 2] != ':') {
+        return std::nullopt;
+    }
+    TraceLine t;
+    t.connection = line.substr(0, direction);
+    const std::string sequence = line.substr(direction + 3, sequenceEnd - direction - 3);
+    if (sequence.empty() || sequence.find_first_not_of("0123456789abcdef") != std::string::npos) {
+        return std::nullopt;
+    }
+    t.sequence = static_cast<unsigned>(std::stoul(sequence, nullptr, 16));
+    std::string rest = line.substr(sequenceEnd + 1);
+    if (rest.starts_with(" Event ")) {
+        t.kind = TraceLine::Event;
+        t.text = rest.substr(1);
+        return t;
+    }
+    // A length field, then the message.
+    const std::size_t afterLength = rest.find(": ");
+    if (afterLength == std::string::npos) {
+        return std::nullopt;
+    }
+    rest = rest.substr(afterLength + 2);
+    if (line[direction + 1] == '>') {
+        if (rest.find("Reply") == std::string::npos) {
+            return std::nullopt;
+        }
+        t.kind = TraceLine::Reply;
+        t.text = rest;
+        return t;
+    }
+    // "Request(38): QueryPointer ..." or "XInputExtension-Request(131,48): XIQueryDevice ..."
+    const std::size_t name = rest.find("): ");
+    if (name == std::string::npos) {
+        return std::nullopt;
+    }
+    t.text = rest.substr(name + 3);
+    if (t.text.starts_with("UNKNOWN")) {
+        t.text = rest.substr(0, name + 1);  // an extension request xtrace cannot name
+    }
+    return t;
+}
+
+std::string requestName(const TraceLine& t) {
+    return t.text.substr(0, t.text.find(' '));
+}
+
+// Where an operation's stretch of the log begins and ends.
+enum class Stretch {
+    // From the first key press to the last cursor change of a window that
+    // existed before (Qt gives each new window its cursor; a dialog that
+    // opens meanwhile, such as the information box, is not the operation).
+    KeyToLastCursorChange,
+    // From the first window destroyed after the first key press (the
+    // information box) to the next window's map.
+    BoxEndToWindowMap,
+};
+
 class Trace {
 public:
     explicit Trace(fs::path log) : log_(std::move(log)) {}
@@ -298,32 +421,108 @@ public:
         std::error_code ignored;
         return fs::file_size(log_, ignored);
     }
-    RequestCounts count(std::uintmax_t from, std::uintmax_t to) const {
-        std::ifstream in(log_, std::ios::binary);
-        in.seekg(static_cast<std::streamoff>(from));
-        std::string text(to - from, '\0');
-        in.read(text.data(), static_cast<std::streamsize>(text.size()));
+
+    // The requests with replies inside the operation's stretch of the log
+    // between the marks `from` and `to`.
+    RequestCounts count(std::uintmax_t from, std::uintmax_t to, Stretch stretch) const {
+        const std::vector<TraceLine> lines = read(from, to);
+        const auto [begin, end] = find(lines, stretch);
+        const std::string& connection = lines[begin].connection;
+        std::map<unsigned, std::string> asked;  // requests of the stretch by sequence number
+        for (std::size_t i = begin; i <= end; ++i) {
+            if (lines[i].connection == connection && lines[i].kind == TraceLine::Request) {
+                asked[lines[i].sequence] = requestName(lines[i]);
+            }
+        }
         RequestCounts counts;
-        std::istringstream lines(text);
-        for (std::string line; std::getline(lines, line);) {
-            const std::size_t at = line.find("Reply to ");
-            if (at == std::string::npos) {
+        for (std::size_t i = begin; i < lines.size(); ++i) {
+            const TraceLine& t = lines[i];
+            if (t.connection != connection || t.kind != TraceLine::Reply) {
                 continue;
             }
-            std::string name = line.substr(at + 9);
-            name = name.substr(0, name.find_first_of(": "));
-            if (name == "QueryKeymap") {
+            const auto it = asked.find(t.sequence);
+            if (it == asked.end()) {
+                continue;
+            }
+            if (it->second == "QueryKeymap") {
                 ++counts.keymap;
-            } else if (name == "QueryPointer") {
+            } else if (it->second == "QueryPointer") {
                 ++counts.pointer;
             } else {
-                ++counts.others[name];
+                ++counts.others[it->second];
             }
+            asked.erase(it);
         }
         return counts;
     }
 
 private:
+    std::vector<TraceLine> read(std::uintmax_t from, std::uintmax_t to) const {
+        std::ifstream in(log_, std::ios::binary);
+        in.seekg(static_cast<std::streamoff>(from));
+        std::string text(to - from, '\0');
+        in.read(text.data(), static_cast<std::streamsize>(text.size()));
+        std::vector<TraceLine> lines;
+        std::istringstream stream(text);
+        for (std::string line; std::getline(stream, line);) {
+            if (auto t = parseTraceLine(line)) {
+                lines.push_back(std::move(*t));
+            }
+        }
+        return lines;
+    }
+
+    // The first and the last line of the stretch, both on the connection
+    // that received the first key press.
+    static std::pair<std::size_t, std::size_t> find(const std::vector<TraceLine>& lines,
+                                                    Stretch stretch) {
+        std::size_t key = 0;
+        while (key < lines.size() && !(lines[key].kind == TraceLine::Event &&
+                                       lines[key].text.starts_with("Event KeyPress"))) {
+            ++key;
+        }
+        if (key == lines.size()) {
+            fail("no key press in the trace of an operation");
+        }
+        const std::string& connection = lines[key].connection;
+        const auto isRequest = [&](std::size_t i, std::string_view name) {
+            return lines[i].connection == connection && lines[i].kind == TraceLine::Request &&
+                   requestName(lines[i]) == name;
+        };
+        std::optional<std::size_t> begin, end;
+        if (stretch == Stretch::BoxEndToWindowMap) {
+            for (std::size_t i = key; i < lines.size() && !end; ++i) {
+                if (!begin && isRequest(i, "DestroyWindow")) {
+                    begin = i;
+                } else if (begin && isRequest(i, "MapWindow")) {
+                    end = i;
+                }
+            }
+        } else {
+            begin = key;
+            std::set<std::string> created;
+            for (std::size_t i = key; i < lines.size(); ++i) {
+                if (isRequest(i, "CreateWindow")) {
+                    created.insert(windowOf(lines[i].text));
+                } else if (isRequest(i, "ChangeWindowAttributes") &&
+                           lines[i].text.find("cursor=") != std::string::npos &&
+                           !created.contains(windowOf(lines[i].text))) {
+                    end = i;
+                }
+            }
+        }
+        if (!begin || !end) {
+            fail("the trace of an operation lacks its end");
+        }
+        return {*begin, *end};
+    }
+
+    static std::string windowOf(const std::string& request) {
+        const std::size_t at = request.find("window=");
+        return at == std::string::npos ? std::string()
+                                       : request.substr(at + 7, request.find(' ', at) - at - 7);
+    }
+
     fs::path log_;
 };
 
@@ -373,15 +572,23 @@ struct Bench {
     fs::path root;
     fs::path programDirectory;
     std::vector<std::string> programEnvironment;  // DISPLAY may be the proxy
-    std::string realDisplay;
     XdoTool* xdo = nullptr;
+    std::string xdotool;
+    std::vector<std::string> xdotoolEnvironment;  // DISPLAY is the real display
     Listener* listener = nullptr;
 
+    // The program under test (or the bare Qt program) on `programEnvironment`.
     std::optional<ChildProcess> spawn(const std::string& program) {
         listener->discard();
+        return start(program, {}, programEnvironment);
+    }
+
+    std::optional<ChildProcess> start(const std::string& program,
+                                      const std::vector<std::string>& args,
+                                      const std::vector<std::string>& environment) const {
         std::string error;
-        auto child = ChildProcess::spawn(program, {},
-                                         {.environment = programEnvironment,
+        auto child = ChildProcess::spawn(program, args,
+                                         {.environment = environment,
                                           .outputFile = (root / "programs.log").string(),
                                           .passDescriptors = {}},
                                          &error);
@@ -405,6 +612,34 @@ struct Bench {
         }
     }
 
+    // Sends `chord` to the window titled `title`; the time from the key
+    // press, as the server delivers it to the program, to the close of the
+    // file that `watch` waits for.
+    double keyToClose(const std::string& title, const std::string& chord, FileWatch& watch) {
+        const auto window = xdo->waitForWindow(title, kTimeout);
+        if (!window || !xdo->focus(*window)) {
+            fail("cannot reach \"" + title + "\": " + xdo->describeVisibleWindows());
+        }
+        listener->watchKeyPresses(static_cast<xcb_window_t>(std::stoul(*window)));
+        listener->takeKeyPress();
+        auto key = start(xdotool, {"key", chord}, xdotoolEnvironment);
+        std::optional<Clock::time_point> pressed, closed;
+        const auto deadline = Clock::now() + kTimeout;
+        while (!(pressed && closed) && Clock::now() < deadline) {
+            std::array<pollfd, 2> entries{
+                {{.fd = listener->descriptor(), .events = POLLIN, .revents = 0},
+                 {.fd = watch.descriptor(), .events = POLLIN, .revents = 0}}};
+            ::poll(entries.data(), entries.size(), 100);
+            pressed = pressed ? pressed : listener->takeKeyPress();
+            closed = closed ? closed : watch.takeClose();
+        }
+        if (!pressed || !closed) {
+            fail("no key press in \"" + title + "\" or no file written after it");
+        }
+        key->waitFor(kTimeout);
+        return ms(*closed - *pressed);
+    }
+
     // A start up to the first window after a confirmed message box titled
     // `box`; the time without the wait for the key.
     double startUp(ChildProcess& child, Clock::time_point started, const std::string& box,
@@ -420,7 +655,7 @@ struct Bench {
             *memory = memoryOf(child.pid());
         }
         if (trace) {
-            *counts = trace->count(from, trace->mark());
+            *counts = trace->count(from, trace->mark(), Stretch::BoxEndToWindowMap);
         }
         return ms(boxShown - started) + ms(shown - confirmed);
     }
@@ -433,23 +668,20 @@ struct Figures {
     Memory memory, bareMemory;
 };
 
-double plainWrite(const fs::path& source, const fs::path& target) {
-    std::ifstream in(source, std::ios::binary);
-    std::vector<std::string> lines;
-    for (std::string line; std::getline(in, line);) {
-        lines.push_back(line + "\n");
+// The floor of the export: a plain program writing the lines of `source` to
+// the new file `name` in the same directory, from its start to the file's
+// close.
+double plainWrite(const Bench& b, const fs::path& source, const std::string& name) {
+    FileWatch watch(b.root, name);
+    const auto started = Clock::now();
+    auto writer = b.start(PLAIN_WRITER, {source.string(), (b.root / name).string()},
+                          e2e::environmentWith({}));
+    const auto closed = watch.waitForClose();
+    const auto status = writer->waitFor(kTimeout);
+    if (!status || *status != 0) {
+        fail("the plain writer failed");
     }
-    const auto start = Clock::now();
-    const int fd = ::open(target.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-    auto last = start;
-    for (const std::string& line : lines) {
-        if (::write(fd, line.data(), line.size()) != static_cast<ssize_t>(line.size())) {
-            fail("plain write failed");
-        }
-        last = Clock::now();
-    }
-    ::close(fd);
-    return ms(last - start);
+    return ms(closed - started);
 }
 
 std::string caption(const fs::path& file) {
@@ -460,7 +692,7 @@ std::string caption(const fs::path& file) {
 void record(Figures& f, const std::string& name, double time, const Trace* trace,
             std::uintmax_t from) {
     if (trace) {
-        f.counts[name] = trace->count(from, trace->mark());
+        f.counts[name] = trace->count(from, trace->mark(), Stretch::KeyToLastCursorChange);
     } else {
         f.times[name].push_back(time);
     }
@@ -542,12 +774,15 @@ void session(Bench& b, Figures& f, int records, const Trace* trace, test::CupsSe
     {
         FileWatch watch(b.root, exportName);
         const auto from = trace ? trace->mark() : 0;
-        b.press(kSaveDialog, {"Return"});
-        const double exported = watch.waitForClose();
+        const double exported = b.keyToClose(kSaveDialog, "Return", watch);
+        std::this_thread::sleep_for(100ms);
+        if (!watch.unchangedSinceClose()) {
+            fail("the export was written after its first close");
+        }
         record(f, "form export" + n, exported, trace, from);
-        if (!trace) {
-            f.times["plain writes" + n].push_back(
-                plainWrite(b.root / exportName, b.root / ("plain" + std::to_string(exports))));
+        if (!trace && records == kRecords) {
+            f.times["plain writer" + n].push_back(
+                plainWrite(b, b.root / exportName, "plain" + std::to_string(exports)));
         }
     }
 
@@ -557,16 +792,6 @@ void session(Bench& b, Figures& f, int records, const Trace* trace, test::CupsSe
     if (records == kRecords) {
         timeLoad(b, f, "load" + n, mainWindow, other, trace);
         current = caption(other);
-    }
-    if (trace) {
-        // What the information box that ends the timed commands asks by
-        // itself, to read the counts of sort, search and print with.
-        const auto from = trace->mark();
-        b.press(current, {"alt+i"});
-        b.listener->waitForMap(kInfoBox);
-        b.press(kInfoBox, {"Return"});
-        b.xdo->waitUntilGone(kInfoBox, kTimeout);
-        record(f, "information box" + n, 0, trace, from);
     }
     b.press(current, {"alt+b"});
     timeCommand(b, f, "sort" + n, kSortDialog, current, trace);
@@ -605,15 +830,24 @@ void bareStartUp(Bench& b, Figures& f, const Trace* trace) {
     child->kill();
 }
 
-// One operation beside its floor, with both counts of requests with replies.
+// The requests with replies of `name`'s stretch, "-" for none counted.
+std::string repliesOf(const Figures& f, const std::string& name) {
+    const auto it = f.counts.find(name);
+    return it == f.counts.end() ? "-" : std::to_string(it->second.total());
+}
+
+// One operation beside its floor: times, and the requests with replies of
+// each.
 void report(const Figures& f, const std::string& op, const std::string& floor) {
     if (!f.times.contains(op) || !f.times.contains(floor)) {
         fail("no times of " + op + " or " + floor);
     }
     const double a = median(f.times.at(op));
     const double b = median(f.times.at(floor));
-    std::printf("%-22s %8.2f ms | %-18s %8.2f ms | ratio %5.2f | beyond %+7.2f ms\n", op.c_str(), a,
-                floor.c_str(), b, a / b, a - b);
+    std::printf(
+        "%-16s %8.2f ms | %-16s %8.2f ms | ratio %5.2f | beyond %+7.2f ms | replies %3s | %3s\n",
+        op.c_str(), a, floor.c_str(), b, a / b, a - b, repliesOf(f, op).c_str(),
+        repliesOf(f, floor).c_str());
 }
 
 void reportCounts(const Figures& f, const std::string& op) {
@@ -622,7 +856,7 @@ void reportCounts(const Figures& f, const std::string& op) {
         return;
     }
     const RequestCounts& c = it->second;
-    std::printf("  %-20s replies %3d: QueryKeymap %d, QueryPointer %d, other: %s\n", op.c_str(),
+    std::printf("  %-16s replies %3d: QueryKeymap %d, QueryPointer %d, other: %s\n", op.c_str(),
                 c.total(), c.keymap, c.pointer, c.othersText().c_str());
 }
 
@@ -691,6 +925,8 @@ int main(int argc, char** argv) {
         XdoTool xdo(*xdotool, display->name());
         b.listener = &listener;
         b.xdo = &xdo;
+        b.xdotool = *xdotool;
+        b.xdotoolEnvironment = e2e::environmentWith({{"DISPLAY", display->name()}});
         screen = &xdo;
         const auto environmentFor = [&](const std::string& d) {
             return e2e::environmentWith({{"DISPLAY", d},
@@ -734,19 +970,21 @@ int main(int argc, char** argv) {
         screen = nullptr;
     }
 
-    std::printf("%d full records against 1 record and the plain floors; medians of %d runs\n",
-                kRecords, runs);
+    std::printf(
+        "%d full records against 1 record and the plain floors; medians of %d runs;\n"
+        "replies: requests with replies of the operation | of its floor, counted\n"
+        "through xtrace in one more run\n",
+        kRecords, runs);
     report(f, "start-up 250", "start-up 1");
     report(f, "start-up 250", "bare Qt start-up");
-    report(f, "form export 250", "plain writes 250");
+    report(f, "form export 250", "plain writer 250");
     for (const char* op : {"load", "sort", "search", "print"}) {
         report(f, std::string(op) + " 250", std::string(op) + " 1");
     }
     std::printf(
-        "requests with replies, counted through xtrace in one more run (sort, search\n"
-        "and print include the information box that marks their end):\n");
-    for (const char* op :
-         {"start-up", "form export", "load", "sort", "search", "print", "information box"}) {
+        "requests with replies from the key press to the operation's last cursor change;\n"
+        "start-up and bare Qt: from the information box's end to the window's map:\n");
+    for (const char* op : {"start-up", "form export", "load", "sort", "search", "print"}) {
         reportCounts(f, std::string(op) + " 250");
         reportCounts(f, std::string(op) + " 1");
     }

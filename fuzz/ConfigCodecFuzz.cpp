@@ -13,6 +13,7 @@
 #include <string>
 #include <string_view>
 
+#include "FuzzCheck.h"
 #include "ReferenceDecoders.h"
 #include "storage/ConfigCodec.h"
 
@@ -20,12 +21,6 @@ namespace {
 
 using namespace rezepta;
 using namespace rezepta::fuzz;
-
-void check(bool condition) {
-    if (!condition) {
-        __builtin_trap();
-    }
-}
 
 }  // namespace
 

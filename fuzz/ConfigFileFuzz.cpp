@@ -19,6 +19,7 @@
 #include <string_view>
 #include <vector>
 
+#include "FuzzCheck.h"
 #include "QuietServices.h"
 #include "ReferenceDecoders.h"
 #include "app/Commands.h"
@@ -31,12 +32,6 @@ namespace {
 
 using namespace rezepta;
 using namespace rezepta::fuzz;
-
-void check(bool condition) {
-    if (!condition) {
-        __builtin_trap();
-    }
-}
 
 constexpr const char* kNamedDataDirectory = "/tmp/rezepta-config-fuzz";
 constexpr const char* kNamedDataFile = "/tmp/rezepta-config-fuzz/daten.rzm";

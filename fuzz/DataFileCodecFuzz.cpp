@@ -12,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "FuzzCheck.h"
 #include "ReferenceDecoders.h"
 #include "storage/DataFileCodec.h"
 
@@ -19,12 +20,6 @@ namespace {
 
 using namespace rezepta;
 using namespace rezepta::fuzz;
-
-void check(bool condition) {
-    if (!condition) {
-        __builtin_trap();
-    }
-}
 
 std::string_view asText(std::span<const std::byte> bytes) {
     return {reinterpret_cast<const char*>(bytes.data()), bytes.size()};

@@ -14,6 +14,7 @@
 #include <string_view>
 #include <vector>
 
+#include "FuzzCheck.h"
 #include "QuietServices.h"
 #include "ReferenceDecoders.h"
 #include "app/Commands.h"
@@ -25,12 +26,6 @@ namespace {
 
 using namespace rezepta;
 using namespace rezepta::fuzz;
-
-void check(bool condition) {
-    if (!condition) {
-        __builtin_trap();
-    }
-}
 
 void checkSet(const RecordSet& set) {
     check(set.count() <= kSetCapacity);

@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "FuzzCheck.h"
 #include "convert/CsvFormat.h"
 #include "convert/JsonFormat.h"
 #include "convert/MealMasterFormat.h"
@@ -18,12 +19,7 @@ namespace {
 
 using namespace rezepta;
 using namespace rezepta::convert;
-
-void check(bool condition) {
-    if (!condition) {
-        __builtin_trap();
-    }
-}
+using rezepta::fuzz::check;
 
 void checkFits(const ReadResult& read) {
     for (const Recipe& recipe : read.recipes) {

@@ -35,33 +35,6 @@ constexpr std::array kOemLookAlikes{
     LookAlike{0x02C6, '^'},  LookAlike{0x02DC, '~'},  LookAlike{0x2030, '%'},
 };
 
-// Code page 850 characters that Windows-1252 lacks: box drawing, blocks, the
-// black square and a few letters.
-char ansiLookAlikeOf(char32_t u) {
-    switch (u) {
-        case 0x2550:
-            return '=';
-        case 0x2500:
-            return '-';
-        case 0x2502:
-        case 0x2551:
-            return '|';
-        case 0x0131:
-            return 'i';
-        case 0x2017:
-            return '_';
-        default:
-            break;
-    }
-    if (u >= 0x2500 && u <= 0x257F) {
-        return '+';
-    }
-    if ((u >= 0x2580 && u <= 0x259F) || u == 0x25A0) {
-        return '#';
-    }
-    return '?';
-}
-
 struct Tables {
     std::array<char32_t, 256> ansiToUnicode{};
     std::array<char32_t, 256> oemToUnicode{};
@@ -173,6 +146,31 @@ std::string toUtf8(std::string_view text, const std::array<char32_t, 256>& table
 }
 
 }  // namespace
+
+char ansiLookAlikeOf(char32_t u) {
+    switch (u) {
+        case 0x2550:
+            return '=';
+        case 0x2500:
+            return '-';
+        case 0x2502:
+        case 0x2551:
+            return '|';
+        case 0x0131:
+            return 'i';
+        case 0x2017:
+            return '_';
+        default:
+            break;
+    }
+    if (u >= 0x2500 && u <= 0x257F) {
+        return '+';
+    }
+    if ((u >= 0x2580 && u <= 0x259F) || u == 0x25A0) {
+        return '#';
+    }
+    return '?';
+}
 
 char ansiToOem(char c) {
     return tables().ansiToOem[index(c)];

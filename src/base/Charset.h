@@ -36,6 +36,11 @@ bool unicodeToAnsi(char32_t codePoint, char& out);
 // Code page 850 byte to its Unicode code point.
 char32_t oemToUnicode(char c);
 
+// The Windows-1252 character that stands for a code point Windows-1252 lacks
+// (the box drawing, blocks and the few letters of code page 850 among them):
+// '=', '-', '|' or '+' for lines, '#' for blocks, or '?' when none does.
+char ansiLookAlikeOf(char32_t codePoint);
+
 // UTF-8 <-> Windows-1252 for whole texts (file names, the printer).
 // fromUtf8 returns false when the text is not valid UTF-8 or holds a
 // character that Windows-1252 cannot hold.

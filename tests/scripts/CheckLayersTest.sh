@@ -15,10 +15,10 @@ run() {
   shift 3
   local tree="$scratch/$name"
   mkdir -p "$tree"
-  for spec in "$@"; do
-    local file="${spec%%=*}"
+  for entry in "$@"; do
+    local file="${entry%%=*}"
     mkdir -p "$tree/$(dirname "$file")"
-    printf '%b' "${spec#*=}" >"$tree/$file"
+    printf '%b' "${entry#*=}" >"$tree/$file"
   done
   local output status
   output="$("$check" "$tree" 2>/dev/null)"

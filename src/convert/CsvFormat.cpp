@@ -14,24 +14,10 @@ namespace {
 constexpr std::string_view kCategoryColumn = "Rubrik";
 constexpr std::string_view kRecordColumn = "Datensatz";
 
-// The header of line n (1 … 10): the field's name, with the line's number
-// within the field when the field has several.
-std::string lineColumn(int n) {
-    int field = 1;
-    while (fieldFirstLine[field + 1] <= n) {
-        ++field;
-    }
-    const std::string name = toUtf8(kFieldNames[field]);
-    if (fieldFirstLine[field + 1] - fieldFirstLine[field] == 1) {
-        return name;
-    }
-    return name + " " + std::to_string(n - fieldFirstLine[field] + 1);
-}
-
 std::vector<std::string> headerColumns() {
     std::vector<std::string> columns{std::string(kCategoryColumn)};
     for (int n = 1; n <= kLineCount; ++n) {
-        columns.push_back(lineColumn(n));
+        columns.push_back(toUtf8(lineName(n)));
     }
     columns.emplace_back(kRecordColumn);
     return columns;
@@ -211,7 +197,7 @@ ReadResult readCsv(std::string_view text, std::string_view fileName) {
             known = true;
         }
         for (int n = 1; n <= kLineCount && !known; ++n) {
-            if (name == lineColumn(n)) {
+            if (name == toUtf8(lineName(n))) {
                 lineAtColumn[n] = c;
                 known = true;
             }

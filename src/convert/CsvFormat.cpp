@@ -140,7 +140,7 @@ std::string writeCsv(std::span<const Recipe> recipes, Notes& notes) {
     for (const Recipe& recipe : recipes) {
         const Record record = recordOfRecipe(recipe, notes);
         std::vector<std::string> cells;
-        cells.push_back(isCategoryNumber(recipe.category) ? toUtf8(category(recipe.category).name)
+        cells.push_back(isCategoryNumber(recipe.category) ? categoryName(recipe.category)
                                                           : std::string());
         for (int n = 1; n <= kLineCount; ++n) {
             cells.push_back(toUtf8(record.line(n)));
@@ -231,7 +231,7 @@ ReadResult readCsv(std::string_view text, std::string_view fileName) {
         }
         if (categoryAt) {
             for (const Category& c : kCategories) {
-                if (row.cells[*categoryAt] == toUtf8(c.name)) {
+                if (row.cells[*categoryAt] == categoryName(c.number)) {
                     recipe.category = c.number;
                 }
             }

@@ -46,10 +46,6 @@ const std::set<std::string> kKnownKeys{
     std::string(kRecordKey),
 };
 
-std::string categoryName(int number) {
-    return toUtf8(category(number).name);
-}
-
 Json recipeObject(const Recipe& recipe) {
     Json o = Json::object();
     o["@context"] = kContext;

@@ -160,10 +160,6 @@ std::string firstOf(const std::vector<std::string>& entries) {
     return entries.empty() ? std::string() : oneLine(entries.front());
 }
 
-std::string categoryName(int number) {
-    return toUtf8(category(number).name);
-}
-
 bool startsWithIgnoringCase(std::string_view s, std::string_view prefix) {
     return s.size() >= prefix.size() &&
            std::equal(prefix.begin(), prefix.end(), s.begin(), [](char a, char b) {

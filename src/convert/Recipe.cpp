@@ -2,6 +2,9 @@
 
 #include <algorithm>
 
+#include "convert/UnicodeText.h"
+#include "records/Category.h"
+
 namespace rezepta::convert {
 
 std::string Recipe::title() const {
@@ -16,6 +19,10 @@ std::string placeOf(std::string_view fileName, std::size_t line) {
 std::size_t lineAt(std::string_view text, std::size_t offset) {
     offset = std::min(offset, text.size());
     return 1 + static_cast<std::size_t>(std::count(text.begin(), text.begin() + offset, '\n'));
+}
+
+std::string categoryName(int number) {
+    return toUtf8(category(number).name);
 }
 
 std::string inQuotes(std::string_view utf8) {

@@ -46,6 +46,9 @@ std::string placeOf(std::string_view fileName, std::size_t line);
 // The line (from 1) that byte `offset` of `text` stands on.
 std::size_t lineAt(std::string_view text, std::size_t offset);
 
+// The name of category `number` in UTF-8. REQUIRES: isCategoryNumber(number).
+std::string categoryName(int number);
+
 // German quotation marks around a UTF-8 text.
 std::string inQuotes(std::string_view utf8);
 

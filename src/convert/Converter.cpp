@@ -220,10 +220,7 @@ ReadResult readInput(const std::string& path) {
     if (decodeHeaderCategory(std::as_bytes(std::span(bytes->data(), bytes->size())))) {
         return readDataFile(*bytes, path);
     }
-    std::string_view text = *bytes;
-    if (text.starts_with("\xEF\xBB\xBF")) {
-        text.remove_prefix(3);
-    }
+    const std::string_view text = withoutBom(*bytes);
     const auto first = text.find_first_not_of(" \t\r\n");
     if (first != std::string_view::npos && (text[first] == '[' || text[first] == '{')) {
         return readJson(text, path);

@@ -128,10 +128,6 @@ Rows parseRows(std::string_view text, std::string_view fileName, bool headerOnly
     return result;
 }
 
-std::string_view withoutBom(std::string_view text) {
-    return text.starts_with("\xEF\xBB\xBF") ? text.substr(3) : text;
-}
-
 }  // namespace
 
 std::string writeCsv(std::span<const Recipe> recipes, Notes& notes) {

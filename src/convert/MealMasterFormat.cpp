@@ -462,7 +462,7 @@ bool looksLikeMealMaster(std::string_view text) {
 ReadResult readMealMaster(std::string_view bytes, std::string_view fileName) {
     ReadResult result;
     std::string converted;
-    std::string_view text = bytes.starts_with("\xEF\xBB\xBF") ? bytes.substr(3) : bytes;
+    std::string_view text = withoutBom(bytes);
     if (invalidUtf8At(text) != std::string_view::npos) {
         converted = toUtf8(text);
         text = converted;

@@ -25,6 +25,10 @@ std::string categoryName(int number) {
     return toUtf8(category(number).name);
 }
 
+std::string_view withoutBom(std::string_view text) {
+    return text.starts_with("\xEF\xBB\xBF") ? text.substr(3) : text;
+}
+
 std::string inQuotes(std::string_view utf8) {
     return "\xE2\x80\x9E" + std::string(utf8) + "\xE2\x80\x9C";
 }

@@ -49,6 +49,9 @@ std::size_t lineAt(std::string_view text, std::size_t offset);
 // The name of category `number` in UTF-8. REQUIRES: isCategoryNumber(number).
 std::string categoryName(int number);
 
+// The text after a leading UTF-8 byte order mark, if it has one.
+std::string_view withoutBom(std::string_view text);
+
 // German quotation marks around a UTF-8 text.
 std::string inQuotes(std::string_view utf8);
 

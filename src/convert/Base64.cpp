@@ -1,5 +1,6 @@
 #include "convert/Base64.h"
 
+#include <algorithm>
 #include <array>
 
 namespace rezepta::convert {
@@ -64,6 +65,16 @@ std::optional<std::vector<char>> base64Decode(std::string_view text) {
         }
     }
     return out;
+}
+
+std::optional<Record> base64Record(std::string_view text) {
+    const std::optional<std::vector<char>> bytes = base64Decode(text);
+    if (!bytes || bytes->size() != kRecordSize) {
+        return std::nullopt;
+    }
+    Record record;
+    std::copy(bytes->begin(), bytes->end(), record.bytes.begin());
+    return record;
 }
 
 }  // namespace rezepta::convert

@@ -233,16 +233,13 @@ ReadResult readCsv(std::string_view text, std::string_view fileName) {
             }
         }
         if (recordAt && !row.cells[*recordAt].empty()) {
-            const std::optional<std::vector<char>> bytes = base64Decode(row.cells[*recordAt]);
-            if (!bytes || bytes->size() != kRecordSize) {
+            recipe.stored = base64Record(row.cells[*recordAt]);
+            if (!recipe.stored) {
                 result.error = placeOf(fileName, row.line) + "Spalte " + inQuotes(kRecordColumn) +
                                " ist kein Datensatz von " + std::to_string(kRecordSize) +
                                " Bytes in Base64.";
                 return result;
             }
-            Record record;
-            std::copy(bytes->begin(), bytes->end(), record.bytes.begin());
-            recipe.stored = record;
         }
         result.recipes.push_back(std::move(recipe));
     }

@@ -238,15 +238,13 @@ std::optional<std::string> readRecipe(const Json& o, Recipe& recipe,
     }
     if (o.contains(kRecordKey)) {
         const Json& stored = o[std::string(kRecordKey)];
-        const std::optional<std::vector<char>> bytes =
-            stored.is_string() ? base64Decode(stored.get<std::string>()) : std::nullopt;
-        if (!bytes || bytes->size() != kRecordSize) {
+        if (stored.is_string()) {
+            recipe.stored = base64Record(stored.get<std::string>());
+        }
+        if (!recipe.stored) {
             return std::string(kRecordKey) + " von Rezept " + inQuotes(recipe.title()) +
                    " ist kein Datensatz von " + std::to_string(kRecordSize) + " Bytes in Base64.";
         }
-        Record record;
-        std::copy(bytes->begin(), bytes->end(), record.bytes.begin());
-        recipe.stored = record;
     }
     return std::nullopt;
 }

@@ -168,6 +168,10 @@ bool startsWithIgnoringCase(std::string_view s, std::string_view prefix) {
            });
 }
 
+bool equalsIgnoringCase(std::string_view s, std::string_view word) {
+    return s.size() == word.size() && startsWithIgnoringCase(s, word);
+}
+
 bool containsIgnoringCase(std::string_view s, std::string_view part) {
     for (std::size_t i = 0; i + part.size() <= s.size(); ++i) {
         if (startsWithIgnoringCase(s.substr(i), part)) {
@@ -303,9 +307,9 @@ Recipe recipeOfBlock(const Block& block) {
         }
         const std::string_view key = t.substr(0, colon);
         const std::string value(trimmed(t.substr(colon + 1)));
-        if (startsWithIgnoringCase(key, "Title") && key.size() == 5) {
+        if (equalsIgnoringCase(key, "Title")) {
             recipe.fields[1] = {value};
-        } else if (startsWithIgnoringCase(key, "Categories") && key.size() == 10) {
+        } else if (equalsIgnoringCase(key, "Categories")) {
             std::string kind = value;
             for (const Category& c : kCategories) {
                 const std::string name = categoryName(c.number);
@@ -321,8 +325,7 @@ Recipe recipeOfBlock(const Block& block) {
                 }
             }
             recipe.fields[3] = {kind};
-        } else if ((startsWithIgnoringCase(key, "Yield") && key.size() == 5) ||
-                   (startsWithIgnoringCase(key, "Servings") && key.size() == 8)) {
+        } else if (equalsIgnoringCase(key, "Yield") || equalsIgnoringCase(key, "Servings")) {
             recipe.fields[2] = {value};
         } else {
             break;

@@ -2,8 +2,8 @@
 
 // The outside world of the fuzz targets: a platform over the real files that
 // answers every message box with Yes or OK and notes its text, keeps what it
-// is asked to write in memory and is otherwise quiet; dialogs that confirm one given file; and a
-// main window that shows nothing.
+// is asked to write in memory and is otherwise quiet; dialogs that confirm
+// one given file; and a main window that shows nothing.
 
 #include <stdlib.h>
 

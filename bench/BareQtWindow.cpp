@@ -7,6 +7,7 @@
 #include <QMessageBox>
 #include <QWidget>
 
+#include "records/MainGeometry.h"
 #include "ui/Application.h"
 
 int main(int argc, char** argv) {
@@ -16,7 +17,7 @@ int main(int argc, char** argv) {
                              QStringLiteral("Rezepta Version 1.2"));
     QWidget window;
     window.setWindowTitle(QStringLiteral("Minimal Fenster"));
-    window.setFixedSize(638, 458);
+    window.setFixedSize(rezepta::kClientWidth, rezepta::kClientHeight);
     window.show();
     return QApplication::exec();
 }

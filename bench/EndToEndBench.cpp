@@ -69,7 +69,7 @@
 #include "platform/HeadlessPlatform.h"
 #include "records/Record.h"
 #include "storage/ConfigFile.h"
-#include "storage/DataFile.h"
+#include "storage/DataFileCodec.h"
 #include "support/CupsServer.h"
 
 namespace rezepta {
@@ -110,21 +110,18 @@ const XdoTool* screen = nullptr;
 
 // A category data file of `count` records with every line filled.
 void writeDataFile(const fs::path& path, int count) {
-    std::string bytes(kFileMagic);
-    bytes += "MT\x1A\x06";
-    bytes.append(kFieldWidths.begin(), kFieldWidths.end());
-    bytes += static_cast<char>(count & 0xFF);
-    bytes += static_cast<char>(count >> 8);
+    std::vector<Record> records(static_cast<std::size_t>(count));
     for (int i = 0; i < count; ++i) {
-        Record record;
         for (int n = 1; n <= kLineCount; ++n) {
             std::string text(lineCapacity(n), static_cast<char>('a' + n));
             text.replace(0, 3, std::to_string(100 + (i * 37) % 250));
-            record.setLine(n, text);
+            records[static_cast<std::size_t>(i)].setLine(n, text);
         }
-        bytes.append(record.bytes.data(), record.bytes.size());
     }
-    std::ofstream(path, std::ios::binary) << bytes;
+    const std::vector<std::byte> bytes = encodeDataFile(1, records);
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()),
+               static_cast<std::streamsize>(bytes.size()));
 }
 
 // "Rezepta.ini" naming `dataFile` for the start-up load, with the print

@@ -42,7 +42,7 @@ char32_t oemToUnicode(char c);
 char ansiLookAlikeOf(char32_t codePoint);
 
 // UTF-8 <-> Windows-1252 for whole texts (file names, the printer).
-// fromUtf8 returns false when the text is not valid UTF-8 or holds a
+// utf8ToAnsi returns false when the text is not valid UTF-8 or holds a
 // character that Windows-1252 cannot hold.
 std::string ansiToUtf8(std::string_view ansi);
 bool utf8ToAnsi(std::string_view utf8, std::string& ansi);

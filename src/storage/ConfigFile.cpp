@@ -8,14 +8,15 @@
 #include "records/Category.h"
 #include "records/Messages.h"
 #include "storage/ConfigCodec.h"
+#include "storage/DataFileCodec.h"
 
 namespace rezepta {
 
 namespace {
 
 // The header is read in the pieces that are checked: magic, tag, mark.
-constexpr std::array<std::size_t, 3> kHeaderPieces{14, 3, 1};
-static_assert(kHeaderPieces[0] + kHeaderPieces[1] + kHeaderPieces[2] == kConfigHeaderSize);
+constexpr std::array<std::size_t, 3> kHeaderPieces{kFileMagic.size(),
+                                                   kConfigHeaderSize - kFileMagic.size() - 1, 1};
 
 // Writing needs this much room on the file system that holds the file.
 constexpr std::uint64_t kMinFreeSpace = 512;

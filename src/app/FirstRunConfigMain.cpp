@@ -9,7 +9,9 @@
 #include <cstdio>
 #include <filesystem>
 #include <string>
+#include <system_error>
 
+#include "app/CommandLine.h"
 #include "app/Commands.h"
 #include "app/Headless.h"
 #include "base/Charset.h"
@@ -25,9 +27,10 @@ int writeFirstConfig(const std::string& directory, const std::string& dataFile) 
     if (std::filesystem::exists(configFile)) {
         return 0;
     }
-    std::string ansiPath;
-    if (!utf8ToAnsi(std::filesystem::absolute(dataFile).lexically_normal().string(), ansiPath) ||
-        ansiPath.size() > PathBuffer::capacity()) {
+    std::error_code error;
+    const std::string ansiPath =
+        dataFilePath(dataFile, std::filesystem::current_path(error).string());
+    if (ansiPath.empty()) {
         std::fprintf(stderr, "rezepta-first-config: %s cannot be named in the configuration\n",
                      dataFile.c_str());
         return 1;

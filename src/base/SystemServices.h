@@ -76,6 +76,21 @@ struct NativePath {
     friend bool operator==(const NativePath&, const NativePath&) = default;
 };
 
+// What a name in the file system stands for, symbolic links followed.
+enum class FileKind { Regular, Directory, Other };
+
+struct FileStatus {
+    FileKind kind = FileKind::Other;
+    std::uint64_t size = 0;  // in bytes; meaningful for a regular file
+    // Together they name the file itself, whatever path leads to it.
+    std::uint64_t device = 0;
+    std::uint64_t inode = 0;
+
+    bool sameFileAs(const FileStatus& other) const {
+        return device == other.device && inode == other.inode;
+    }
+};
+
 struct DirectoryEntry {
     std::string name;  // Windows-1252
     bool isDirectory = false;
@@ -112,6 +127,9 @@ public:
     // Whether something of that name exists (a link counts as what it leads
     // to); false also when that cannot be told.
     virtual bool exists(const NativePath& path) = 0;
+    // What the name leads to, every symbolic link followed; nullopt when
+    // nothing of that name exists or it cannot be told.
+    virtual std::optional<FileStatus> fileStatus(const NativePath& path) = 0;
     // Whether this program may create files in the directory; false when it
     // is missing or not a directory.
     virtual bool isWritableDirectory(const NativePath& directory) = 0;

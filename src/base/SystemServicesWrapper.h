@@ -40,6 +40,9 @@ public:
         return target_.createWriteNative(path);
     }
     bool exists(const NativePath& path) override { return target_.exists(path); }
+    std::optional<FileStatus> fileStatus(const NativePath& path) override {
+        return target_.fileStatus(path);
+    }
     bool isWritableDirectory(const NativePath& directory) override {
         return target_.isWritableDirectory(directory);
     }

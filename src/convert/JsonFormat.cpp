@@ -259,6 +259,12 @@ std::string writeJson(std::span<const Recipe> recipes) {
     return all.dump(2) + "\n";
 }
 
+bool looksLikeJson(std::string_view bytes) {
+    const std::string_view text = withoutBom(bytes);
+    const auto first = text.find_first_not_of(" \t\r\n");
+    return first != std::string_view::npos && (text[first] == '[' || text[first] == '{');
+}
+
 ReadResult readJson(std::string_view text, std::string_view fileName) {
     ReadResult result;
     Json root;

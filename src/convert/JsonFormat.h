@@ -27,6 +27,10 @@ namespace rezepta::convert {
 
 std::string writeJson(std::span<const Recipe> recipes);
 
+// True when the first character after a byte order mark and blanks opens an
+// array or an object.
+bool looksLikeJson(std::string_view bytes);
+
 // Reads an array of objects, a single object, or an object with "@graph";
 // objects whose @type is not Recipe are skipped. Texts, numbers, lists,
 // HowToStep, HowToSection and ItemList are taken where the mapping expects

@@ -40,6 +40,11 @@ struct ReadResult {
     std::optional<std::string> error;  // names the file and the line
 };
 
+// What a reader is told about an input besides its bytes.
+struct InputContext {
+    std::string_view fileName;  // for messages, as the user gave it
+};
+
 // "Datei „name“, Zeile n: " before a message about that place.
 std::string placeOf(std::string_view fileName, std::size_t line);
 

@@ -109,6 +109,21 @@ bool PosixPlatform::exists(const NativePath& path) {
     return ::stat(path.bytes.c_str(), &st) == 0;
 }
 
+std::optional<FileStatus> PosixPlatform::fileStatus(const NativePath& path) {
+    struct stat st {};
+    if (::stat(path.bytes.c_str(), &st) != 0) {
+        return std::nullopt;
+    }
+    FileStatus status;
+    status.kind = S_ISREG(st.st_mode)   ? FileKind::Regular
+                  : S_ISDIR(st.st_mode) ? FileKind::Directory
+                                        : FileKind::Other;
+    status.size = static_cast<std::uint64_t>(st.st_size);
+    status.device = static_cast<std::uint64_t>(st.st_dev);
+    status.inode = static_cast<std::uint64_t>(st.st_ino);
+    return status;
+}
+
 bool PosixPlatform::isWritableDirectory(const NativePath& directory) {
     struct stat st {};
     return ::stat(directory.bytes.c_str(), &st) == 0 && S_ISDIR(st.st_mode) &&

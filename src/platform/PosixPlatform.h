@@ -34,6 +34,7 @@ public:
     std::unique_ptr<BinaryReader> openReadNative(const NativePath& path) override;
     std::unique_ptr<BinaryWriter> createWriteNative(const NativePath& path) override;
     bool exists(const NativePath& path) override;
+    std::optional<FileStatus> fileStatus(const NativePath& path) override;
     // By access(W_OK), so root may write every directory of a writable file
     // system.
     bool isWritableDirectory(const NativePath& directory) override;

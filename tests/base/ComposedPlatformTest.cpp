@@ -42,6 +42,11 @@ public:
         return std::make_unique<Writer>();
     }
     bool exists(const NativePath& path) override { return note("exists", path.bytes) != 0; }
+    std::optional<FileStatus> fileStatus(const NativePath& path) override {
+        FileStatus status;
+        status.inode = note("fileStatus", path.bytes);
+        return status;
+    }
     bool isWritableDirectory(const NativePath& directory) override {
         return note("isWritableDirectory", directory.bytes) != 0;
     }
@@ -149,6 +154,9 @@ const std::vector<SystemCase>& systemCases() {
          "createWriteNative /d", "1"},
         {"exists", [](SystemServices& s) { return std::to_string(s.exists({"/e"})); }, "exists /e",
          "1"},
+        {"fileStatus",
+         [](SystemServices& s) { return std::to_string(s.fileStatus({"/s"})->inode); },
+         "fileStatus /s", "1"},
         {"isWritableDirectory",
          [](SystemServices& s) { return std::to_string(s.isWritableDirectory({"/f"})); },
          "isWritableDirectory /f", "1"},

@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include <sys/stat.h>
+
 #include "ConvertTestSupport.h"
 
 namespace rezepta::test {
@@ -86,6 +88,43 @@ TEST(ConverterTest, BadInputIsRefusedWithFileAndLineAndLeavesNoFile) {
         EXPECT_NE(r.err.find(c.expected), std::string::npos) << r.err;
         EXPECT_EQ(f.files(), std::vector<std::string>{"ein.txt"});
     }
+}
+
+TEST(ConverterTest, RefusesInputsThatAreNoRegularFileWithoutReadingThem) {
+    ConvertFixture f;
+    std::filesystem::create_directory(f.path("ordner"));
+    ASSERT_EQ(::mkfifo(f.path("fifo").c_str(), 0600), 0);
+    const struct {
+        std::string input;
+        std::string expected;
+    } cases[] = {
+        {f.path("ordner"), "ist ein Verzeichnis."},
+        {f.path("fifo"), "ist keine gew\xC3\xB6hnliche Datei."},
+        {"/dev/zero", "ist keine gew\xC3\xB6hnliche Datei."},
+        {"/proc/self/mem", "unbekanntes Format"},
+        {f.path("fehlt.json"), "kann nicht gelesen werden."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.input);
+        const RunResult r = f.run({"--to", "json", c.input, "-o", "@/aus.json"});
+        EXPECT_EQ(r.status, 1);
+        EXPECT_NE(r.err.find(c.input), std::string::npos) << r.err;
+        EXPECT_NE(r.err.find(c.expected), std::string::npos) << r.err;
+        EXPECT_FALSE(f.exists("aus.json"));
+    }
+}
+
+TEST(ConverterTest, AFailedReadIsReportedAndWritesNothing) {
+    ConvertFixture f;
+    f.write("ein.mmf", mealMaster(3));
+    f.platform.failReadAt(1);
+    const RunResult r = f.run({"@/ein.mmf", "-o", "@/aus.json"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find("Datei \xE2\x80\x9E" + f.path("ein.mmf") +
+                         "\xE2\x80\x9C kann nicht gelesen werden."),
+              std::string::npos)
+        << r.err;
+    EXPECT_EQ(f.files(), std::vector<std::string>{"ein.mmf"});
 }
 
 TEST(ConverterTest, AFailedWriteLeavesThePreviousFileAndNoOther) {

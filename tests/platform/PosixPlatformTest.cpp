@@ -3,6 +3,7 @@
 #include <errno.h>
 #include <gtest/gtest.h>
 #include <pwd.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -102,6 +103,38 @@ TEST(NativeFilesTest, TellWhatExistsAndWhatIsAWritableDirectory) {
         EXPECT_EQ(platform.exists({c.path}), c.exists) << c.name;
         EXPECT_EQ(platform.isWritableDirectory({c.path}), c.writableDirectory) << c.name;
     }
+}
+
+TEST(NativeFilesTest, FileStatusTellsKindSizeAndIdentityThroughLinks) {
+    TempDir dir;
+    WindowlessPlatform platform;
+    writeFileBytes(dir.file("a.json"), "12345");
+    writeFileBytes(dir.file("b.json"), "12345");
+    fs::create_directory(dir.path() / "sub");
+    fs::create_symlink(dir.file("a.json"), dir.path() / "verweis");
+    ASSERT_EQ(::mkfifo(dir.file("fifo").c_str(), 0600), 0);
+
+    const std::optional<FileStatus> a = platform.fileStatus({dir.file("a.json")});
+    ASSERT_TRUE(a);
+    EXPECT_EQ(a->kind, FileKind::Regular);
+    EXPECT_EQ(a->size, 5u);
+    const struct {
+        std::string path;
+        bool same;
+    } others[] = {
+        {dir.file("verweis"), true},
+        {dir.file("sub/../a.json"), true},
+        {dir.file("b.json"), false},
+    };
+    for (const auto& o : others) {
+        const std::optional<FileStatus> s = platform.fileStatus({o.path});
+        ASSERT_TRUE(s) << o.path;
+        EXPECT_EQ(s->sameFileAs(*a), o.same) << o.path;
+    }
+    EXPECT_EQ(platform.fileStatus({dir.file("sub")})->kind, FileKind::Directory);
+    EXPECT_EQ(platform.fileStatus({dir.file("fifo")})->kind, FileKind::Other);
+    EXPECT_EQ(platform.fileStatus({"/dev/zero"})->kind, FileKind::Other);
+    EXPECT_FALSE(platform.fileStatus({dir.file("fehlt")}));
 }
 
 TEST(NativeFilesTest, MakeDirectoriesCreatesMissingParentsForTheUserAlone) {

@@ -1,0 +1,68 @@
+#include "convert/CategoryFileFormat.h"
+
+#include <vector>
+
+#include "convert/RecordMapping.h"
+#include "storage/DataFileCodec.h"
+
+namespace rezepta::convert {
+
+namespace {
+
+std::span<const std::byte> asBytes(std::string_view text) {
+    return std::as_bytes(std::span(text.data(), text.size()));
+}
+
+}  // namespace
+
+bool looksLikeCategoryFile(std::string_view bytes) {
+    return bytes.starts_with(kFileMagic);
+}
+
+ReadResult readCategoryFile(std::string_view bytes, const InputContext& input) {
+    ReadResult result;
+    const std::string file = "Datei " + inQuotes(input.fileName) + ": ";
+    if (!decodeHeaderCategory(asBytes(bytes))) {
+        result.error = file +
+                       "keine g\xC3\xBCltige Rubrikdatei (Kennung, Rubrik oder Feldzahl im "
+                       "Dateikopf falsch).";
+        return result;
+    }
+    const DecodedDataFile decoded = decodeDataFile(asBytes(bytes));
+    if (decoded.error == DataFileError::NoCount) {
+        result.error = file + "der Dateikopf endet vor der Anzahl der Datens\xC3\xA4tze.";
+        return result;
+    }
+    const DataFileContent& content = *decoded.content;
+    if (decoded.error == DataFileError::Truncated) {
+        result.error = file + "endet in Datensatz " + std::to_string(content.records.size() + 1) +
+                       " von " + std::to_string(content.header.count) + ".";
+        return result;
+    }
+    if (content.header.widths != kFieldWidths) {
+        result.notes.push_back(file +
+                               "ungew\xC3\xB6hnliche Feldbreiten im Dateikopf; geschrieben werden "
+                               "70, 25, 40, 35, 120, 120.");
+    }
+    if (content.trailingBytes > 0) {
+        result.notes.push_back(file + std::to_string(content.trailingBytes) +
+                               " Bytes nach dem letzten Datensatz nicht \xC3\xBC"
+                               "bernommen.");
+    }
+    for (const Record& record : content.records) {
+        result.recipes.push_back(recipeOfRecord(record, content.header.category));
+    }
+    return result;
+}
+
+std::string writeCategoryFile(std::span<const Recipe> recipes, int category, Notes& notes) {
+    std::vector<Record> records;
+    records.reserve(recipes.size());
+    for (const Recipe& recipe : recipes) {
+        records.push_back(recordOfRecipe(recipe, notes));
+    }
+    const std::vector<std::byte> bytes = encodeDataFile(category, records);
+    return std::string(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+}
+
+}  // namespace rezepta::convert

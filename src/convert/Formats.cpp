@@ -1,0 +1,102 @@
+#include "convert/Formats.h"
+
+#include <array>
+
+#include "convert/CategoryFileFormat.h"
+#include "convert/CsvFormat.h"
+#include "convert/JsonFormat.h"
+#include "convert/MealMasterFormat.h"
+#include "records/RecordSet.h"
+
+namespace rezepta::convert {
+
+namespace {
+
+constexpr std::array<std::string_view, 6> kCategoryFileNames{"rzm", "rza", "rzs",
+                                                             "rzd", "rzk", "rzg"};
+constexpr std::array<std::string_view, 1> kJsonNames{"json"};
+constexpr std::array<std::string_view, 2> kMealMasterNames{"mmf", "mm"};
+constexpr std::array<std::string_view, 1> kCsvNames{"csv"};
+
+const std::array kFormats{
+    Format{
+        .names = kCategoryFileNames,
+        .namesAreCategories = true,
+        .notThis = "keine Rubrikdatei",
+        .sniff = looksLikeCategoryFile,
+        .read = readCategoryFile,
+        .write = writeCategoryFile,
+        .recipesPerFile = kSetCapacity,
+        .help = "  rzm rza rzs rzd rzk rzg  Rubrikdatei der Rubrik 1 bis 6\n",
+    },
+    Format{
+        .names = kJsonNames,
+        .notThis = "kein JSON",
+        .sniff = looksLikeJson,
+        .read = [](std::string_view bytes,
+                   const InputContext& input) { return readJson(bytes, input.fileName); },
+        .write = [](std::span<const Recipe> recipes, int, Notes&) { return writeJson(recipes); },
+        .help = "  json                     schema.org-Rezepte als JSON-LD (UTF-8)\n",
+    },
+    Format{
+        .names = kCsvNames,
+        .notThis = "keine CSV-Datei mit der Spalte \xE2\x80\x9E"
+                   "Bezeichnung\xE2\x80\x9C",
+        .sniff = looksLikeCsv,
+        .read = [](std::string_view bytes,
+                   const InputContext& input) { return readCsv(bytes, input.fileName); },
+        .write = [](std::span<const Recipe> recipes, int,
+                    Notes& notes) { return writeCsv(recipes, notes); },
+        .help = "  csv                      CSV nach RFC 4180 (UTF-8), eine Spalte je Zeile\n",
+    },
+    Format{
+        .names = kMealMasterNames,
+        .notThis = "kein MealMaster",
+        .sniff = looksLikeMealMaster,
+        .read = [](std::string_view bytes,
+                   const InputContext& input) { return readMealMaster(bytes, input.fileName); },
+        .write = [](std::span<const Recipe> recipes, int,
+                    Notes&) { return writeMealMaster(recipes); },
+        .help = "  mmf                      MealMaster-Text (UTF-8)\n",
+    },
+};
+
+}  // namespace
+
+std::span<const Format> formats() {
+    return kFormats;
+}
+
+std::optional<Target> targetNamed(std::string_view name) {
+    for (const Format& format : kFormats) {
+        for (std::size_t i = 0; i < format.names.size(); ++i) {
+            if (format.names[i] != name) {
+                continue;
+            }
+            if (format.namesAreCategories) {
+                return Target{&format, format.names[i], static_cast<int>(i) + 1};
+            }
+            return Target{&format, format.names.front(), 0};
+        }
+    }
+    return std::nullopt;
+}
+
+const Format* formatOf(std::string_view bytes) {
+    for (const Format& format : kFormats) {
+        if (format.sniff(bytes)) {
+            return &format;
+        }
+    }
+    return nullptr;
+}
+
+std::string noKnownFormat() {
+    std::string text;
+    for (const Format& format : kFormats) {
+        text += (text.empty() ? "" : ", ") + std::string(format.notThis);
+    }
+    return text;
+}
+
+}  // namespace rezepta::convert

@@ -1,0 +1,61 @@
+#pragma once
+
+// The formats rezepta-convert reads and writes, as one table. A row names
+// the format (its --to names, which are also the suffixes it is known by),
+// says how to recognise it by its content, and gives its reader and writer.
+// Adding a format is adding a row to kFormats in Formats.cpp: a sniff
+// function, a reader, a writer and the line of --help.
+
+#include <cstddef>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "convert/Recipe.h"
+
+namespace rezepta::convert {
+
+struct Format {
+    // The --to names; the first is the suffix written. For category files
+    // the i-th name is the file of category i + 1 (see namesAreCategories).
+    std::span<const std::string_view> names;
+    bool namesAreCategories = false;
+    // How the unknown-format message says "not this": "kein JSON".
+    std::string_view notThis;
+    // Whether the bytes of a whole input look like this format. Rows are
+    // asked in table order; the first that says yes reads the input.
+    bool (*sniff)(std::string_view bytes) = nullptr;
+    ReadResult (*read)(std::string_view bytes, const InputContext& input) = nullptr;
+    // The bytes of one output file. `category` is the file's category for
+    // category files, 0 otherwise (the recipes carry their own).
+    std::string (*write)(std::span<const Recipe> recipes, int category, Notes& notes) = nullptr;
+    // At most this many recipes go into one file, 0 for any number; more
+    // are split into "name-1.suffix", "name-2.suffix", …
+    std::size_t recipesPerFile = 0;
+    // Its lines in --help under "Formate:".
+    std::string_view help;
+};
+
+// Every format, in the order in which inputs are recognised.
+std::span<const Format> formats();
+
+// A format chosen for output: the row, the suffix it writes and, for a
+// category file, the category.
+struct Target {
+    const Format* format = nullptr;
+    std::string_view suffix;
+    int category = 0;
+};
+
+// The target of a --to name or a suffix; nothing when no row knows it.
+std::optional<Target> targetNamed(std::string_view name);
+
+// The first row whose sniff takes the bytes; nullptr when none does.
+const Format* formatOf(std::string_view bytes);
+
+// "keine Rubrikdatei, kein JSON, …": every row's notThis, for the message
+// about an input of no known format.
+std::string noKnownFormat();
+
+}  // namespace rezepta::convert

@@ -8,7 +8,7 @@
 #include <QWidget>
 
 #include "records/MainGeometry.h"
-#include "ui/Application.h"
+#include "ui/LookAndFeel.h"
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);

@@ -1,55 +1,60 @@
 // The long operations of the real program on 250 full records, timed from
-// outside on a private Xvfb and driven by xdotool as a user would, each
-// beside its floor:
+// outside on a private Xvfb, each beside its floor in the same run:
 //
-//   start-up   from the process start to the main window, less the time the
-//              information box waits for its key: with a 250-record file,
-//              with a 1-record file, and for a bare Qt program that shows a
-//              message box and then a 638 x 458 window (BareQtWindow.cpp);
-//   export     a form export of all records into an ANSI file, from the key
-//              press that confirms it (as the server delivers it) to the
-//              file's close (inotify IN_CLOSE_WRITE), beside a plain program
-//              (PlainWriter.cpp) writing the same lines to a new file in the
-//              same directory, from its start to that file's close;
+//   start-up     from the process start to the main window, less the time
+//                the information box waits for its key; beside a bare Qt
+//                program that shows a message box and then a 638 x 458
+//                window (BareQtWindow.cpp), and beside one record;
+//   form export  all records into an ANSI file, beside the same export of
+//                one record;
+//   save         the whole set over its own file, beside a plain program
+//                that writes, flushes and renames the same bytes and times
+//                that itself (PlainWriter.cpp);
 //   load, sort, search, print
-//              beside the same operation on a file of one record (a load
-//              of one record into a full store): a load through the file
-//              dialog (from the Return that confirms it to
-//              the caption that names the new file), a sort and a search
-//              (from the Return in their dialog to the end of the command,
-//              seen by the information box that Alt+I opens once the
-//              program handles events again), and a form print to a
-//              private cupsd (from the Return in the print summary on).
+//                beside the same operation on one record (for the load: one
+//                record loaded into a full store, which asks nothing before it
+//                replaces the store, as the load of 250 records does); the
+//                print goes to a private cupsd.
+//
+// The clock of an operation starts with the key press that starts it, as
+// the X server delivers it to the program (the benchmark's own X client
+// selects key presses on the same window), and stops at the program's
+// answer to a _NET_WM_PING sent once the window that took the key is gone
+// (for start-up: once the main window is mapped). The program answers the
+// ping only when it handles events again, that is when the operation has
+// ended. Keys are sent with xdotool; its start is outside the clock.
+//
+// Every round runs all operations and their floors; the ratio of each
+// round and the median of those ratios are printed.
 //
 // A second session of the program runs through xtrace (an X proxy that logs
 // every request) and counts, per operation, the requests that waited for a
 // reply: QueryKeymap, QueryPointer and all others. Only the operation's own
 // stretch of the log counts: from the key press that starts it to its last
-// cursor change (the busy cursor back to the arrow), leaving out the
-// information box that marks the end for the clock; for start-up, from the
+// cursor change (the busy cursor back to the arrow); for start-up, from the
 // information box's destruction to the main window's map (the start-up
-// load), for the bare program the same stretch. The peak memory (VmHWM) at
-// the main window is reported beside the bare program's, with the largest
-// mappings of each by resident size.
+// load), for the bare program the same stretch. The peak memory (VmHWM) once
+// the main window has answered is reported beside the bare program's, with
+// the largest mappings of each by resident size.
 //
-// Run:   build/bench/bench_end_to_end [runs [program]]
-//        runs defaults to 5; program defaults to the rezepta of this build
+// Run:   build/bench/bench_end_to_end [rounds [program]]
+//        rounds defaults to 5; program defaults to the rezepta of this build
 //        and lets another build be measured the same way.
 // Needs: Xvfb, xdotool, xtrace and cupsd.
 
 #include <fcntl.h>
 #include <poll.h>
 #include <stdlib.h>
-#include <sys/inotify.h>
 #include <unistd.h>
 #include <xcb/xcb.h>
 
 #include <algorithm>
-#include <array>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <optional>
@@ -89,6 +94,7 @@ const std::string kCaptionStart = "Kulinor's  Rezepta v1.2  -  [";
 const std::string kPrintDialog = "Datens\xC3\xA4tze drucken";
 const std::string kPrintSummary = "..Datens\xC3\xA4tze drucken..";
 const std::string kSaveDialog = "Datei speichern als";
+const std::string kSaveQuestion = "..Datenbestand speichern..";
 const std::string kSortDialog = "Datens\xC3\xA4tze sortieren";
 const std::string kSearchDialog = "Datens\xC3\xA4tze suchen";
 const std::string kLoadDialog = "Datei laden";
@@ -108,8 +114,9 @@ const XdoTool* screen = nullptr;
     std::exit(1);
 }
 
-// A category data file of `count` records with every line filled.
-void writeDataFile(const fs::path& path, int count) {
+// The bytes of a category data file of `count` records with every line
+// filled.
+std::vector<std::byte> dataFileBytes(int count) {
     std::vector<Record> records(static_cast<std::size_t>(count));
     for (int i = 0; i < count; ++i) {
         for (int n = 1; n <= kLineCount; ++n) {
@@ -118,10 +125,21 @@ void writeDataFile(const fs::path& path, int count) {
             records[static_cast<std::size_t>(i)].setLine(n, text);
         }
     }
-    const std::vector<std::byte> bytes = encodeDataFile(1, records);
+    return encodeDataFile(1, records);
+}
+
+void writeFile(const fs::path& path, const std::vector<std::byte>& bytes) {
     std::ofstream(path, std::ios::binary)
         .write(reinterpret_cast<const char*>(bytes.data()),
                static_cast<std::streamsize>(bytes.size()));
+}
+
+std::vector<std::byte> readFile(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::vector<char> chars{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    std::vector<std::byte> bytes(chars.size());
+    std::memcpy(bytes.data(), chars.data(), chars.size());
+    return bytes;
 }
 
 // "Rezepta.ini" naming `dataFile` for the start-up load, with the print
@@ -149,8 +167,11 @@ struct XcbDeleter {
     void operator()(xcb_connection_t* c) const { xcb_disconnect(c); }
 };
 
-// Watches the top-level windows of the real display: their mapping and the
-// changes of their titles.
+using EventPointer = std::unique_ptr<xcb_generic_event_t, decltype(&free)>;
+
+// The benchmark's own client of the real display: it sees the top-level
+// windows mapped and unmapped, the key presses a chosen window receives, and
+// the program's answers to _NET_WM_PING, each when the server delivers it.
 class Listener {
 public:
     explicit Listener(const std::string& display) : c_(xcb_connect(display.c_str(), nullptr)) {
@@ -158,52 +179,79 @@ public:
             fail("cannot connect to " + display);
         }
         root_ = xcb_setup_roots_iterator(xcb_get_setup(c_.get())).data->root;
-        const std::uint32_t mask = XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
+        // Maps and unmaps of the top-level windows; the program sends its
+        // answer to a ping to the root window for its structure.
+        const std::uint32_t mask =
+            XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_STRUCTURE_NOTIFY;
         xcb_change_window_attributes(c_.get(), root_, XCB_CW_EVENT_MASK, &mask);
-        xcb_flush(c_.get());
+        protocols_ = atom("WM_PROTOCOLS");
+        ping_ = atom("_NET_WM_PING");
     }
 
-    void discard() {
-        while (xcb_generic_event_t* e = xcb_poll_for_event(c_.get())) {
-            free(e);
-        }
-    }
-
-    // The time a window whose title starts with `prefix` was mapped.
-    Clock::time_point waitForMap(const std::string& prefix) {
-        return waitFor(prefix, XCB_MAP_NOTIFY);
-    }
-
-    // The time the title of a window changed to one starting with `prefix`.
-    Clock::time_point waitForTitle(const std::string& prefix) {
-        return waitFor(prefix, XCB_PROPERTY_NOTIFY);
-    }
-
-    // From now on the key presses that `window` receives reach this
-    // connection as well, when the server delivers them to the program.
-    void watchKeyPresses(xcb_window_t window) {
-        const std::uint32_t mask = XCB_EVENT_MASK_PROPERTY_CHANGE | XCB_EVENT_MASK_KEY_PRESS;
-        xcb_change_window_attributes(c_.get(), window, XCB_CW_EVENT_MASK, &mask);
-        // A round trip: the selection holds before any key is sent.
-        free(xcb_get_input_focus_reply(c_.get(), xcb_get_input_focus(c_.get()), nullptr));
-    }
-
-    int descriptor() const { return xcb_get_file_descriptor(c_.get()); }
-
-    // The arrival of the first key press among the events that have come
-    // in, if there is one; the other events are dropped.
-    std::optional<Clock::time_point> takeKeyPress() {
-        std::optional<Clock::time_point> pressed;
-        while (xcb_generic_event_t* e = xcb_poll_for_event(c_.get())) {
-            if ((e->response_type & 0x7F) == XCB_KEY_PRESS && !pressed) {
-                pressed = Clock::now();
+    // Waits for the map of a top-level window whose title starts with
+    // `prefix`; the time and the window.
+    std::pair<Clock::time_point, xcb_window_t> waitForMap(const std::string& prefix) {
+        const auto deadline = Clock::now() + kTimeout;
+        while (EventPointer e = next(deadline)) {
+            if ((e->response_type & 0x7F) == XCB_MAP_NOTIFY) {
+                const auto at = Clock::now();
+                const xcb_window_t window =
+                    reinterpret_cast<xcb_map_notify_event_t*>(e.get())->window;
+                if (title(window).starts_with(prefix)) {
+                    return {at, window};
+                }
             }
-            free(e);
         }
-        return pressed;
+        fail("no window \"" + prefix + "\" within " + std::to_string(kTimeout.count()) + " s");
     }
 
-private:
+    // The operation started by the key that `sendKey` sends to `keyWindow`:
+    // the time from that key press, as delivered, to the program's answer to
+    // a ping sent to `pingWindow` once `keyWindow` is unmapped, or, with a
+    // `mapPrefix`, sent to the window of that title once it is mapped.
+    template <typename SendKey>
+    double timeKeyToPing(xcb_window_t keyWindow, xcb_window_t pingWindow,
+                         const std::string& mapPrefix, SendKey sendKey) {
+        const std::uint32_t mask = XCB_EVENT_MASK_KEY_PRESS | XCB_EVENT_MASK_STRUCTURE_NOTIFY;
+        xcb_change_window_attributes(c_.get(), keyWindow, XCB_CW_EVENT_MASK, &mask);
+        // A round trip: the selection holds before the key is sent.
+        free(xcb_get_input_focus_reply(c_.get(), xcb_get_input_focus(c_.get()), nullptr));
+        discard();
+        sendKey();
+        std::optional<Clock::time_point> pressed;
+        bool pinged = false;
+        const std::uint32_t serial = ++serial_;
+        const auto deadline = Clock::now() + kTimeout;
+        while (EventPointer e = next(deadline)) {
+            const auto at = Clock::now();
+            const int type = e->response_type & 0x7F;
+            if (type == XCB_KEY_PRESS && !pressed &&
+                reinterpret_cast<xcb_key_press_event_t*>(e.get())->event == keyWindow) {
+                pressed = at;
+            } else if (pressed && !pinged && mapPrefix.empty() && type == XCB_UNMAP_NOTIFY &&
+                       reinterpret_cast<xcb_unmap_notify_event_t*>(e.get())->window == keyWindow) {
+                sendPing(pingWindow, serial);
+                pinged = true;
+            } else if (pressed && !pinged && !mapPrefix.empty() && type == XCB_MAP_NOTIFY) {
+                const xcb_window_t mapped =
+                    reinterpret_cast<xcb_map_notify_event_t*>(e.get())->window;
+                if (title(mapped).starts_with(mapPrefix)) {
+                    sendPing(mapped, serial);
+                    pinged = true;
+                }
+            } else if (pinged && type == XCB_CLIENT_MESSAGE) {
+                const auto* m = reinterpret_cast<xcb_client_message_event_t*>(e.get());
+                if (m->type == protocols_ && m->data.data32[0] == ping_ &&
+                    m->data.data32[1] == serial) {
+                    return ms(at - *pressed);
+                }
+            }
+        }
+        fail(!pressed  ? "the key press did not arrive"
+             : !pinged ? "the window stayed"
+                       : "no answer to the ping");
+    }
+
     std::string title(xcb_window_t w) {
         const auto cookie =
             xcb_get_property(c_.get(), 0, w, XCB_ATOM_WM_NAME, XCB_GET_PROPERTY_TYPE_ANY, 0, 256);
@@ -216,104 +264,59 @@ private:
                            static_cast<std::size_t>(xcb_get_property_value_length(reply.get())));
     }
 
-    Clock::time_point waitFor(const std::string& prefix, int type) {
-        const auto deadline = Clock::now() + kTimeout;
-        while (Clock::now() < deadline) {
-            while (xcb_generic_event_t* e = xcb_poll_for_event(c_.get())) {
-                const auto now = Clock::now();
-                std::unique_ptr<xcb_generic_event_t, decltype(&free)> owned(e, &free);
-                const int got = e->response_type & 0x7F;
-                xcb_window_t window = 0;
-                if (got == XCB_MAP_NOTIFY) {
-                    window = reinterpret_cast<xcb_map_notify_event_t*>(e)->window;
-                    // Title changes of every mapped window are wanted later.
-                    const std::uint32_t mask = XCB_EVENT_MASK_PROPERTY_CHANGE;
-                    xcb_change_window_attributes(c_.get(), window, XCB_CW_EVENT_MASK, &mask);
-                    xcb_flush(c_.get());
-                } else if (got == XCB_PROPERTY_NOTIFY) {
-                    const auto* p = reinterpret_cast<xcb_property_notify_event_t*>(e);
-                    if (p->atom != XCB_ATOM_WM_NAME) {
-                        continue;
-                    }
-                    window = p->window;
-                }
-                if (got == type && title(window).starts_with(prefix)) {
-                    return now;
-                }
-            }
-            if (xcb_connection_has_error(c_.get()) != 0) {
-                break;
+    void discard() {
+        while (xcb_generic_event_t* e = xcb_poll_for_event(c_.get())) {
+            free(e);
+        }
+    }
+
+private:
+    xcb_atom_t atom(const char* name) {
+        std::unique_ptr<xcb_intern_atom_reply_t, decltype(&free)> reply(
+            xcb_intern_atom_reply(
+                c_.get(),
+                xcb_intern_atom(c_.get(), 0, static_cast<std::uint16_t>(std::strlen(name)), name),
+                nullptr),
+            &free);
+        if (!reply) {
+            fail(std::string("no atom ") + name);
+        }
+        return reply->atom;
+    }
+
+    // The ping a window manager sends: the program answers it on its root
+    // window with the same data.
+    void sendPing(xcb_window_t window, std::uint32_t serial) {
+        xcb_client_message_event_t m{};
+        m.response_type = XCB_CLIENT_MESSAGE;
+        m.format = 32;
+        m.window = window;
+        m.type = protocols_;
+        m.data.data32[0] = ping_;
+        m.data.data32[1] = serial;
+        m.data.data32[2] = window;
+        xcb_send_event(c_.get(), 0, window, XCB_EVENT_MASK_NO_EVENT,
+                       reinterpret_cast<const char*>(&m));
+        xcb_flush(c_.get());
+    }
+
+    // The next event, waiting for it until `deadline`; null after it.
+    EventPointer next(Clock::time_point deadline) {
+        while (Clock::now() < deadline && xcb_connection_has_error(c_.get()) == 0) {
+            if (xcb_generic_event_t* e = xcb_poll_for_event(c_.get())) {
+                return EventPointer(e, &free);
             }
             pollfd entry{.fd = xcb_get_file_descriptor(c_.get()), .events = POLLIN, .revents = 0};
             ::poll(&entry, 1, 100);
         }
-        fail("no window \"" + prefix + "\" within " + std::to_string(kTimeout.count()) + " s");
+        return EventPointer(nullptr, &free);
     }
 
     std::unique_ptr<xcb_connection_t, XcbDeleter> c_;
     xcb_window_t root_ = 0;
-};
-
-// The close of the file `name` in `directory` after it was written
-// (IN_CLOSE_WRITE), as it happens.
-class FileWatch {
-public:
-    FileWatch(const fs::path& directory, std::string name)
-        : fd_(inotify_init1(IN_NONBLOCK | IN_CLOEXEC)),
-          path_(directory / name),
-          name_(std::move(name)) {
-        if (fd_ < 0 || inotify_add_watch(fd_, directory.c_str(), IN_CLOSE_WRITE) < 0) {
-            fail("cannot watch " + directory.string());
-        }
-    }
-    FileWatch(const FileWatch&) = delete;
-    FileWatch& operator=(const FileWatch&) = delete;
-    ~FileWatch() { ::close(fd_); }
-
-    int descriptor() const { return fd_; }
-
-    // The time of the close, once it has come in.
-    std::optional<Clock::time_point> takeClose() {
-        alignas(inotify_event) char buffer[4096];
-        const ssize_t n = ::read(fd_, buffer, sizeof buffer);
-        const auto now = Clock::now();
-        for (ssize_t at = 0; at < n;) {
-            const auto* e = reinterpret_cast<const inotify_event*>(buffer + at);
-            at += static_cast<ssize_t>(sizeof(inotify_event) + e->len);
-            if (e->len != 0 && name_ == e->name) {
-                std::error_code ignored;
-                sizeAtClose_ = fs::file_size(path_, ignored);
-                return now;
-            }
-        }
-        return std::nullopt;
-    }
-
-    // Whether the file is as it was at its close: a program that closed it
-    // once before it wrote it whole would be timed to that first close.
-    bool unchangedSinceClose() const {
-        std::error_code ignored;
-        return fs::file_size(path_, ignored) == sizeAtClose_;
-    }
-
-    // Waits for the close; its time.
-    Clock::time_point waitForClose() {
-        const auto deadline = Clock::now() + kTimeout;
-        while (Clock::now() < deadline) {
-            pollfd entry{.fd = fd_, .events = POLLIN, .revents = 0};
-            ::poll(&entry, 1, 100);
-            if (const auto closed = takeClose()) {
-                return *closed;
-            }
-        }
-        fail("no file " + name_ + " written");
-    }
-
-private:
-    int fd_;
-    fs::path path_;
-    std::string name_;
-    std::uintmax_t sizeAtClose_ = 0;
+    xcb_atom_t protocols_ = 0;
+    xcb_atom_t ping_ = 0;
+    std::uint32_t serial_ = 0;
 };
 
 // Counts of the requests with replies in a stretch of the xtrace log.
@@ -595,90 +598,86 @@ struct Bench {
         return child;
     }
 
-    void press(const std::string& title, const std::vector<std::string>& chords) {
-        const auto window = xdo->waitForWindow(title, kTimeout);
-        if (!window || !xdo->focus(*window) || (!chords.empty() && !xdo->keys(chords))) {
-            fail("cannot reach \"" + title + "\": " + xdo->describeVisibleWindows());
-        }
-    }
-
-    void typeInto(const std::string& title, const std::string& text) {
-        const auto window = xdo->waitForWindow(title, kTimeout);
-        if (!window || !xdo->focus(*window) || !xdo->type(text)) {
-            fail("cannot type into \"" + title + "\"");
-        }
-    }
-
-    // Sends `chord` to the window titled `title`; the time from the key
-    // press, as the server delivers it to the program, to the close of the
-    // file that `watch` waits for.
-    double keyToClose(const std::string& title, const std::string& chord, FileWatch& watch) {
+    // The window titled `title`, once it is there, with the keyboard focus.
+    xcb_window_t focus(const std::string& title) {
         const auto window = xdo->waitForWindow(title, kTimeout);
         if (!window || !xdo->focus(*window)) {
             fail("cannot reach \"" + title + "\": " + xdo->describeVisibleWindows());
         }
-        listener->watchKeyPresses(static_cast<xcb_window_t>(std::stoul(*window)));
-        listener->takeKeyPress();
-        auto key = start(xdotool, {"key", chord}, xdotoolEnvironment);
-        std::optional<Clock::time_point> pressed, closed;
-        const auto deadline = Clock::now() + kTimeout;
-        while (!(pressed && closed) && Clock::now() < deadline) {
-            std::array<pollfd, 2> entries{
-                {{.fd = listener->descriptor(), .events = POLLIN, .revents = 0},
-                 {.fd = watch.descriptor(), .events = POLLIN, .revents = 0}}};
-            ::poll(entries.data(), entries.size(), 100);
-            pressed = pressed ? pressed : listener->takeKeyPress();
-            closed = closed ? closed : watch.takeClose();
+        return static_cast<xcb_window_t>(std::stoul(*window));
+    }
+
+    void press(const std::string& title, const std::vector<std::string>& chords) {
+        focus(title);
+        if (!xdo->keys(chords)) {
+            fail("cannot send keys to \"" + title + "\"");
         }
-        if (!pressed || !closed) {
-            fail("no key press in \"" + title + "\" or no file written after it");
+    }
+
+    void typeInto(const std::string& title, const std::string& text) {
+        focus(title);
+        if (!xdo->type(text)) {
+            fail("cannot type into \"" + title + "\"");
         }
+    }
+
+    // Sends `chord` to the focused `window` and times the operation it
+    // starts up to the answer of `pingWindow`, or with a `mapPrefix` of the
+    // window of that title (see Listener::timeKeyToPing).
+    double timeKey(xcb_window_t window, const std::string& chord, xcb_window_t pingWindow,
+                   const std::string& mapPrefix = {}) {
+        std::optional<ChildProcess> key;
+        const double t = listener->timeKeyToPing(window, pingWindow, mapPrefix, [&] {
+            key = start(xdotool, {"key", chord}, xdotoolEnvironment);
+        });
         key->waitFor(kTimeout);
-        return ms(*closed - *pressed);
+        return t;
+    }
+
+    // Confirms the dialog titled `dialog` with Return and times the command
+    // it runs in the main window `mainWindow`.
+    double timeCommand(const std::string& dialog, xcb_window_t mainWindow) {
+        return timeKey(focus(dialog), "Return", mainWindow);
     }
 
     // A start up to the first window after a confirmed message box titled
-    // `box`; the time without the wait for the key.
+    // `box`, without the wait for the key.
     double startUp(ChildProcess& child, Clock::time_point started, const std::string& box,
                    const std::string& window, Memory* memory, const Trace* trace,
                    RequestCounts* counts) {
-        const auto boxShown = listener->waitForMap(box);
-        press(box, {});
+        const Clock::time_point boxShown = listener->waitForMap(box).first;
+        const xcb_window_t boxWindow = focus(box);
         const auto from = trace ? trace->mark() : 0;
-        const auto confirmed = Clock::now();
-        press(box, {"Return"});
-        const auto shown = listener->waitForMap(window);
+        const double afterKey = timeKey(boxWindow, "Return", 0, window);
         if (memory) {
             *memory = memoryOf(child.pid());
         }
         if (trace) {
             *counts = trace->count(from, trace->mark(), Stretch::BoxEndToWindowMap);
         }
-        return ms(boxShown - started) + ms(shown - confirmed);
+        return ms(boxShown - started) + afterKey;
     }
 };
 
-// Each operation's times, and its counts from the traced run, by name.
+// Each operation's times by round, its counts from the traced run, and the
+// peak memory of each round, by name.
 struct Figures {
     std::map<std::string, std::vector<double>> times;
     std::map<std::string, RequestCounts> counts;
+    std::vector<double> hwm, bareHwm;
     Memory memory, bareMemory;
 };
 
-// The floor of the export: a plain program writing the lines of `source` to
-// the new file `name` in the same directory, from its start to the file's
-// close.
-double plainWrite(const Bench& b, const fs::path& source, const std::string& name) {
-    FileWatch watch(b.root, name);
-    const auto started = Clock::now();
-    auto writer = b.start(PLAIN_WRITER, {source.string(), (b.root / name).string()},
-                          e2e::environmentWith({}));
-    const auto closed = watch.waitForClose();
-    const auto status = writer->waitFor(kTimeout);
-    if (!status || *status != 0) {
+// The floor of the save: a plain program writing the bytes of `source` to a
+// new file beside it, flushing and renaming it over `target`, as timed by
+// itself.
+double plainWrite(const fs::path& source, const fs::path& target) {
+    const auto result = e2e::runTool(PLAIN_WRITER, {source.string(), target.string()},
+                                     e2e::environmentWith({}), kTimeout);
+    if (!result || result->exitCode != 0) {
         fail("the plain writer failed");
     }
-    return ms(closed - started);
+    return std::stod(result->output);
 }
 
 std::string caption(const fs::path& file) {
@@ -695,116 +694,115 @@ void record(Figures& f, const std::string& name, double time, const Trace* trace
     }
 }
 
-// Confirms the dialog titled `dialog` with Return and times the command it
-// runs: the program handles no events meanwhile, so Alt+I, sent at once,
-// opens the information box only when the command has ended.
+// Confirms the dialog titled `dialog` with Return and records the command it
+// runs in `mainWindow` as `name`.
 void timeCommand(Bench& b, Figures& f, const std::string& name, const std::string& dialog,
-                 const std::string& mainWindow, const Trace* trace) {
+                 xcb_window_t mainWindow, const Trace* trace) {
+    const xcb_window_t window = b.focus(dialog);
     const auto from = trace ? trace->mark() : 0;
-    const auto confirmed = Clock::now();
-    b.press(dialog, {"Return"});
-    b.press(mainWindow, {"alt+i"});
-    const auto ended = b.listener->waitForMap(kInfoBox);
-    record(f, name, ms(ended - confirmed), trace, from);
-    b.press(kInfoBox, {"Return"});
-    if (!b.xdo->waitUntilGone(kInfoBox, kTimeout)) {
-        fail("the information box stays");
-    }
+    record(f, name, b.timeKey(window, "Return", mainWindow), trace, from);
 }
 
 // A load of `file` through the file dialog, from the Return that confirms it
-// to the caption that names the file.
-void timeLoad(Bench& b, Figures& f, const std::string& name, const std::string& mainWindow,
+// on; the caption names the file afterwards.
+void timeLoad(Bench& b, Figures& f, const std::string& name, const std::string& mainTitle,
               const fs::path& file, const Trace* trace) {
-    b.press(mainWindow, {"alt+l"});
+    const xcb_window_t main = b.focus(mainTitle);
+    b.press(mainTitle, {"alt+l"});
     b.typeInto(kLoadDialog, file.string());
-    const auto from = trace ? trace->mark() : 0;
-    const auto confirmed = Clock::now();
-    b.press(kLoadDialog, {"Return"});
-    const auto loaded = b.listener->waitForTitle(caption(file));
-    record(f, name, ms(loaded - confirmed), trace, from);
+    timeCommand(b, f, name, kLoadDialog, main, trace);
+    if (b.listener->title(main) != caption(file)) {
+        fail("the load of " + file.string() + " did not name it in the caption");
+    }
 }
 
-// The floor of the load: one record loaded into a full store, which asks
-// nothing before it replaces the store, as the load of 250 records does.
-void loadFloor(Bench& b, Figures& f, const Trace* trace) {
-    const fs::path data = b.root / "r250.rzm";
-    writeConfig(b.programDirectory, data, false);
+// The program with the configuration of `dataFile`, past the information
+// box; its main window's title.
+std::optional<ChildProcess> startPastBox(Bench& b, const fs::path& dataFile, bool toPrinter) {
+    writeConfig(b.programDirectory, dataFile, toPrinter);
     auto child = b.spawn((b.programDirectory / "rezepta").string());
     b.listener->waitForMap(kInfoBox);
     b.press(kInfoBox, {"Return"});
     b.listener->waitForMap(kCaptionStart);
+    return child;
+}
+
+// The floor of the load: one record loaded into a full store.
+void loadFloor(Bench& b, Figures& f, const Trace* trace) {
+    const fs::path data = b.root / "r250.rzm";
+    auto child = startPastBox(b, data, false);
     timeLoad(b, f, "load 1", caption(data), b.root / "zweite1.rzm", trace);
     child->kill();
 }
 
 // One session on a file of `records` records: start-up, form export into an
-// ANSI file, with 250 records a load of another such file, sort, search;
-// then one with the printer as the output: print. Names carry the count.
+// ANSI file, with 250 records a save and a load of another such file, sort,
+// search; then one with the printer as the output: print. Names carry the
+// count.
 void session(Bench& b, Figures& f, int records, const Trace* trace, test::CupsServer& cups) {
     const std::string n = " " + std::to_string(records);
     const fs::path data = b.root / ("r" + std::to_string(records) + ".rzm");
     const fs::path other = b.root / ("zweite" + std::to_string(records) + ".rzm");
-    const std::string mainWindow = caption(data);
+    const std::string mainTitle = caption(data);
     writeConfig(b.programDirectory, data, false);
     const auto started = Clock::now();
     auto child = b.spawn((b.programDirectory / "rezepta").string());
     RequestCounts counts;
     Memory memory;
-    const double startup = b.startUp(*child, started, kInfoBox, kCaptionStart,
-                                     records == kRecords ? &memory : nullptr, trace, &counts);
+    const double startup =
+        b.startUp(*child, started, kInfoBox, kCaptionStart, &memory, trace, &counts);
     if (trace) {
         f.counts["start-up" + n] = counts;
     } else {
         f.times["start-up" + n].push_back(startup);
         if (records == kRecords) {
             f.memory = memory;
+            f.hwm.push_back(static_cast<double>(memory.hwm));
         }
     }
+    const xcb_window_t main = b.focus(mainTitle);
 
     static int exports = 0;
-    const std::string exportName = "export" + std::to_string(++exports) + ".ans";
-    b.press(mainWindow, {"alt+d"});
+    const fs::path exported = b.root / ("export" + std::to_string(++exports) + ".ans");
+    b.press(mainTitle, {"alt+d"});
     b.press(kPrintDialog, {"Return"});
     b.press(kPrintSummary, {"Return"});
-    b.typeInto(kSaveDialog, (b.root / exportName).string());
-    {
-        FileWatch watch(b.root, exportName);
-        const auto from = trace ? trace->mark() : 0;
-        const double exported = b.keyToClose(kSaveDialog, "Return", watch);
-        std::this_thread::sleep_for(100ms);
-        if (!watch.unchangedSinceClose()) {
-            fail("the export was written after its first close");
-        }
-        record(f, "form export" + n, exported, trace, from);
-        if (!trace && records == kRecords) {
-            f.times["plain writer" + n].push_back(
-                plainWrite(b, b.root / exportName, "plain" + std::to_string(exports)));
-        }
+    b.typeInto(kSaveDialog, exported.string());
+    timeCommand(b, f, "form export" + n, kSaveDialog, main, trace);
+    std::error_code ignored;
+    if (fs::file_size(exported, ignored) == 0 || ignored) {
+        fail("no export in " + exported.string());
     }
 
-    // The store is full: a load replaces it without a question. A load of
-    // one record into a full store is the floor (see loadFloor()).
-    std::string current = mainWindow;
+    std::string current = mainTitle;
     if (records == kRecords) {
-        timeLoad(b, f, "load" + n, mainWindow, other, trace);
+        // The save keeps the name: the file is written over itself, and must
+        // come out as it was.
+        b.press(mainTitle, {"alt+p"});
+        timeCommand(b, f, "save" + n, kSaveQuestion, main, trace);
+        const std::vector<std::byte> saved = readFile(data);
+        if (saved != dataFileBytes(kRecords)) {
+            fail("the save changed the bytes of " + data.string());
+        }
+        if (!trace) {
+            f.times["plain write" + n].push_back(plainWrite(data, b.root / "plain.rzm"));
+        }
+        // The store is full: a load replaces it without a question. A load
+        // of one record into a full store is the floor (see loadFloor()).
+        timeLoad(b, f, "load" + n, mainTitle, other, trace);
         current = caption(other);
     }
     b.press(current, {"alt+b"});
-    timeCommand(b, f, "sort" + n, kSortDialog, current, trace);
+    timeCommand(b, f, "sort" + n, kSortDialog, main, trace);
     b.press(current, {"alt+s"});
-    timeCommand(b, f, "search" + n, kSearchDialog, current, trace);
-
+    timeCommand(b, f, "search" + n, kSearchDialog, main, trace);
     child->kill();
 
-    writeConfig(b.programDirectory, data, true);
-    child = b.spawn((b.programDirectory / "rezepta").string());
-    b.listener->waitForMap(kInfoBox);
-    b.press(kInfoBox, {"Return"});
-    b.listener->waitForMap(kCaptionStart);
-    b.press(mainWindow, {"alt+d"});
+    child = startPastBox(b, data, true);
+    const xcb_window_t printing = b.focus(mainTitle);
+    b.press(mainTitle, {"alt+d"});
     b.press(kPrintDialog, {"Return"});
-    timeCommand(b, f, "print" + n, kPrintSummary, mainWindow, trace);
+    timeCommand(b, f, "print" + n, kPrintSummary, printing, trace);
     if (cups.waitForJob(kTimeout).empty()) {
         fail("no print job arrived");
     }
@@ -823,6 +821,7 @@ void bareStartUp(Bench& b, Figures& f, const Trace* trace) {
     } else {
         f.times["bare Qt start-up"].push_back(t);
         f.bareMemory = memory;
+        f.bareHwm.push_back(static_cast<double>(memory.hwm));
     }
     child->kill();
 }
@@ -833,18 +832,34 @@ std::string repliesOf(const Figures& f, const std::string& name) {
     return it == f.counts.end() ? "-" : std::to_string(it->second.total());
 }
 
-// One operation beside its floor: times, and the requests with replies of
-// each.
+// The ratio of each round and the median of them; the rounds' ratios.
+double medianRatio(const std::vector<double>& a, const std::vector<double>& b,
+                   std::string* rounds) {
+    std::vector<double> ratios;
+    for (std::size_t i = 0; i < a.size() && i < b.size(); ++i) {
+        ratios.push_back(a[i] / b[i]);
+        char text[16];
+        std::snprintf(text, sizeof text, "%s%.2f", i == 0 ? "" : " ", ratios.back());
+        *rounds += text;
+    }
+    return median(ratios);
+}
+
+// One operation beside its floor: median times, the median of the rounds'
+// ratios, the requests with replies of each, and the rounds' ratios.
 void report(const Figures& f, const std::string& op, const std::string& floor) {
     if (!f.times.contains(op) || !f.times.contains(floor)) {
         fail("no times of " + op + " or " + floor);
     }
     const double a = median(f.times.at(op));
     const double b = median(f.times.at(floor));
+    std::string rounds;
+    const double ratio = medianRatio(f.times.at(op), f.times.at(floor), &rounds);
     std::printf(
-        "%-16s %8.2f ms | %-16s %8.2f ms | ratio %5.2f | beyond %+7.2f ms | replies %3s | %3s\n",
-        op.c_str(), a, floor.c_str(), b, a / b, a - b, repliesOf(f, op).c_str(),
-        repliesOf(f, floor).c_str());
+        "%-16s %8.2f ms | %-16s %8.2f ms | ratio %5.2f | beyond %+7.2f ms | replies %3s | %3s | "
+        "rounds %s\n",
+        op.c_str(), a, floor.c_str(), b, ratio, a - b, repliesOf(f, op).c_str(),
+        repliesOf(f, floor).c_str(), rounds.c_str());
 }
 
 void reportCounts(const Figures& f, const std::string& op) {
@@ -880,12 +895,12 @@ std::string freeDisplayAfter(const std::string& display) {
 
 int main(int argc, char** argv) {
     using namespace rezepta;
-    const int runs = argc > 1 ? std::atoi(argv[1]) : 5;
+    const int rounds = argc > 1 ? std::atoi(argv[1]) : 5;
     const auto xvfb = e2e::findInPath("Xvfb");
     const auto xdotool = e2e::findInPath("xdotool");
     const auto xtrace = e2e::findInPath("xtrace");
-    if (runs < 1 || argc > 3 || !xvfb || !xdotool || !xtrace) {
-        fail("usage: bench_end_to_end [runs [program]]; needs Xvfb, xdotool and xtrace on PATH");
+    if (rounds < 1 || argc > 3 || !xvfb || !xdotool || !xtrace) {
+        fail("usage: bench_end_to_end [rounds [program]]; needs Xvfb, xdotool and xtrace on PATH");
     }
     const std::string program = argc > 2 ? argv[2] : REZEPTA_PROGRAM;
     std::string pattern = "/tmp/rz-e2e-XXXXXX";
@@ -901,10 +916,10 @@ int main(int argc, char** argv) {
     fs::copy_file(program, b.programDirectory / "rezepta");
 
     for (const char* name : {"r250.rzm", "zweite250.rzm"}) {
-        writeDataFile(b.root / name, kRecords);
+        writeFile(b.root / name, dataFileBytes(kRecords));
     }
     for (const char* name : {"r1.rzm", "zweite1.rzm"}) {
-        writeDataFile(b.root / name, 1);
+        writeFile(b.root / name, dataFileBytes(1));
     }
 
     Figures f;
@@ -932,11 +947,12 @@ int main(int argc, char** argv) {
                                         {"WAYLAND_DISPLAY", "QT_QPA_PLATFORMTHEME"});
         };
         b.programEnvironment = environmentFor(display->name());
-        // One unmeasured round first; then the sessions alternate.
+        // One unmeasured round first; then the rounds, each with every
+        // operation and every floor.
         Figures warmUp;
         session(b, warmUp, kRecords, nullptr, cups);
         bareStartUp(b, warmUp, nullptr);
-        for (int run = 0; run < runs; ++run) {
+        for (int round = 0; round < rounds; ++round) {
             session(b, f, kRecords, nullptr, cups);
             session(b, f, 1, nullptr, cups);
             loadFloor(b, f, nullptr);
@@ -957,7 +973,10 @@ int main(int argc, char** argv) {
         for (int i = 0; i < 100 && !fs::exists("/tmp/.X11-unix/X" + proxy.substr(1)); ++i) {
             std::this_thread::sleep_for(50ms);
         }
+        // xtrace forwards no file descriptors: MIT-SHM's shared segments
+        // would break the program's connection.
         b.programEnvironment = environmentFor(proxy);
+        b.programEnvironment.push_back("QT_XCB_NO_MITSHM=1");
         const Trace trace(log);
         session(b, f, kRecords, &trace, cups);
         session(b, f, 1, &trace, cups);
@@ -968,20 +987,26 @@ int main(int argc, char** argv) {
     }
 
     std::printf(
-        "%d full records against 1 record and the plain floors; medians of %d runs;\n"
-        "replies: requests with replies of the operation | of its floor, counted\n"
-        "through xtrace in one more run\n",
-        kRecords, runs);
-    report(f, "start-up 250", "start-up 1");
+        "%d full records against their floors; medians of %d rounds, the ratio the median of\n"
+        "the rounds' ratios; replies: requests with replies of the operation | of its floor,\n"
+        "counted through xtrace in one more round\n",
+        kRecords, rounds);
     report(f, "start-up 250", "bare Qt start-up");
-    report(f, "form export 250", "plain writer 250");
+    report(f, "start-up 250", "start-up 1");
+    report(f, "form export 250", "form export 1");
+    report(f, "save 250", "plain write 250");
     for (const char* op : {"load", "sort", "search", "print"}) {
         report(f, std::string(op) + " 250", std::string(op) + " 1");
     }
+    std::string hwmRounds;
+    const double hwmRatio = medianRatio(f.hwm, f.bareHwm, &hwmRounds);
+    std::printf(
+        "peak memory      %8.0f KiB | bare Qt          %8.0f KiB | ratio %5.2f | rounds %s\n",
+        median(f.hwm), median(f.bareHwm), hwmRatio, hwmRounds.c_str());
     std::printf(
         "requests with replies from the key press to the operation's last cursor change;\n"
         "start-up and bare Qt: from the information box's end to the window's map:\n");
-    for (const char* op : {"start-up", "form export", "load", "sort", "search", "print"}) {
+    for (const char* op : {"start-up", "form export", "save", "load", "sort", "search", "print"}) {
         reportCounts(f, std::string(op) + " 250");
         reportCounts(f, std::string(op) + " 1");
     }

@@ -1,12 +1,17 @@
-// The floor of the end-to-end export measurement (EndToEndBench.cpp): a plain
-// program that writes the lines of SOURCE to a new file TARGET through a
-// buffered stream, as a program without windows writes text. It does nothing
-// else.
+// The floor of the end-to-end save measurement (EndToEndBench.cpp): a plain
+// program that reads SOURCE, then writes its bytes to a new file beside
+// TARGET in one write, flushes it to the disk and renames it over TARGET,
+// as a careful program puts a file in place. It prints the milliseconds of
+// that write, flush and rename, timed inside itself.
 
-#include <cstdio>
+#include <fcntl.h>
+#include <stdio.h>
+#include <unistd.h>
+
+#include <chrono>
 #include <fstream>
+#include <iterator>
 #include <string>
-#include <vector>
 
 int main(int argc, char** argv) {
     if (argc != 3) {
@@ -14,17 +19,22 @@ int main(int argc, char** argv) {
         return 2;
     }
     std::ifstream in(argv[1], std::ios::binary);
-    std::vector<std::string> lines;
-    for (std::string line; std::getline(in, line);) {
-        lines.push_back(in.eof() ? line : line + '\n');
-    }
-    std::FILE* out = std::fopen(argv[2], "wb");
-    if (out == nullptr) {
+    const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    const std::string target = argv[2];
+    const std::string temporary = target + ".tmp";
+
+    const auto started = std::chrono::steady_clock::now();
+    const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    const bool written =
+        fd >= 0 && ::write(fd, bytes.data(), bytes.size()) == static_cast<ssize_t>(bytes.size()) &&
+        ::fsync(fd) == 0;
+    const bool closed = fd >= 0 && ::close(fd) == 0;
+    const bool renamed = written && closed && ::rename(temporary.c_str(), target.c_str()) == 0;
+    const auto ended = std::chrono::steady_clock::now();
+    if (!renamed) {
+        std::perror("bench_plain_writer");
         return 1;
     }
-    bool written = true;
-    for (const std::string& line : lines) {
-        written = written && std::fwrite(line.data(), 1, line.size(), out) == line.size();
-    }
-    return std::fclose(out) == 0 && written ? 0 : 1;
+    std::printf("%.3f\n", std::chrono::duration<double, std::milli>(ended - started).count());
+    return 0;
 }

@@ -1,11 +1,9 @@
 #include "ui/Application.h"
 
 #include <QApplication>
-#include <QFont>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QSessionManager>
-#include <QStyleFactory>
 #include <QTranslator>
 
 #include "app/StartUp.h"
@@ -21,14 +19,6 @@
 #include "ui/Shortcuts.h"
 
 namespace rezepta {
-
-void setUpLookAndFeel(QApplication& app) {
-    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Windows")));
-    QFont font(QStringLiteral("DejaVu Sans"));
-    font.setPixelSize(kFontPixelSize);
-    QApplication::setFont(font);
-    app.setApplicationName(QStringLiteral("Rezepta"));
-}
 
 int runApplication(QApplication& app, std::string_view dataFile) {
     setUpLookAndFeel(app);

@@ -7,15 +7,9 @@
 
 #include <string_view>
 
-class QApplication;
+#include "ui/LookAndFeel.h"
 
 namespace rezepta {
-
-// The font size, in pixels, at which every text fits its control.
-inline constexpr int kFontPixelSize = 11;
-
-// Sets the style and font that every window of the program uses.
-void setUpLookAndFeel(QApplication& app);
 
 // `dataFile`, when not empty, is loaded at start-up in place of the file the
 // configuration names (see runStartUp).

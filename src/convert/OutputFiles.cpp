@@ -30,7 +30,8 @@ std::vector<OutputFile> encodeOutput(const Target& target, const std::string& pa
     }
     std::vector<OutputFile> files;
     const std::string stem(withoutSuffix(path));
-    const std::string suffix = "." + std::string(target.suffix);
+    std::string suffix = ".";
+    suffix += target.suffix;
     for (std::size_t from = 0; from < recipes.size(); from += perFile) {
         const std::size_t n = std::min(perFile, recipes.size() - from);
         files.push_back({stem + "-" + std::to_string(files.size() + 1) + suffix,

@@ -29,6 +29,8 @@ public:
         return true;
     }
     bool commit() override { return true; }
+    std::optional<FileStamp> replaced() const override { return std::nullopt; }
+    std::optional<FileStamp> written() const override { return std::nullopt; }
 
 private:
     std::string& sink_;

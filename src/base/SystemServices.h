@@ -26,6 +26,18 @@ struct HeapInfo {
     std::uint64_t largestBlock = 0;
 };
 
+// Which file a name led to and what it held: its identity on the disk, its
+// size and the time it was last written. Another program's save of that name
+// changes at least one of them.
+struct FileStamp {
+    std::uint64_t device = 0;
+    std::uint64_t inode = 0;
+    std::uint64_t size = 0;
+    std::int64_t modifiedNs = 0;  // since the epoch
+
+    friend bool operator==(const FileStamp&, const FileStamp&) = default;
+};
+
 // A file opened for reading. Each read either fills the whole buffer or
 // reports failure; a read past the end fails. Closed by destruction.
 class BinaryReader {
@@ -33,6 +45,8 @@ public:
     virtual ~BinaryReader() = default;
     // Reads exactly out.size() bytes; false when fewer could be read.
     virtual bool read(std::span<std::byte> out) = 0;
+    // The file as it was opened; nullopt where that is not known.
+    virtual std::optional<FileStamp> stamp() const = 0;
 };
 
 // A file being written. The target appears (or is replaced) only when
@@ -48,6 +62,12 @@ public:
     // Flushes everything to the disk and puts the file in place of the target.
     // False when any write failed or the file could not be put in place.
     virtual bool commit() = 0;
+    // The file that commit() would replace, as it was when the writer was
+    // made; nullopt when the target did not exist or is not known.
+    virtual std::optional<FileStamp> replaced() const = 0;
+    // After a successful commit(), the file now in place; nullopt before, or
+    // where that is not known.
+    virtual std::optional<FileStamp> written() const = 0;
 };
 
 // A text output stream: a file or the printer. The caller writes whole lines,
@@ -116,7 +136,8 @@ public:
     // Starts writing a file that will replace `path` on commit; nullptr when
     // that cannot be started, and nothing has changed on the disk. A symbolic
     // link stays in place: the file it leads to is replaced, and keeps its
-    // permission bits.
+    // permission bits. While the writer lives, another writer of the same
+    // target (in this or another program) waits for it or fails.
     virtual std::unique_ptr<BinaryWriter> createWrite(std::string_view path) = 0;
 
     // freeSpace, openRead and createWrite for the program's own files, named

@@ -1,13 +1,19 @@
 #include "platform/PosixFiles.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
+#include <sys/random.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <climits>
 #include <cstdlib>
+#include <thread>
+#include <utility>
 
 #include "base/Charset.h"
 
@@ -25,6 +31,12 @@ public:
     }
     int fsync(int fd) override { return ::fsync(fd); }
     int rename(const char* from, const char* to) override { return ::rename(from, to); }
+    int stat(const char* path, struct stat* out) override { return ::stat(path, out); }
+    int lstat(const char* path, struct stat* out) override { return ::lstat(path, out); }
+    ssize_t readlink(const char* path, char* buffer, std::size_t size) override {
+        return ::readlink(path, buffer, size);
+    }
+    int statvfs(const char* path, struct statvfs* out) override { return ::statvfs(path, out); }
 };
 
 class FileDescriptor {
@@ -33,6 +45,14 @@ public:
     ~FileDescriptor() { reset(); }
     FileDescriptor(const FileDescriptor&) = delete;
     FileDescriptor& operator=(const FileDescriptor&) = delete;
+    FileDescriptor(FileDescriptor&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
+    FileDescriptor& operator=(FileDescriptor&& other) noexcept {
+        if (this != &other) {
+            reset();
+            fd_ = std::exchange(other.fd_, -1);
+        }
+        return *this;
+    }
 
     int get() const { return fd_; }
     bool valid() const { return fd_ >= 0; }
@@ -68,7 +88,8 @@ bool clearNonBlocking(int fd) {
 
 class PosixReader final : public BinaryReader {
 public:
-    PosixReader(FileCalls& calls, int fd) : calls_(calls), fd_(fd) {}
+    PosixReader(FileCalls& calls, int fd, FileStamp stamp)
+        : calls_(calls), fd_(fd), stamp_(stamp) {}
 
     bool read(std::span<std::byte> out) override {
         auto* data = reinterpret_cast<char*>(out.data());
@@ -87,9 +108,12 @@ public:
         return true;
     }
 
+    std::optional<FileStamp> stamp() const override { return stamp_; }
+
 private:
     FileCalls& calls_;
     FileDescriptor fd_;
+    FileStamp stamp_;
 };
 
 // The directory part of a UTF-8 path ("." when it has none).
@@ -101,17 +125,55 @@ std::string directoryOf(const std::string& path) {
     return slash == 0 ? "/" : path.substr(0, slash);
 }
 
+// The last name of a UTF-8 path.
+std::string nameOf(const std::string& path) {
+    const auto slash = path.rfind('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+FileStamp stampOf(const struct stat& st) {
+    constexpr std::int64_t kNsPerSecond = 1'000'000'000;
+    return {static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino),
+            static_cast<std::uint64_t>(st.st_size),
+            static_cast<std::int64_t>(st.st_mtim.tv_sec) * kNsPerSecond + st.st_mtim.tv_nsec};
+}
+
+bool sameFile(const struct stat& a, const struct stat& b) {
+    return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+// The kernel's protected_symlinks rule, kept whatever the system is set to:
+// in a sticky directory that everyone may write, a link is followed only when
+// it belongs to this user or to the directory's owner. Another user's link
+// there could otherwise make a save replace a file of theirs.
+bool mayFollow(FileCalls& calls, const std::string& link, const struct stat& linkStat) {
+    struct stat dir {};
+    if (calls.stat(directoryOf(link).c_str(), &dir) != 0) {
+        return false;
+    }
+    const bool shared = (dir.st_mode & S_ISVTX) != 0 && (dir.st_mode & S_IWOTH) != 0;
+    return !shared || linkStat.st_uid == ::geteuid() || linkStat.st_uid == dir.st_uid;
+}
+
 // `path` with the symbolic links of its last name followed to the file they
-// lead to, which need not exist yet. nullopt for a loop of links.
-std::optional<std::string> withoutLinks(std::string path) {
+// lead to, which need not exist yet. nullopt for a loop of links, a link that
+// may not be followed, and whenever a name cannot be examined: only a name
+// that does not exist ends the chain.
+std::optional<std::string> withoutLinks(FileCalls& calls, std::string path) {
     constexpr int kMaxLinks = 40;
     for (int hop = 0; hop < kMaxLinks; ++hop) {
         struct stat st {};
-        if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) {
+        if (calls.lstat(path.c_str(), &st) != 0) {
+            return errno == ENOENT ? std::optional(path) : std::nullopt;
+        }
+        if (!S_ISLNK(st.st_mode)) {
             return path;
         }
+        if (!mayFollow(calls, path, st)) {
+            return std::nullopt;
+        }
         std::string target(PATH_MAX, '\0');
-        const ssize_t n = ::readlink(path.c_str(), target.data(), target.size());
+        const ssize_t n = calls.readlink(path.c_str(), target.data(), target.size());
         if (n <= 0 || static_cast<std::size_t>(n) >= target.size()) {
             return std::nullopt;
         }
@@ -121,26 +183,189 @@ std::optional<std::string> withoutLinks(std::string path) {
     return std::nullopt;
 }
 
-// ".NAME.rezepta-tmp" beside the target "NAME".
-std::string temporaryPathOf(const std::string& target) {
-    const auto slash = target.rfind('/');
-    const std::size_t nameAt = slash == std::string::npos ? 0 : slash + 1;
-    std::string temporary = target.substr(0, nameAt);
-    temporary.append(".").append(target.substr(nameAt)).append(kTemporarySuffix);
-    return temporary;
+// How long a save waits for another save of the same file to finish.
+constexpr std::chrono::seconds kTargetLockWait{5};
+
+// Takes an exclusive lock on an open file, waiting at most kTargetLockWait.
+bool lockWithin(int fd) {
+    const auto until = std::chrono::steady_clock::now() + kTargetLockWait;
+    while (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        if (errno != EWOULDBLOCK && errno != EINTR) {
+            return false;
+        }
+        if (std::chrono::steady_clock::now() >= until) {
+            return false;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return true;
+}
+
+// The existing file a save replaces, locked against other saves of it.
+struct LockedTarget {
+    bool exists = false;
+    struct stat st {};
+    FileDescriptor lock;  // not valid when the file exists but cannot be opened
+};
+
+// Locks the file at `target` and reads what it is, under the lock. A save
+// that finished while this one waited has put another file under the name:
+// then that one is locked. nullopt when the target cannot be examined, is no
+// regular file, or stays locked by another save.
+std::optional<LockedTarget> lockTarget(FileCalls& calls, const std::string& target) {
+    constexpr int kAttempts = 20;
+    for (int attempt = 0; attempt < kAttempts; ++attempt) {
+        LockedTarget locked;
+        if (calls.stat(target.c_str(), &locked.st) != 0) {
+            if (errno == ENOENT) {
+                return locked;
+            }
+            return std::nullopt;
+        }
+        locked.exists = true;
+        if (!S_ISREG(locked.st.st_mode)) {
+            return std::nullopt;
+        }
+        FileDescriptor fd(::open(target.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOFOLLOW));
+        if (!fd.valid()) {
+            if (errno == ENOENT) {
+                continue;
+            }
+            // A file that may be written but not read cannot be locked; it is
+            // replaced without the lock.
+            return errno == EACCES ? std::optional(std::move(locked)) : std::nullopt;
+        }
+        if (!lockWithin(fd.get())) {
+            return std::nullopt;
+        }
+        struct stat held {};
+        if (::fstat(fd.get(), &held) != 0) {
+            return std::nullopt;
+        }
+        if (calls.stat(target.c_str(), &locked.st) != 0) {
+            if (errno == ENOENT) {
+                continue;
+            }
+            return std::nullopt;
+        }
+        if (sameFile(held, locked.st)) {
+            locked.lock = std::move(fd);
+            return locked;
+        }
+    }
+    return std::nullopt;
+}
+
+// ".NAME.TOKEN.rezepta-tmp" beside the target "NAME", TOKEN 16 hex digits.
+std::string temporaryPathOf(const std::string& target, std::uint64_t token) {
+    constexpr std::string_view kHex = "0123456789abcdef";
+    std::string hex(16, '0');
+    for (char& digit : hex) {
+        digit = kHex[token >> 60];
+        token <<= 4;
+    }
+    const std::string name = nameOf(target);
+    return target.substr(0, target.size() - name.size()) + "." + name + "." + hex +
+           std::string(kTemporarySuffix);
+}
+
+// Whether `entry` is a temporary of a save of `targetName`: ".NAME." + a
+// token without "." + kTemporarySuffix, or ".NAME" + kTemporarySuffix as
+// earlier versions named it.
+bool isTemporaryOf(std::string_view entry, std::string_view targetName) {
+    const std::size_t fixed = 1 + targetName.size() + kTemporarySuffix.size();
+    if (entry.size() < fixed || entry[0] != '.' ||
+        entry.substr(1, targetName.size()) != targetName || !entry.ends_with(kTemporarySuffix)) {
+        return false;
+    }
+    const std::string_view token = entry.substr(1 + targetName.size(), entry.size() - fixed);
+    return token.empty() ||
+           (token.size() > 1 && token[0] == '.' && token.find('.', 1) == std::string_view::npos);
+}
+
+// Removes what killed saves of `target` left behind. A live save holds the
+// lock on its temporary, so a temporary that can be locked is a leftover.
+void removeLeftovers(const std::string& target) {
+    const std::string dirPath = directoryOf(target);
+    const std::string name = nameOf(target);
+    DIR* dir = ::opendir(dirPath.c_str());
+    if (dir == nullptr) {
+        return;
+    }
+    while (const dirent* e = ::readdir(dir)) {
+        if (!isTemporaryOf(e->d_name, name)) {
+            continue;
+        }
+        const std::string path = dirPath + "/" + e->d_name;
+        const FileDescriptor fd(
+            ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOFOLLOW));
+        struct stat held {};
+        struct stat now {};
+        if (fd.valid() && ::fstat(fd.get(), &held) == 0 && S_ISREG(held.st_mode) &&
+            ::flock(fd.get(), LOCK_EX | LOCK_NB) == 0 && ::lstat(path.c_str(), &now) == 0 &&
+            sameFile(held, now)) {
+            ::unlink(path.c_str());
+        }
+    }
+    ::closedir(dir);
+}
+
+// A temporary file of this save alone beside `target`, created new and
+// locked: no other save writes into it, and no clean-up removes it.
+struct Temporary {
+    std::string path;
+    FileDescriptor fd;
+};
+
+std::optional<Temporary> createTemporary(const std::string& target) {
+    constexpr int kAttempts = 100;
+    for (int attempt = 0; attempt < kAttempts; ++attempt) {
+        std::uint64_t token = 0;
+        if (::getrandom(&token, sizeof token, 0) != static_cast<ssize_t>(sizeof token)) {
+            return std::nullopt;
+        }
+        Temporary temporary{temporaryPathOf(target, token), FileDescriptor()};
+        temporary.fd = FileDescriptor(
+            ::open(temporary.path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
+        if (!temporary.fd.valid()) {
+            if (errno == EEXIST) {
+                continue;
+            }
+            return std::nullopt;
+        }
+        struct stat held {};
+        struct stat now {};
+        if (::flock(temporary.fd.get(), LOCK_EX | LOCK_NB) == 0 &&
+            ::fstat(temporary.fd.get(), &held) == 0 && ::lstat(temporary.path.c_str(), &now) == 0 &&
+            sameFile(held, now)) {
+            return temporary;
+        }
+        // The clean-up of another save took the new file for a leftover
+        // before it was locked; it removes it.
+    }
+    return std::nullopt;
 }
 
 class AtomicWriter final : public BinaryWriter {
 public:
-    AtomicWriter(FileCalls& calls, std::string target, std::string temporary, int fd)
-        : calls_(calls), target_(std::move(target)), temporary_(std::move(temporary)), fd_(fd) {}
+    AtomicWriter(FileCalls& calls, std::string target, LockedTarget replaced, Temporary temporary)
+        : calls_(calls),
+          target_(std::move(target)),
+          replaced_(replaced.exists ? std::optional(stampOf(replaced.st)) : std::nullopt),
+          targetLock_(std::move(replaced.lock)),
+          temporary_(std::move(temporary.path)),
+          fd_(std::move(temporary.fd)),
+          // The lock belongs to the open file, which this second descriptor
+          // keeps open after fd_ is closed and until the rename is done.
+          temporaryLock_(::fcntl(fd_.get(), F_DUPFD_CLOEXEC, 0)) {}
 
     ~AtomicWriter() override {
         if (!committed_) {
-            fd_.reset();
             ::unlink(temporary_.c_str());
         }
     }
+
+    bool valid() const { return temporaryLock_.valid(); }
 
     bool write(std::span<const std::byte> bytes) override {
         if (failed_) {
@@ -165,12 +390,14 @@ public:
         }
         // Without the flush a crash soon after the rename could leave the
         // target empty: the rename may reach the disk before the data does.
-        if (calls_.fsync(fd_.get()) != 0 || !fd_.reset() ||
+        struct stat st {};
+        if (calls_.fsync(fd_.get()) != 0 || ::fstat(fd_.get(), &st) != 0 || !fd_.reset() ||
             calls_.rename(temporary_.c_str(), target_.c_str()) != 0) {
             failed_ = true;
             return false;
         }
         committed_ = true;
+        written_ = stampOf(st);
         const FileDescriptor dir(::open(directoryOf(target_).c_str(), O_RDONLY | O_DIRECTORY));
         if (dir.valid()) {
             ::fsync(dir.get());
@@ -178,11 +405,18 @@ public:
         return true;
     }
 
+    std::optional<FileStamp> replaced() const override { return replaced_; }
+    std::optional<FileStamp> written() const override { return written_; }
+
 private:
     FileCalls& calls_;
     std::string target_;
+    std::optional<FileStamp> replaced_;
+    std::optional<FileStamp> written_;
+    FileDescriptor targetLock_;
     std::string temporary_;
     FileDescriptor fd_;
+    FileDescriptor temporaryLock_;
     bool failed_ = false;
     bool committed_ = false;
 };
@@ -250,33 +484,34 @@ std::unique_ptr<BinaryReader> openPosixReader(const std::string& path, FileCalls
         ::close(fd);
         return nullptr;
     }
-    return std::make_unique<PosixReader>(calls, fd);
+    return std::make_unique<PosixReader>(calls, fd, stampOf(st));
 }
 
 std::unique_ptr<BinaryWriter> createPosixWriter(const std::string& path, FileCalls& calls) {
     if (path.empty() || path.back() == '/') {
         return nullptr;
     }
-    const std::optional<std::string> resolved = withoutLinks(path);
+    const std::optional<std::string> resolved = withoutLinks(calls, path);
     if (!resolved) {
         return nullptr;
     }
     const std::string& target = *resolved;
-    struct stat st {};
-    const bool replacing = ::stat(target.c_str(), &st) == 0;
-    if (replacing && !S_ISREG(st.st_mode)) {
+    std::optional<LockedTarget> replaced = lockTarget(calls, target);
+    if (!replaced) {
         return nullptr;
     }
-    std::string temporary = temporaryPathOf(target);
-    ::unlink(temporary.c_str());
-    const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd < 0) {
+    removeLeftovers(target);
+    std::optional<Temporary> temporary = createTemporary(target);
+    if (!temporary) {
         return nullptr;
     }
-    auto writer = std::make_unique<AtomicWriter>(calls, target, std::move(temporary), fd);
+    const bool replacing = replaced->exists;
+    const mode_t mode = replaced->st.st_mode & 07777;
+    auto writer =
+        std::make_unique<AtomicWriter>(calls, target, std::move(*replaced), std::move(*temporary));
     // A new file gets the mode that the umask leaves; a replaced one keeps
     // its own, or the save fails rather than change who may read the file.
-    if (replacing && !writer->takeMode(st.st_mode & 07777)) {
+    if (!writer->valid() || (replacing && !writer->takeMode(mode))) {
         return nullptr;
     }
     return writer;
@@ -296,15 +531,24 @@ std::unique_ptr<TextOutput> createPosixTextFile(const std::string& path) {
     return std::make_unique<PosixTextFile>(fd);
 }
 
-std::optional<std::uint64_t> posixFreeSpace(const std::string& path) {
+std::optional<std::uint64_t> posixFreeSpace(const std::string& path, FileCalls& calls) {
     // Where a save would write: beside the file that a link leads to.
-    std::string p = withoutLinks(path).value_or(path);
+    const std::optional<std::string> resolved = withoutLinks(calls, path);
+    if (!resolved) {
+        return std::nullopt;
+    }
+    std::string p = *resolved;
     struct stat st {};
-    if (::stat(p.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) {
+    if (calls.stat(p.c_str(), &st) != 0) {
+        if (errno != ENOENT) {
+            return std::nullopt;
+        }
+        p = directoryOf(p);
+    } else if (!S_ISDIR(st.st_mode)) {
         p = directoryOf(p);
     }
     struct statvfs vfs {};
-    if (::statvfs(p.c_str(), &vfs) != 0) {
+    if (calls.statvfs(p.c_str(), &vfs) != 0) {
         return std::nullopt;
     }
     return static_cast<std::uint64_t>(vfs.f_bavail) * vfs.f_frsize;

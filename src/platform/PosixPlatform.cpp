@@ -71,7 +71,7 @@ HeapInfo PosixPlatform::freeHeap() {
 }
 
 std::optional<std::uint64_t> PosixPlatform::freeSpace(std::string_view path) {
-    return posixFreeSpace(fileSystemPath(path));
+    return posixFreeSpace(fileSystemPath(path), fileCalls_);
 }
 
 NativePath PosixPlatform::programPath() {
@@ -93,7 +93,7 @@ std::unique_ptr<BinaryWriter> PosixPlatform::createWrite(std::string_view path) 
 }
 
 std::optional<std::uint64_t> PosixPlatform::freeSpaceNative(const NativePath& path) {
-    return posixFreeSpace(path.bytes);
+    return posixFreeSpace(path.bytes, fileCalls_);
 }
 
 std::unique_ptr<BinaryReader> PosixPlatform::openReadNative(const NativePath& path) {

@@ -79,11 +79,14 @@ private:
     class Reader final : public BinaryReader {
     public:
         bool read(std::span<std::byte>) override { return false; }
+        std::optional<FileStamp> stamp() const override { return std::nullopt; }
     };
     class Writer final : public BinaryWriter {
     public:
         bool write(std::span<const std::byte>) override { return false; }
         bool commit() override { return false; }
+        std::optional<FileStamp> replaced() const override { return std::nullopt; }
+        std::optional<FileStamp> written() const override { return std::nullopt; }
     };
     // The number of the call, counting from 1.
     std::uint64_t note(std::string_view name, std::string_view argument) {

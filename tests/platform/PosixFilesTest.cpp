@@ -18,6 +18,7 @@
 
 #include "app/FileSelection.h"
 #include "platform/WindowlessPlatform.h"
+#include "support/FaultyFileCalls.h"
 #include "support/TestWorkspace.h"
 
 namespace rezepta::test {
@@ -247,11 +248,6 @@ TEST_F(AtomicWriterTest, Windows1252NameIsStoredAsUtf8) {
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(block.data()), block.size()), "Emmentaler");
 }
 
-// The temporary file a save of `target` writes beside it.
-std::string temporaryOf(const TempDir& dir, const std::string& name) {
-    return dir.file("." + name + ".rezepta-tmp");
-}
-
 TEST_F(AtomicWriterTest, SavingThroughALinkReplacesTheFileItLeadsToAndKeepsItsMode) {
     fs::create_directory(dir.path() / "Ablage");
     const std::string real = dir.file("Ablage/Rezepte.rzm");
@@ -300,34 +296,130 @@ TEST_F(AtomicWriterTest, RefusesALoopOfLinks) {
     EXPECT_EQ(platform.createWrite(target), nullptr);
 }
 
+// Whether `entry` is a temporary of a save of `name`, as the writer names it.
+bool isTemporaryOf(const std::string& entry, const std::string& name) {
+    const std::string prefix = "." + name + ".";
+    const std::string suffix = ".rezepta-tmp";
+    if (entry.size() != prefix.size() + 16 + suffix.size() || !entry.starts_with(prefix) ||
+        !entry.ends_with(suffix)) {
+        return false;
+    }
+    return entry.substr(prefix.size(), 16).find_first_not_of("0123456789abcdef") ==
+           std::string::npos;
+}
+
 TEST_F(AtomicWriterTest, TheTemporaryFileIsHiddenBesideItsTarget) {
     auto writer = platform.createWrite(target);
     ASSERT_NE(writer, nullptr);
-    EXPECT_EQ(namesIn(dir.path()), std::vector<std::string>{".Rezepte.rzm.rezepta-tmp"});
+    const std::vector<std::string> names = namesIn(dir.path());
+    ASSERT_EQ(names.size(), 1u);
+    EXPECT_TRUE(isTemporaryOf(names[0], "Rezepte.rzm")) << names[0];
+}
+
+// Two saves of one new file at the same time: each writes its own temporary,
+// neither removes the other's, and each commit puts a whole file in place.
+TEST_F(AtomicWriterTest, TwoSavesOfOneFileEachWriteTheirOwnTemporary) {
+    auto first = platform.createWrite(target);
+    ASSERT_NE(first, nullptr);
+    ASSERT_TRUE(first->write(bytesOf("erste ")));
+    auto second = platform.createWrite(target);
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(namesIn(dir.path()).size(), 2u) << "two temporaries";
+    ASSERT_TRUE(second->write(bytesOf("zweite ")));
+    ASSERT_TRUE(first->write(bytesOf("Fassung")));
+    ASSERT_TRUE(first->commit());
+    EXPECT_EQ(readFileBytes(target), "erste Fassung");
+    ASSERT_TRUE(second->write(bytesOf("Fassung")));
+    ASSERT_TRUE(second->commit());
+    EXPECT_EQ(readFileBytes(target), "zweite Fassung");
+    first.reset();
+    second.reset();
+    EXPECT_EQ(namesIn(dir.path()), std::vector<std::string>{"Rezepte.rzm"});
+}
+
+// A save of an existing file holds it locked: a second save of it waits, and
+// then sees the file that the first one put in place.
+TEST_F(AtomicWriterTest, ASecondSaveOfAFileWaitsForTheFirst) {
+    writeFileBytes(target, "vorher");
+    auto first = platform.createWrite(target);
+    ASSERT_NE(first, nullptr);
+    ASSERT_TRUE(first->replaced().has_value());
+    std::future<std::unique_ptr<BinaryWriter>> second =
+        std::async(std::launch::async, [&] { return platform.createWrite(target); });
+    EXPECT_EQ(second.wait_for(300ms), std::future_status::timeout) << "the second did not wait";
+    ASSERT_TRUE(first->write(bytesOf("erste")));
+    ASSERT_TRUE(first->commit());
+    const std::optional<FileStamp> firstWritten = first->written();
+    first.reset();
+    std::unique_ptr<BinaryWriter> waited = second.get();
+    ASSERT_NE(waited, nullptr);
+    ASSERT_TRUE(firstWritten.has_value());
+    EXPECT_EQ(waited->replaced(), firstWritten);
+}
+
+TEST_F(AtomicWriterTest, TellsWhatItReplacedAndWhatItWrote) {
+    auto creating = platform.createWrite(target);
+    ASSERT_NE(creating, nullptr);
+    EXPECT_EQ(creating->replaced(), std::nullopt) << "nothing to replace";
+    EXPECT_EQ(creating->written(), std::nullopt) << "before the commit";
+    ASSERT_TRUE(creating->write(bytesOf("neu")));
+    ASSERT_TRUE(creating->commit());
+    const std::optional<FileStamp> written = creating->written();
+    creating.reset();
+    ASSERT_TRUE(written.has_value());
+    EXPECT_EQ(written->size, 3u);
+
+    auto reader = platform.openRead(target);
+    ASSERT_NE(reader, nullptr);
+    EXPECT_EQ(reader->stamp(), written);
+    reader.reset();
+    auto replacing = platform.createWrite(target);
+    ASSERT_NE(replacing, nullptr);
+    EXPECT_EQ(replacing->replaced(), written);
 }
 
 // A save killed after its first record: the child process ends without
-// committing or cleaning up, as a killed program would.
+// committing or cleaning up, as a killed program would. Meanwhile a save of
+// another file, whose name the killed one's begins alike, is still running in
+// a third process and keeps its temporary.
 TEST_F(AtomicWriterTest, AKilledSavesLeftoverIsNotListedAndGoesWithTheNextSave) {
     writeFileBytes(target, "vorher");
-    const pid_t child = ::fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
+    const std::string other = dir.file("Rezepte.rzm.rzm");
+    int release[2];
+    ASSERT_EQ(::pipe(release), 0);
+    const pid_t running = ::fork();
+    ASSERT_GE(running, 0);
+    if (running == 0) {
+        auto writer = platform.createWrite(other);
+        char go = 0;
+        const bool waited = ::read(release[0], &go, 1) == 1;
+        const bool done =
+            writer != nullptr && waited && writer->write(bytesOf("fertig")) && writer->commit();
+        ::_exit(done ? 0 : 1);
+    }
+    const pid_t killed = ::fork();
+    ASSERT_GE(killed, 0);
+    if (killed == 0) {
         auto writer = platform.createWrite(target);
         const bool wrote = writer != nullptr && writer->write(bytesOf("halb"));
         ::_exit(wrote ? 0 : 1);
     }
     int status = 0;
-    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_EQ(::waitpid(killed, &status, 0), killed);
     ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-    ASSERT_TRUE(fs::exists(temporaryOf(dir, "Rezepte.rzm"))) << "the killed save's leftover";
+    const auto leftovers = [&] {
+        const std::vector<std::string> names = namesIn(dir.path());
+        return std::count_if(names.begin(), names.end(),
+                             [](const std::string& n) { return isTemporaryOf(n, "Rezepte.rzm"); });
+    };
+    ASSERT_EQ(leftovers(), 1) << "the killed save's leftover";
     EXPECT_EQ(readFileBytes(target), "vorher");
 
     FileSelection selection(platform);
     for (const char* mask : {"*.rz*", "*.rzm", "*.*", "*", "*.asc", "*.ans"}) {
         selection.start(dir.file(mask));
         for (const std::string& listed : selection.files()) {
-            EXPECT_NE(listed, ".Rezepte.rzm.rezepta-tmp") << "listed by " << mask;
+            EXPECT_FALSE(listed.starts_with(".")) << listed << " listed by " << mask;
         }
     }
 
@@ -335,8 +427,98 @@ TEST_F(AtomicWriterTest, AKilledSavesLeftoverIsNotListedAndGoesWithTheNextSave) 
     ASSERT_NE(writer, nullptr);
     ASSERT_TRUE(writer->write(bytesOf("neu")));
     ASSERT_TRUE(writer->commit());
+    writer.reset();
     EXPECT_EQ(readFileBytes(target), "neu");
-    EXPECT_EQ(namesIn(dir.path()), std::vector<std::string>{"Rezepte.rzm"});
+    EXPECT_EQ(leftovers(), 0);
+
+    ASSERT_EQ(::write(release[1], "x", 1), 1);
+    ASSERT_EQ(::waitpid(running, &status, 0), running);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the running save failed";
+    ::close(release[0]);
+    ::close(release[1]);
+    EXPECT_EQ(readFileBytes(other), "fertig");
+    EXPECT_EQ(namesIn(dir.path()), (std::vector<std::string>{"Rezepte.rzm", "Rezepte.rzm.rzm"}));
+}
+
+// Every call that examines a name fails in turn while a save through a chain
+// of two links replaces a file of mode 0600 (free space first, as Save asks):
+// the save is refused before anything changes, or, past the last call, goes
+// through with the links and the mode kept.
+TEST_F(AtomicWriterTest, AFailureToExamineANameRefusesTheSave) {
+    fs::create_directory(dir.path() / "Ablage");
+    const std::string real = dir.file("Ablage/Rezepte.rzm");
+    writeFileBytes(real, "alt");
+    ASSERT_EQ(::chmod(real.c_str(), 0600), 0);
+    fs::create_symlink("Ablage/Zwischen.rzm", target);
+    fs::create_symlink("Rezepte.rzm", dir.path() / "Ablage/Zwischen.rzm");
+    const ScopedUmask mask(022);
+    for (const FileCall kind :
+         {FileCall::Stat, FileCall::Lstat, FileCall::Readlink, FileCall::Statvfs}) {
+        for (int n = 1;; ++n) {
+            SCOPED_TRACE(std::string(nameOf(kind)) + " " + std::to_string(n));
+            FailingFileCalls calls(kind, n);
+            PosixPlatform files(calls);
+            bool saved = false;
+            if (files.freeSpace(target)) {
+                auto writer = files.createWrite(target);
+                saved = writer && writer->write(bytesOf("neu")) && writer->commit();
+            }
+            EXPECT_EQ(saved, !calls.fired());
+            EXPECT_TRUE(fs::is_symlink(target));
+            EXPECT_TRUE(fs::is_symlink(dir.path() / "Ablage/Zwischen.rzm"));
+            EXPECT_EQ(modeOf(real), 0600u);
+            EXPECT_EQ(readFileBytes(real), saved ? "neu" : "alt");
+            EXPECT_EQ(namesIn(dir.path() / "Ablage"),
+                      (std::vector<std::string>{"Rezepte.rzm", "Zwischen.rzm"}));
+            if (saved || n > 20) {
+                writeFileBytes(real, "alt");
+                break;
+            }
+        }
+    }
+}
+
+// In a sticky directory that everyone may write (as /tmp), a link is
+// followed only where the kernel's protected_symlinks rule would follow it.
+TEST_F(AtomicWriterTest, LinksInAStickySharedDirectoryAreFollowedOnlyAsTheKernelWould) {
+    if (::geteuid() != 0) {
+        GTEST_SKIP() << "making links of another user needs root";
+    }
+    constexpr uid_t kOther = 65534;
+    const std::string victim = dir.file("fremd.rzm");
+    struct Case {
+        const char* name;
+        mode_t dirMode;
+        uid_t dirOwner;
+        uid_t linkOwner;
+        bool followed;
+    };
+    const Case cases[] = {
+        {"another user's link in a sticky shared directory", 01777, 0, kOther, false},
+        {"my own link there", 01777, 0, 0, true},
+        {"the directory owner's link", 01777, kOther, kOther, true},
+        {"another user's link, not sticky", 0777, 0, kOther, true},
+        {"another user's link, sticky but not shared", 01755, 0, kOther, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path shared = dir.path() / "geteilt";
+        fs::remove_all(shared);
+        fs::create_directory(shared);
+        ASSERT_EQ(::chown(shared.c_str(), c.dirOwner, 0), 0);
+        ASSERT_EQ(::chmod(shared.c_str(), c.dirMode), 0);
+        writeFileBytes(victim, "Eigentum");
+        const std::string link = (shared / "Rezepte.rzm").string();
+        fs::create_symlink(victim, link);
+        ASSERT_EQ(::lchown(link.c_str(), c.linkOwner, 0), 0);
+
+        EXPECT_EQ(platform.freeSpace(link).has_value(), c.followed);
+        auto writer = platform.createWrite(link);
+        const bool saved = writer && writer->write(bytesOf("neu")) && writer->commit();
+        EXPECT_EQ(saved, c.followed);
+        EXPECT_EQ(readFileBytes(victim), c.followed ? "neu" : "Eigentum");
+        EXPECT_TRUE(fs::is_symlink(link));
+    }
 }
 
 using ReaderTest = FilesTest;

@@ -1,9 +1,11 @@
 // Each operation that touches a file runs once with no fault to count its
-// reads, writes, flushes and renames; then once for every one of those calls
-// with that call failing, and once more past the last, where nothing fails.
+// reads, writes, flushes, renames and the calls that examine names (stat,
+// lstat, readlink, statvfs); then once for every one of those calls with that
+// call failing, and once more past the last, where nothing fails.
 // Every run checks the file that was there before, the message and the store.
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <functional>
@@ -42,13 +44,15 @@ void sweep(FileCall kind, const std::function<void(FailingFileCalls&, int n, int
 class FaultSweepTest : public testing::TestWithParam<FileCall> {};
 
 // Save of three records over a file of two: any failure keeps the old file,
-// the remembered name and `modified`, and leaves no temporary file.
+// its mode, the remembered name and `modified`, and leaves no temporary file.
+// A failure to examine the target is reported before anything is written.
 TEST_P(FaultSweepTest, Save) {
     sweep(GetParam(), [](FailingFileCalls& calls, int n, int count) {
         TestWorkspace t(calls);
         const std::string path = t.dir.file("alt.rzm");
         const std::string previous = dataFileBytes("MT", 2, sampleRecords(2, "Alt"));
         writeFileBytes(path, previous);
+        ASSERT_EQ(::chmod(path.c_str(), 0600), 0);
         t.store().currentCategory = 1;
         t.addRecords(3);
         t.store().fileName.assign(path);
@@ -58,12 +62,16 @@ TEST_P(FaultSweepTest, Save) {
                                  MessageResult::Yes);
         const bool fails = n >= 1 && n <= count;
         if (fails) {
-            t.platform.expectMessage(kWriteErrorText, kIoError, kExclamationOk);
+            t.platform.expectMessage(examines(GetParam()) ? kCannotWriteText : kWriteErrorText,
+                                     kIoError, kExclamationOk);
         }
 
         const SaveOutcome outcome = saveCommand(t.ws);
 
         EXPECT_EQ(namesIn(t.dir.path()), std::vector<std::string>{"alt.rzm"});
+        struct stat st {};
+        ASSERT_EQ(::stat(path.c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 07777, 0600u);
         EXPECT_EQ(t.store().fileName.view(), path);
         if (fails) {
             EXPECT_EQ(outcome, SaveOutcome::Failed);

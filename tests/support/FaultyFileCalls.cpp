@@ -9,8 +9,13 @@
 namespace rezepta::test {
 
 const char* nameOf(FileCall call) {
-    constexpr std::array<const char*, 4> kNames{"read", "write", "flush", "rename"};
+    constexpr std::array<const char*, kFileCalls.size()> kNames{
+        "read", "write", "flush", "rename", "stat", "lstat", "readlink", "statvfs"};
     return kNames[static_cast<std::size_t>(call)];
+}
+
+bool examines(FileCall call) {
+    return call >= FileCall::Stat;
 }
 
 bool FailingFileCalls::fails(FileCall kind) {
@@ -36,6 +41,22 @@ int FailingFileCalls::fsync(int fd) {
 
 int FailingFileCalls::rename(const char* from, const char* to) {
     return fails(FileCall::Rename) ? -1 : FileCallsWrapper::rename(from, to);
+}
+
+int FailingFileCalls::stat(const char* path, struct stat* out) {
+    return fails(FileCall::Stat) ? -1 : FileCallsWrapper::stat(path, out);
+}
+
+int FailingFileCalls::lstat(const char* path, struct stat* out) {
+    return fails(FileCall::Lstat) ? -1 : FileCallsWrapper::lstat(path, out);
+}
+
+ssize_t FailingFileCalls::readlink(const char* path, char* buffer, std::size_t size) {
+    return fails(FileCall::Readlink) ? -1 : FileCallsWrapper::readlink(path, buffer, size);
+}
+
+int FailingFileCalls::statvfs(const char* path, struct statvfs* out) {
+    return fails(FileCall::Statvfs) ? -1 : FileCallsWrapper::statvfs(path, out);
 }
 
 int UnflushedDataLost::fsync(int fd) {

@@ -11,10 +11,14 @@
 
 namespace rezepta::test {
 
-enum class FileCall { Read, Write, Flush, Rename };
+enum class FileCall { Read, Write, Flush, Rename, Stat, Lstat, Readlink, Statvfs };
 
-inline constexpr std::array<FileCall, 4> kFileCalls{FileCall::Read, FileCall::Write,
-                                                    FileCall::Flush, FileCall::Rename};
+inline constexpr std::array<FileCall, 8> kFileCalls{
+    FileCall::Read, FileCall::Write, FileCall::Flush,    FileCall::Rename,
+    FileCall::Stat, FileCall::Lstat, FileCall::Readlink, FileCall::Statvfs};
+
+// Whether `call` only asks what a name is (stat, lstat, readlink, statvfs).
+bool examines(FileCall call);
 
 const char* nameOf(FileCall call);
 
@@ -32,6 +36,10 @@ public:
     ssize_t write(int fd, const void* buffer, std::size_t size) override;
     int fsync(int fd) override;
     int rename(const char* from, const char* to) override;
+    int stat(const char* path, struct stat* out) override;
+    int lstat(const char* path, struct stat* out) override;
+    ssize_t readlink(const char* path, char* buffer, std::size_t size) override;
+    int statvfs(const char* path, struct statvfs* out) override;
 
 private:
     // Counts the call; true when it is the one to fail.
@@ -39,7 +47,7 @@ private:
 
     FileCall kind_;
     int n_;
-    std::array<int, 4> counts_{};
+    std::array<int, kFileCalls.size()> counts_{};
 };
 
 // A crash right after each rename: the renamed file keeps only what had

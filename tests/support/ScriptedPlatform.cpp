@@ -63,6 +63,7 @@ public:
         }
         return inner_->read(out);
     }
+    std::optional<FileStamp> stamp() const override { return inner_->stamp(); }
 
 private:
     ScriptedPlatform& owner_;
@@ -88,6 +89,8 @@ public:
         }
         return inner_->commit();
     }
+    std::optional<FileStamp> replaced() const override { return inner_->replaced(); }
+    std::optional<FileStamp> written() const override { return inner_->written(); }
 
 private:
     ScriptedPlatform& owner_;

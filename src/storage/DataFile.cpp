@@ -4,6 +4,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "base/AbortPoll.h"
 #include "records/Category.h"
@@ -329,22 +330,26 @@ SaveOutcome saveDataFile(Platform& platform, RecordStore& store, FileChooser& fi
         return fail(kCannotWrite);
     }
 
+    // The file is gathered whole and written at once: one system call
+    // instead of one per record. Nothing is written before the last record
+    // is in, so an abort leaves nothing behind either.
     DataFileHeader header;
     header.category = store.currentCategory;
     header.count = set.count();
-    bool written = out->write(header.encode());
+    std::vector<std::byte> bytes;
+    bytes.reserve(kDataHeaderSize + std::size_t{set.count()} * kRecordSize);
+    const auto append = [&bytes](std::span<const std::byte> part) {
+        bytes.insert(bytes.end(), part.begin(), part.end());
+    };
+    append(header.encode());
     for (std::uint16_t i = 1; i <= set.count(); ++i) {
-        written = out->write(std::as_bytes(std::span(set.at(i).bytes))) && written;
-        if (!written) {
-            out.reset();
-            return fail(kWriteError);
-        }
+        append(std::as_bytes(std::span(set.at(i).bytes)));
         if (abortRequested(platform, AbortKey::Escape)) {
             out.reset();
             return fail(kSaveAborted);
         }
     }
-    if (!out->commit()) {
+    if (!out->write(bytes) || !out->commit()) {
         out.reset();
         return fail(kWriteError);
     }

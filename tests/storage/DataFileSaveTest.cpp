@@ -52,9 +52,29 @@ TEST(SaveTest, WithoutARememberedNameGoesStraightToTheDialogOfTheCategory) {
     EXPECT_EQ(t.display.caption, captionFor(path));
     EXPECT_EQ(t.platform.cursor(), CursorShape::Arrow);
     EXPECT_EQ(t.platform.freeSpaceAskedFor(), path);
-    // The header in one write, then one write per record.
-    EXPECT_EQ(t.platform.writes(), 1 + 3);
+    // The whole file in one write.
+    EXPECT_EQ(t.platform.writes(), 1);
     EXPECT_EQ(namesIn(t.dir.path()), std::vector<std::string>{"suppen.rzs"});
+}
+
+TEST(SaveTest, AFullSetIsWrittenByteForByteInOneWrite) {
+    TestWorkspace t;
+    t.store().currentCategory = 1;
+    for (std::size_t i = 0; i < kSetCapacity; ++i) {
+        // Every byte differs from its neighbours, so that none may go astray.
+        Record& r = t.addRecord({});
+        for (std::size_t b = 0; b < kRecordSize; ++b) {
+            r.bytes[b] = static_cast<char>((i * 7 + b) % 251 + 1);
+        }
+    }
+    const std::string path = t.dir.file("voll.rzm");
+    t.dialogs.answerFile(FileDialogForm::Save, path);
+
+    EXPECT_EQ(saveCommand(t.ws), SaveOutcome::Written);
+
+    EXPECT_EQ(readFileBytes(path),
+              dataFileBytes("MT", kSetCapacity, recordsOf(t.store().wholeSet)));
+    EXPECT_EQ(t.platform.writes(), 1);
 }
 
 struct NameCase {
@@ -196,12 +216,8 @@ INSTANTIATE_TEST_SUITE_P(
                     &kCannotWriteText, &kIoError, kExclamationOk},
         FailureCase{"FreeSpaceUnknown", [](ScriptedPlatform& p) { p.setFreeSpace(std::nullopt); },
                     &kCannotWriteText, &kIoError, kExclamationOk},
-        FailureCase{"HeaderWriteFails", [](ScriptedPlatform& p) { p.failWriteAt(1); },
-                    &kWriteErrorText, &kIoError, kExclamationOk},
-        // Writes: the header, then one per record.
-        FailureCase{"ThirdRecordWriteFails", [](ScriptedPlatform& p) { p.failWriteAt(1 + 3); },
-                    &kWriteErrorText, &kIoError, kExclamationOk},
-        FailureCase{"LastRecordWriteFails", [](ScriptedPlatform& p) { p.failWriteAt(1 + 4); },
+        // The file is written in one write.
+        FailureCase{"TheWriteFails", [](ScriptedPlatform& p) { p.failWriteAt(1); },
                     &kWriteErrorText, &kIoError, kExclamationOk},
         FailureCase{"CommitFails", [](ScriptedPlatform& p) { p.failCommitAt(1); }, &kWriteErrorText,
                     &kIoError, kExclamationOk},

@@ -785,7 +785,7 @@ void session(Bench& b, Figures& f, int records, const Trace* trace, test::CupsSe
             fail("the save changed the bytes of " + data.string());
         }
         if (!trace) {
-            f.times["plain write" + n].push_back(plainWrite(data, b.root / "plain.rzm"));
+            f.times["plain write" + n].push_back(plainWrite(data, data));
         }
         // The store is full: a load replaces it without a question. A load
         // of one record into a full store is the floor (see loadFloor()).

@@ -1,8 +1,8 @@
 // The floor of the end-to-end save measurement (EndToEndBench.cpp): a plain
 // program that reads SOURCE, then writes its bytes to a new file beside
-// TARGET in one write, flushes it to the disk and renames it over TARGET,
-// as a careful program puts a file in place. It prints the milliseconds of
-// that write, flush and rename, timed inside itself.
+// TARGET in one write, flushes it to the disk, renames it over TARGET and
+// flushes the directory, as a careful program puts a file in place for good.
+// It prints the milliseconds of those steps, timed inside itself.
 
 #include <fcntl.h>
 #include <stdio.h>
@@ -30,8 +30,11 @@ int main(int argc, char** argv) {
         ::fsync(fd) == 0;
     const bool closed = fd >= 0 && ::close(fd) == 0;
     const bool renamed = written && closed && ::rename(temporary.c_str(), target.c_str()) == 0;
+    const std::string directory = target.substr(0, target.rfind('/') + 1) + ".";
+    const int dir = ::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const bool flushed = dir >= 0 && ::fsync(dir) == 0 && ::close(dir) == 0;
     const auto ended = std::chrono::steady_clock::now();
-    if (!renamed) {
+    if (!renamed || !flushed) {
         std::perror("bench_plain_writer");
         return 1;
     }

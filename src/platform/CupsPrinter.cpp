@@ -1,8 +1,13 @@
 #include "platform/CupsPrinter.h"
 
 #include <cups/cups.h>
+#include <dlfcn.h>
 
+#include <algorithm>
+#include <array>
+#include <optional>
 #include <string>
+#include <utility>
 
 #include "base/Charset.h"
 #include "platform/PosixPlatform.h"
@@ -13,10 +18,63 @@ namespace {
 
 constexpr const char* kJobTitle = "Rezepta";
 
+// The functions of the CUPS client library that a job uses. The program
+// loads the library when it first prints, not at start-up: most sessions
+// never print, and the library with what it pulls in (TLS, Kerberos, DNS-SD)
+// takes a few megabytes.
+struct CupsCalls {
+    decltype(&::cupsServer) server;
+    decltype(&::ippPort) port;
+    decltype(&::cupsEncryption) encryption;
+    decltype(&::httpConnect2) connect;
+    decltype(&::httpClose) close;
+    decltype(&::cupsGetNamedDest) namedDest;
+    decltype(&::cupsFreeDests) freeDests;
+    decltype(&::cupsCreateJob) createJob;
+    decltype(&::cupsStartDocument) startDocument;
+    decltype(&::cupsWriteRequestData) writeRequestData;
+    decltype(&::cupsFinishDocument) finishDocument;
+    decltype(&::cupsCancelJob2) cancelJob;
+};
+
+template <typename Function>
+bool bind(void* library, const char* name, Function& slot) {
+    slot = reinterpret_cast<Function>(::dlsym(library, name));
+    return slot != nullptr;
+}
+
+// Nullopt when `library` cannot be loaded or lacks one of the functions. The
+// library stays loaded: it keeps per-thread data that must outlive its use.
+std::optional<CupsCalls> loadCups(const char* library) {
+    void* handle = ::dlopen(library, RTLD_NOW | RTLD_LOCAL);
+    if (handle == nullptr) {
+        return std::nullopt;
+    }
+    CupsCalls c{};
+    const std::array bound{
+        bind(handle, "cupsServer", c.server),
+        bind(handle, "ippPort", c.port),
+        bind(handle, "cupsEncryption", c.encryption),
+        bind(handle, "httpConnect2", c.connect),
+        bind(handle, "httpClose", c.close),
+        bind(handle, "cupsGetNamedDest", c.namedDest),
+        bind(handle, "cupsFreeDests", c.freeDests),
+        bind(handle, "cupsCreateJob", c.createJob),
+        bind(handle, "cupsStartDocument", c.startDocument),
+        bind(handle, "cupsWriteRequestData", c.writeRequestData),
+        bind(handle, "cupsFinishDocument", c.finishDocument),
+        bind(handle, "cupsCancelJob2", c.cancelJob),
+    };
+    if (std::find(bound.begin(), bound.end(), false) != bound.end()) {
+        return std::nullopt;
+    }
+    return c;
+}
+
 class CupsJob final : public TextOutput {
 public:
-    CupsJob(http_t* http, std::string destination, int job)
-        : http_(http), destination_(std::move(destination)), job_(job) {}
+    CupsJob(const CupsCalls& cups, http_t* http, std::string destination, int job)
+        : cups_(cups), http_(http), destination_(std::move(destination)), job_(job) {}
 
     ~CupsJob() override { close(); }
 
@@ -34,7 +92,8 @@ public:
     bool flush() override {
         if (!failed_ && !closed_ && !buffer_.empty()) {
             const std::string utf8 = oemToUtf8(buffer_);
-            failed_ = cupsWriteRequestData(http_, utf8.data(), utf8.size()) != HTTP_STATUS_CONTINUE;
+            failed_ =
+                cups_.writeRequestData(http_, utf8.data(), utf8.size()) != HTTP_STATUS_CONTINUE;
         }
         buffer_.clear();
         return !failed_;
@@ -49,18 +108,19 @@ public:
         flush();
         closed_ = true;
         if (failed_) {
-            cupsFinishDocument(http_, destination_.c_str());
-            cupsCancelJob2(http_, destination_.c_str(), job_, 0);
-        } else if (cupsFinishDocument(http_, destination_.c_str()) != IPP_STATUS_OK) {
+            cups_.finishDocument(http_, destination_.c_str());
+            cups_.cancelJob(http_, destination_.c_str(), job_, 0);
+        } else if (cups_.finishDocument(http_, destination_.c_str()) != IPP_STATUS_OK) {
             failed_ = true;
         }
-        httpClose(http_);
+        cups_.close(http_);
         return !failed_;
     }
 
 private:
     static constexpr std::size_t kBlockSize = 16 * 1024;
 
+    CupsCalls cups_;
     http_t* http_;
     std::string destination_;
     int job_;
@@ -71,31 +131,36 @@ private:
 
 }  // namespace
 
-std::unique_ptr<TextOutput> openCupsPrinter() {
-    http_t* http = httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1,
-                                5000, nullptr);
+std::unique_ptr<TextOutput> openCupsPrinter(const char* library) {
+    const std::optional<CupsCalls> loaded = loadCups(library);
+    if (!loaded) {
+        return nullptr;
+    }
+    const CupsCalls& cups = *loaded;
+    http_t* http = cups.connect(cups.server(), cups.port(), nullptr, AF_UNSPEC, cups.encryption(),
+                                1, 5000, nullptr);
     if (http == nullptr) {
         return nullptr;
     }
-    cups_dest_t* dest = cupsGetNamedDest(http, nullptr, nullptr);
+    cups_dest_t* dest = cups.namedDest(http, nullptr, nullptr);
     if (dest == nullptr) {
-        httpClose(http);
+        cups.close(http);
         return nullptr;
     }
     const std::string destination = dest->name;
-    cupsFreeDests(1, dest);
-    const int job = cupsCreateJob(http, destination.c_str(), kJobTitle, 0, nullptr);
+    cups.freeDests(1, dest);
+    const int job = cups.createJob(http, destination.c_str(), kJobTitle, 0, nullptr);
     if (job == 0) {
-        httpClose(http);
+        cups.close(http);
         return nullptr;
     }
-    if (cupsStartDocument(http, destination.c_str(), job, kJobTitle, CUPS_FORMAT_TEXT, 1) !=
+    if (cups.startDocument(http, destination.c_str(), job, kJobTitle, CUPS_FORMAT_TEXT, 1) !=
         HTTP_STATUS_CONTINUE) {
-        cupsCancelJob2(http, destination.c_str(), job, 0);
-        httpClose(http);
+        cups.cancelJob(http, destination.c_str(), job, 0);
+        cups.close(http);
         return nullptr;
     }
-    return std::make_unique<CupsJob>(http, destination, job);
+    return std::make_unique<CupsJob>(cups, http, destination, job);
 }
 
 std::unique_ptr<TextOutput> PosixPlatform::openPrinter() {

@@ -10,8 +10,11 @@
 
 namespace rezepta {
 
-// nullptr when no CUPS server answers, there is no default destination, or
-// the job cannot be created.
-std::unique_ptr<TextOutput> openCupsPrinter();
+// The CUPS client library, loaded by the first print.
+inline constexpr const char* kCupsLibrary = "libcups.so.2";
+
+// nullptr when `library` cannot be loaded, no CUPS server answers, there is
+// no default destination, or the job cannot be created.
+std::unique_ptr<TextOutput> openCupsPrinter(const char* library = kCupsLibrary);
 
 }  // namespace rezepta

@@ -32,6 +32,7 @@
 #include "XWindows.h"
 #include "XdoTool.h"
 #include "storage/ConfigCodec.h"
+#include "support/CupsServer.h"
 #include "support/TempDir.h"
 
 namespace rezepta::e2e {
@@ -54,6 +55,8 @@ const std::string kLoadDialog = "Datei laden";
 const std::string kSaveDialog = "Datei speichern als";
 const std::string kSaveQuestion = "..Datenbestand speichern..";
 const std::string kExitDialog = "Programm beenden";
+const std::string kPrintDialog = "Datens\xC3\xA4tze drucken";
+const std::string kPrintSummary = "..Datens\xC3\xA4tze drucken..";
 const std::string kManualKeys = "..Tastenbelegung..";
 const std::string kCaptionStart = "Kulinor's  Rezepta v1.2  -  [";
 
@@ -181,9 +184,9 @@ protected:
         scratch_.reset();
     }
 
-    void startProgram() {
+    void startProgram(const std::vector<std::string>& args = {}) {
         std::string error;
-        program_ = ChildProcess::spawn((programDirectory_ / "rezepta").string(), {},
+        program_ = ChildProcess::spawn((programDirectory_ / "rezepta").string(), args,
                                        {.environment = environment_,
                                         .outputFile = (root_ / "rezepta.log").string(),
                                         .passDescriptors = {}},
@@ -309,6 +312,47 @@ protected:
     std::vector<std::string> environment_;
     std::optional<ChildProcess> program_;
 };
+
+// Whether a file named `name` is mapped into the process `pid`.
+bool mapsHold(pid_t pid, const std::string& name) {
+    std::ifstream maps("/proc/" + std::to_string(pid) + "/maps");
+    for (std::string line; std::getline(maps, line);) {
+        if (line.ends_with("/" + name)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// The CUPS library and what it pulls in take a few megabytes that most
+// sessions never use: they come with the first print.
+TEST_F(SessionTest, TheCupsLibraryIsLoadedByTheFirstPrint) {
+    if (!test::CupsServer::available()) {
+        GTEST_SKIP() << test::CupsServer::kMissingReason;
+    }
+    test::CupsServer cups;
+    ASSERT_TRUE(cups.ready()) << cups.error();
+    environment_.push_back("CUPS_SERVER=" + cups.socketPath());
+    const std::string data = (root_ / "menues.rzm").string();
+    fs::copy_file(fs::path(REZEPTA_SAMPLES) / "menues.rzm", data);
+
+    ASSERT_NO_FATAL_FAILURE(startProgram({data}));
+    ASSERT_NO_FATAL_FAILURE(passInfoBox(mainCaption(data)));
+    EXPECT_FALSE(mapsHold(program_->pid(), "libcups.so.2")) << "loaded at start-up";
+
+    ASSERT_TRUE(xdo_->keys({"alt+d"}));
+    ASSERT_FALSE(focusWindow(kPrintDialog).empty());
+    ASSERT_TRUE(xdo_->keys({"Return"}));
+    // The summary, then the request to feed each single sheet, all under
+    // the same caption.
+    for (int box = 0; box < 100 && !xdo_->visibleWindows(kPrintSummary).empty(); ++box) {
+        ASSERT_FALSE(focusWindow(kPrintSummary).empty());
+        ASSERT_TRUE(xdo_->keys({"Return"}));
+        std::this_thread::sleep_for(milliseconds(100));
+    }
+    EXPECT_FALSE(cups.waitForJob(kWindowTimeout).empty()) << situation();
+    EXPECT_TRUE(mapsHold(program_->pid(), "libcups.so.2"));
+}
 
 TEST_F(SessionTest, EditedSampleSavedUnderNewNameIsReopenedAtTheNextStart) {
     const fs::path sample = fs::path(REZEPTA_SAMPLES) / "menues.rzm";

@@ -29,6 +29,13 @@ protected:
     std::unique_ptr<CupsServer> cups;
 };
 
+// Without the CUPS library there is no printer, as without a server: the
+// print reports it the same way.
+TEST_F(CupsPrinterTest, NoPrinterWhenTheLibraryIsMissing) {
+    EXPECT_EQ(openCupsPrinter("libcups-nicht-installiert.so.2"), nullptr);
+    EXPECT_NE(openCupsPrinter(), nullptr);
+}
+
 TEST_F(CupsPrinterTest, JobCarriesTheOemLinesAsUtf8WithCrLf) {
     auto printer = openCupsPrinter();
     ASSERT_NE(printer, nullptr);

@@ -108,12 +108,21 @@ std::size_t index(char c) {
     return static_cast<unsigned char>(c);
 }
 
+// Appends `text` to `out`, each byte through `table`. Called per text, not per
+// byte: the print run and the sort convert every line they handle.
+template <typename Table>
+void appendMapped(std::string& out, std::string_view text, const Table& table) {
+    const std::size_t at = out.size();
+    out.resize(at + text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        out[at + i] = table[index(text[i])];
+    }
+}
+
 template <typename Table>
 std::string mapped(std::string_view text, const Table& table) {
-    std::string out(text.size(), '\0');
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        out[i] = table[index(text[i])];
-    }
+    std::string out;
+    appendMapped(out, text, table);
     return out;
 }
 
@@ -178,6 +187,9 @@ char ansiToOem(char c) {
 std::string ansiToOem(std::string_view text) {
     return mapped(text, tables().ansiToOem);
 }
+void appendAnsiToOem(std::string& out, std::string_view text) {
+    appendMapped(out, text, tables().ansiToOem);
+}
 char oemToAnsi(char c) {
     return tables().oemToAnsi[index(c)];
 }
@@ -192,6 +204,12 @@ std::string ansiUpper(std::string_view text) {
 }
 char32_t ansiToUnicode(char c) {
     return tables().ansiToUnicode[index(c)];
+}
+void ansiToUtf16(std::string_view text, char16_t* out) {
+    const std::array<char32_t, 256>& table = tables().ansiToUnicode;
+    for (const char c : text) {
+        *out++ = static_cast<char16_t>(table[index(c)]);
+    }
 }
 char32_t oemToUnicode(char c) {
     return tables().oemToUnicode[index(c)];

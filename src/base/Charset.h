@@ -16,6 +16,8 @@ namespace rezepta {
 // page 850 lacks become a single look-alike ("„" → '"', "Š" → 'S', …) or '?'.
 char ansiToOem(char c);
 std::string ansiToOem(std::string_view text);
+// Appends the code page 850 form of `text` to `out`.
+void appendAnsiToOem(std::string& out, std::string_view text);
 
 // Code page 850 byte to its Windows-1252 counterpart; characters that
 // Windows-1252 lacks (box drawing and the like) become a look-alike.
@@ -30,6 +32,9 @@ std::string ansiUpper(std::string_view text);
 // Windows-1252 leaves undefined (0x81, 0x8D, 0x8F, 0x90, 0x9D) map to the C1
 // code points of the same value, so every byte survives a round trip.
 char32_t ansiToUnicode(char c);
+// The UTF-16 form of `text` into `out`, which holds text.size() units: every
+// Windows-1252 character is one UTF-16 unit.
+void ansiToUtf16(std::string_view text, char16_t* out);
 // The inverse; false when Windows-1252 cannot hold the code point.
 bool unicodeToAnsi(char32_t codePoint, char& out);
 

@@ -27,11 +27,17 @@ UCollator* openCollator(const std::string& locale, UColAttributeValue strength) 
     return collator;
 }
 
-// Windows-1252 to UTF-16; every Windows-1252 character is one UTF-16 unit.
-void toUtf16(std::string_view text, UChar* out) {
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        out[i] = static_cast<UChar>(ansiToUnicode(text[i]));
+// Whether `text` is all ASCII, which Windows-1252 and UTF-8 write alike.
+bool isAscii(std::string_view text) {
+    unsigned char any = 0;
+    for (const char c : text) {
+        any |= static_cast<unsigned char>(c);
     }
+    return any < 0x80;
+}
+
+int orderOf(UCollationResult result) {
+    return result == UCOL_LESS ? -1 : (result == UCOL_GREATER ? 1 : 0);
 }
 
 }  // namespace
@@ -49,6 +55,18 @@ TextCollator::~TextCollator() {
 
 int TextCollator::compare(std::string_view a, std::string_view b, bool caseSensitive) const {
     UCollator* collator = caseSensitive ? caseSensitive_ : ignoringCase_;
+    // ASCII texts are their own UTF-8, which ICU compares as it stands: a
+    // sort compares the same long keys thousands of times, and converting
+    // them costs more than comparing them.
+    if (collator != nullptr && isAscii(a) && isAscii(b)) {
+        UErrorCode status = U_ZERO_ERROR;
+        const UCollationResult result =
+            ucol_strcollUTF8(collator, a.data(), static_cast<int32_t>(a.size()), b.data(),
+                             static_cast<int32_t>(b.size()), &status);
+        if (U_SUCCESS(status)) {
+            return orderOf(result);
+        }
+    }
     std::array<UChar, kFixedLength> fixedA;
     std::array<UChar, kFixedLength> fixedB;
     std::vector<UChar> longA;
@@ -63,22 +81,15 @@ int TextCollator::compare(std::string_view a, std::string_view b, bool caseSensi
         longB.resize(b.size());
         ub = longB.data();
     }
-    toUtf16(a, ua);
-    toUtf16(b, ub);
+    ansiToUtf16(a, ua);
+    ansiToUtf16(b, ub);
     if (collator == nullptr) {
         const std::u16string_view x(reinterpret_cast<const char16_t*>(ua), a.size());
         const std::u16string_view y(reinterpret_cast<const char16_t*>(ub), b.size());
         return x.compare(y);
     }
-    switch (ucol_strcoll(collator, ua, static_cast<int32_t>(a.size()), ub,
-                         static_cast<int32_t>(b.size()))) {
-        case UCOL_LESS:
-            return -1;
-        case UCOL_GREATER:
-            return 1;
-        default:
-            return 0;
-    }
+    return orderOf(ucol_strcoll(collator, ua, static_cast<int32_t>(a.size()), ub,
+                                static_cast<int32_t>(b.size())));
 }
 
 std::string TextCollator::userCollationLocale() {

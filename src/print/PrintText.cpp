@@ -16,9 +16,7 @@ void appendInCharset(std::string& out, std::string_view text, OutputCharset char
         out += text;
         return;
     }
-    for (char c : text) {
-        out += ansiToOem(c);
-    }
+    appendAnsiToOem(out, text);
 }
 
 std::string ruleOfChars(std::size_t n, unsigned char oemCode, OutputCharset charset) {

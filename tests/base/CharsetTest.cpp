@@ -183,6 +183,14 @@ TEST(AnsiToOemTest, TextKeepsItsLengthAndMapsEachByte) {
     EXPECT_EQ(ansiToOem("K\xE4se \x84gut\x93"), "K\x84se \"gut\"");
 }
 
+TEST(AnsiToOemTest, AppendingKeepsWhatWasThere) {
+    std::string out = "Zutaten: ";
+    appendAnsiToOem(out, "K\xE4se");
+    appendAnsiToOem(out, "");
+    appendAnsiToOem(out, allBytes());
+    EXPECT_EQ(out, "Zutaten: K\x84se" + ansiToOem(allBytes()));
+}
+
 // The code page 850 characters that Windows-1252 lacks, and their stand-ins.
 struct OemLookAlike {
     int oem;
@@ -290,6 +298,16 @@ TEST(UnicodeTest, EveryByteSurvivesTheRoundTrip) {
         ASSERT_TRUE(unicodeToAnsi(u, back)) << hex(a);
         EXPECT_EQ(u8(back), a) << hex(a);
     }
+}
+
+TEST(UnicodeTest, TextBecomesOneUtf16UnitPerByte) {
+    const std::string all = allBytes();
+    std::u16string units(all.size() + 1, u'#');
+    ansiToUtf16(all, units.data());
+    for (int a = 0; a < 256; ++a) {
+        EXPECT_EQ(static_cast<char32_t>(units[a]), ansiToUnicode(all[a])) << hex(a);
+    }
+    EXPECT_EQ(units.back(), u'#') << "written past the text";
 }
 
 TEST(UnicodeTest, CodePointsAreThoseOfWindows1252AndC1ForUndefinedBytes) {

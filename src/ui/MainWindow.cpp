@@ -180,8 +180,6 @@ void MainWindow::createControls() {
 }
 
 void MainWindow::loadDrawingResources() {
-    canvas_ = QImage(kClientWidth, kClientHeight, QImage::Format_RGB32);
-    canvas_.fill(Qt::white);
     for (int i = 1; i <= kCategoryCount; ++i) {
         const Category& c = category(i);
         pictures_[i] =
@@ -193,7 +191,6 @@ void MainWindow::loadDrawingResources() {
                          .convertToFormat(QImage::Format_RGB32);
     }
     icon_ = QPixmap::fromImage(resourceImage(QString::fromLatin1(kProgramIconResource)));
-    wideWhitePen_ = solidPen(Qt::white, 6);
     blackPen_ = solidPen(Qt::black, 1);
     darkGreyPen_ = solidPen(QColor(128, 128, 128), 1);
     lightGreyPen_ = solidPen(QColor(192, 192, 192), 1);
@@ -251,18 +248,15 @@ int MainWindow::focusedLine() const {
     return 0;
 }
 
-void MainWindow::drawCategoryHighlight(int previous, int current, DrawContext* context) {
-    std::unique_ptr<QPainter> own;
+// The window is painted whole each time, from the store's category: asked to
+// draw for itself, it asks Qt for that paint.
+void MainWindow::drawCategoryHighlight(int, int current, DrawContext* context) {
     if (context == nullptr) {
-        own = std::make_unique<QPainter>(&canvas_);
+        update();
+        return;
     }
-    QPainter& p = context != nullptr ? context->painter : *own;
+    QPainter& p = context->painter;
     p.setBrush(Qt::NoBrush);
-    if (previous != 0) {
-        const int b = kCategoryColumn * (previous - 1);
-        p.setPen(wideWhitePen_);
-        frame(p, b + 9, 9, kCategoryColumn * previous + 5, 75);
-    }
     const int a = kCategoryColumn * (current - 1);
     const int columnEnd = kCategoryColumn * current;
     for (const auto& [k, pen] : {std::pair<int, const QPen*>{2, &darkGreyPen_},
@@ -289,9 +283,6 @@ void MainWindow::drawCategoryHighlight(int previous, int current, DrawContext* c
     p.setCompositionMode(QPainter::RasterOp_SourceAndDestination);
     p.drawImage(left, kTitleTop, title);
     p.setCompositionMode(QPainter::CompositionMode_SourceOver);
-    if (context == nullptr) {
-        update();
-    }
 }
 
 void MainWindow::paintWindowAreas(QPainter& p) {
@@ -319,13 +310,18 @@ void MainWindow::paintWindowAreas(QPainter& p) {
     p.drawPixmap(toQPoint(kProgramIconAt), icon_);
 }
 
+// Straight onto the window: Qt's backing store already holds the picture, a
+// second one of the client size would cost a megabyte for nothing.
 void MainWindow::paintEvent(QPaintEvent*) {
-    {
-        QPainter p(&canvas_);
-        paintWindowAreas(p);
-    }
     QPainter p(this);
-    p.drawImage(0, 0, canvas_);
+    paintWindowAreas(p);
+}
+
+QImage MainWindow::canvas() {
+    QImage image(kClientWidth, kClientHeight, QImage::Format_RGB32);
+    QPainter p(&image);
+    paintWindowAreas(p);
+    return image;
 }
 
 void MainWindow::mousePressEvent(QMouseEvent* event) {

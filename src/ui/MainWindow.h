@@ -61,8 +61,8 @@ public:
     QWidget* control(int id) const;
     QLabel* counterLabel() const { return counter_; }
     QLabel* setNameLabel() const { return setName_; }
-    // The window's own drawing, as last painted.
-    const QImage& canvas() const { return canvas_; }
+    // The window's own drawing as it paints it now, without its controls.
+    QImage canvas();
 
     // MainDisplay
     void setLineText(int n, std::string_view text) override;
@@ -108,11 +108,9 @@ private:
     std::map<int, QWidget*> controls_;
     QLabel* counter_ = nullptr;
     QLabel* setName_ = nullptr;
-    QImage canvas_;
     std::array<QImage, 7> pictures_;
     std::array<QImage, 7> titles_;
     QPixmap icon_;
-    QPen wideWhitePen_;
     QPen blackPen_;
     QPen darkGreyPen_;
     QPen lightGreyPen_;

@@ -82,7 +82,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Workspace ws(platform, dialogs, display);
     ws.store.fileName.assign(input);
     platform.messages.clear();
-    startupLoad(ws.platform, ws.store);
+    startupLoad(ws.platform, ws.store, ws.loadedFile);
     checkStore(ws.store);
     if (file) {
         check(ws.store.currentCategory == file->category);
@@ -134,7 +134,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     Workspace again(platform, dialogs, display);
     again.store.fileName.assign(saved);
-    startupLoad(again.platform, again.store);
+    startupLoad(again.platform, again.store, again.loadedFile);
     check(again.store.currentCategory == ws.store.currentCategory);
     check(again.store.wholeSet.count() == records.size());
     for (std::uint16_t i = 1; i <= again.store.wholeSet.count(); ++i) {

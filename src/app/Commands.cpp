@@ -90,15 +90,15 @@ void loadCommand(Workspace& ws) {
                 ws.printDialog.title.assign(category(adopted).defaultPrintTitle);
             },
     };
-    loadDataFile(ws.platform, ws.store, ws.dialogs, steps);
+    loadDataFile(ws.platform, ws.store, ws.dialogs, steps, ws.loadedFile);
 }
 
 SaveOutcome saveCommand(Workspace& ws) {
-    return saveDataFile(ws.platform, ws.store, ws.dialogs);
+    return saveDataFile(ws.platform, ws.store, ws.dialogs, ws.loadedFile);
 }
 
 SaveLoaded saveBeforeSwitch(Workspace& ws) {
-    return [&ws] { return saveCommand(ws) != SaveOutcome::Failed; };
+    return [&ws] { return saveCommand(ws) == SaveOutcome::Written; };
 }
 
 bool readConfiguration(Workspace& ws, std::string_view dataFile) {
@@ -115,7 +115,7 @@ bool readConfiguration(Workspace& ws, std::string_view dataFile) {
     if (ws.store.fileName.empty()) {
         ws.store.wholeSet.setCurrent(0);
     } else {
-        startupLoad(ws.platform, ws.store);
+        startupLoad(ws.platform, ws.store, ws.loadedFile);
     }
     ws.platform.setCursor(CursorShape::Arrow);
     return true;

@@ -38,7 +38,8 @@ void loadCommand(Workspace& ws);
 SaveOutcome saveCommand(Workspace& ws);
 
 // The Save that the category switch offers before it discards modified data:
-// saveCommand, which fails only when the file could not be written.
+// saveCommand, which fails unless the file was written. A Save the user
+// cancelled keeps the data as a failed one does.
 SaveLoaded saveBeforeSwitch(Workspace& ws);
 
 // Reads "Rezepta.ini" from ws.configFile; when that is still empty it is

@@ -26,7 +26,7 @@ void runStartUp(Workspace& ws, std::string_view dataFile) {
         if (!dataFile.empty()) {
             store.fileName.assign(dataFile);
             ws.platform.setCursor(CursorShape::Busy);
-            startupLoad(ws.platform, ws.store);
+            startupLoad(ws.platform, ws.store, ws.loadedFile);
             ws.platform.setCursor(CursorShape::Arrow);
         }
     }

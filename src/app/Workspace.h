@@ -11,6 +11,7 @@
 #include "records/RecordStore.h"
 #include "records/SearchSettings.h"
 #include "records/SortSettings.h"
+#include "storage/LoadedFile.h"
 
 namespace rezepta {
 
@@ -21,6 +22,8 @@ struct Workspace {
     Platform& platform;
     Dialogs& dialogs;
     RecordStore store;
+    // The data file the records were last read from or written to.
+    LoadedFile loadedFile;
     SearchSettings search;
     SortSettings sort;
     SortDialogState sortDialog;

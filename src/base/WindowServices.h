@@ -17,6 +17,9 @@ enum class MessageResult { Ok, Cancel, Yes, No };
 struct MessageStyle {
     MessageIcon icon = MessageIcon::None;
     MessageButtons buttons = MessageButtons::Ok;
+    // Return answers the last button instead of the first ("Nein" of
+    // Yes/No), for a question whose "Ja" cannot be undone.
+    bool lastIsDefault = false;
 
     friend bool operator==(const MessageStyle&, const MessageStyle&) = default;
 };

@@ -16,6 +16,8 @@ inline constexpr MessageStyle kExclamationStyle{MessageIcon::Exclamation, Messag
 inline constexpr MessageStyle kExclamationOkCancelStyle{MessageIcon::Exclamation,
                                                         MessageButtons::OkCancel};
 inline constexpr MessageStyle kQuestionYesNoStyle{MessageIcon::Question, MessageButtons::YesNo};
+inline constexpr MessageStyle kQuestionYesNoDefaultNoStyle{MessageIcon::Question,
+                                                           MessageButtons::YesNo, true};
 inline constexpr MessageStyle kQuestionYesNoCancelStyle{MessageIcon::Question,
                                                         MessageButtons::YesNoCancel};
 inline constexpr MessageStyle kStopYesNoCancelStyle{MessageIcon::Stop, MessageButtons::YesNoCancel};

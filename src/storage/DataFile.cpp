@@ -45,6 +45,14 @@ constexpr Message kWriteError{"Beim Speichern der Datei\rist ein Fehler aufgetre
                               kIoErrorCaption, kExclamationStyle};
 constexpr Message kSaveAborted{"Manueller Abbruch des Schreibvorgangs!",
                                "..Datens\xE4tze speichern..", kInformationStyle};
+constexpr Message kPartlyLoadedQuestion{
+    "Die Datei wurde nur zum Teil geladen.\rSoll sie trotzdem mit den geladenen\rDatens\xE4tzen "
+    "\374berschrieben werden?",
+    kSaveCaption, kQuestionYesNoDefaultNoStyle};
+constexpr Message kChangedQuestion{
+    "Die Datei wurde inzwischen von einem\randeren Programm ge\xE4ndert.\rSoll sie trotzdem "
+    "\374berschrieben werden?",
+    kSaveCaption, kQuestionYesNoDefaultNoStyle};
 
 constexpr std::string_view kWrongFormat =
     "Angegebene Datei weist nicht\rkorrektes 'rz*_1.00 Format' auf!";
@@ -199,7 +207,7 @@ std::unique_ptr<BinaryReader> reopenAfterSwitch(Platform& platform, RecordStore&
 }  // namespace
 
 void loadDataFile(Platform& platform, RecordStore& store, FileChooser& files,
-                  const LoadSteps& steps) {
+                  const LoadSteps& steps, LoadedFile& loaded) {
     const PathBuffer previousName = store.fileName;
     std::string mask(kGeneralFileMask);
     if (store.preselectSuffix) {
@@ -266,9 +274,11 @@ void loadDataFile(Platform& platform, RecordStore& store, FileChooser& files,
     store.activeSet = ActiveSet::Whole;
     const std::uint16_t first = static_cast<std::uint16_t>(store.wholeSet.count() + 1);
     store.modified = append;
+    const std::optional<FileStamp> stamp = in->stamp();
     const std::optional<std::uint16_t> fileCount = readRecordCount(*in);
     if (!fileCount) {
         in.reset();
+        loaded.remember(chosen.view(), stamp, true);
         store.wholeSet.setCount(first - 1);
         finishLoad(platform, store, LoadStop::ReadError, false);
         return;
@@ -277,10 +287,12 @@ void loadDataFile(Platform& platform, RecordStore& store, FileChooser& files,
     const auto last = static_cast<std::uint16_t>(std::min<unsigned>(total, kSetCapacity));
     const std::optional<LoadStop> stop = fillRecords(platform, store, *in, first, last);
     in.reset();
+    loaded.remember(chosen.view(), stamp, stop || total > kSetCapacity);
     finishLoad(platform, store, stop, total > kSetCapacity);
 }
 
-SaveOutcome saveDataFile(Platform& platform, RecordStore& store, FileChooser& files) {
+SaveOutcome saveDataFile(Platform& platform, RecordStore& store, FileChooser& files,
+                         LoadedFile& loaded) {
     const RecordSet& set = store.active();
     if (set.empty()) {
         show(platform, kNothingToSave);
@@ -307,11 +319,14 @@ SaveOutcome saveDataFile(Platform& platform, RecordStore& store, FileChooser& fi
 
     const CursorShape cursorBefore = platform.cursor();
     platform.setCursor(CursorShape::Busy);
-    const auto fail = [&](const Message& message) {
+    const auto giveUp = [&] {
         store.fileName = previousName;
         if (cursorBefore == CursorShape::Arrow) {
             platform.setCursor(CursorShape::Arrow);
         }
+    };
+    const auto fail = [&](const Message& message) {
+        giveUp();
         show(platform, message);
         return SaveOutcome::Failed;
     };
@@ -321,9 +336,28 @@ SaveOutcome saveDataFile(Platform& platform, RecordStore& store, FileChooser& fi
         store.fileName.bytes[length - 1] = suffix;
     }
     const std::string path = store.fileName.str();
+    const bool overLoaded = loaded.names(path);
+    if (overLoaded && loaded.partial() &&
+        show(platform, kPartlyLoadedQuestion) != MessageResult::Yes) {
+        giveUp();
+        return SaveOutcome::Cancelled;
+    }
     const std::optional<std::uint64_t> free = platform.freeSpace(path);
     std::unique_ptr<BinaryWriter> out;
     if (free && *free >= kSaveMinFreeSpace) {
+        out = platform.createWrite(path);
+    }
+    // The writer holds the file against other saves; it is let go while the
+    // question is open, and the question comes again when yet another
+    // program writes the file meanwhile.
+    std::optional<FileStamp> agreed;
+    while (out && overLoaded && loaded.changedInto(out->replaced()) && out->replaced() != agreed) {
+        agreed = out->replaced();
+        out.reset();
+        if (show(platform, kChangedQuestion) != MessageResult::Yes) {
+            giveUp();
+            return SaveOutcome::Cancelled;
+        }
         out = platform.createWrite(path);
     }
     if (!out) {
@@ -353,6 +387,7 @@ SaveOutcome saveDataFile(Platform& platform, RecordStore& store, FileChooser& fi
         out.reset();
         return fail(kWriteError);
     }
+    loaded.remember(path, out->written(), false);
     out.reset();
 
     store.modified = false;
@@ -363,7 +398,7 @@ SaveOutcome saveDataFile(Platform& platform, RecordStore& store, FileChooser& fi
     return SaveOutcome::Written;
 }
 
-void startupLoad(Platform& platform, RecordStore& store) {
+void startupLoad(Platform& platform, RecordStore& store, LoadedFile& loaded) {
     RecordSet& whole = store.wholeSet;
     store.activeSet = ActiveSet::Whole;
 
@@ -384,12 +419,14 @@ void startupLoad(Platform& platform, RecordStore& store) {
     }
     store.currentCategory = static_cast<std::uint8_t>(*fileCategory);
 
+    const std::optional<FileStamp> stamp = in->stamp();
     const std::optional<std::uint16_t> fileCount = readRecordCount(*in);
     const std::uint16_t n = fileCount.value_or(0);
     const std::optional<LoadStop> stop =
         fileCount ? fillRecords(platform, store, *in, 1, std::min(n, kSetCapacity))
                   : LoadStop::ReadError;
     in.reset();
+    loaded.remember(store.fileName.view(), stamp, stop || n > kSetCapacity);
     if (stop) {
         show(platform, earlyEnding(*stop).message);
         if (!whole.empty()) {

@@ -10,6 +10,7 @@
 #include "base/Platform.h"
 #include "records/RecordStore.h"
 #include "storage/DataFileCodec.h"
+#include "storage/LoadedFile.h"
 
 namespace rezepta {
 
@@ -35,21 +36,28 @@ struct LoadSteps {
 // a read error, an abort or a memory shortage keeps the records read so far.
 // When the data is replaced, the file is read as it stands after the switch,
 // also when a Save started from the switch's question has just rewritten it.
+// A file that was read becomes `loaded`, partial when records of it were left
+// unread (an early end, or more than the set can hold).
 void loadDataFile(Platform& platform, RecordStore& store, FileChooser& files,
-                  const LoadSteps& steps);
+                  const LoadSteps& steps, LoadedFile& loaded);
 
 // Save (the "S&peichern" button, Alt+P, and the category switch's question):
 // writes the active set under the code of `currentCategory`, asking `files`
 // for the name unless the current one is kept. The file is
 // replaced only when it has been written completely; a failed or aborted
 // Save leaves the previous file, `fileName` and `modified` as they were.
-SaveOutcome saveDataFile(Platform& platform, RecordStore& store, FileChooser& files);
+// Before it replaces the `loaded` file it asks when that was loaded only in
+// part, and when another program has written it since it was loaded or last
+// saved; "Nein" cancels. The written file becomes `loaded`.
+SaveOutcome saveDataFile(Platform& platform, RecordStore& store, FileChooser& files,
+                         LoadedFile& loaded);
 
 // REQUIRES: the whole set is empty.
 // Loads the file named by `fileName` into the whole set at start-up and
 // brings the whole set's configured position into the range of what was
 // loaded. Reports failures in messages and empties `fileName` when the file
-// cannot be used; no cursor changes and no display updates.
-void startupLoad(Platform& platform, RecordStore& store);
+// cannot be used; no cursor changes and no display updates. A file that was
+// read becomes `loaded`, as Load makes it.
+void startupLoad(Platform& platform, RecordStore& store, LoadedFile& loaded);
 
 }  // namespace rezepta

@@ -103,7 +103,7 @@ MessageResult QtPlatform::messageBox(std::string_view text, std::string_view cap
     for (const BoxButton& choice : choices) {
         buttons.push_back(box.addButton(QString::fromUtf8(choice.text), choice.role));
     }
-    box.setDefaultButton(buttons.front());
+    box.setDefaultButton(style.lastIsDefault ? buttons.back() : buttons.front());
     // Escape answers Cancel, or No where there is no Cancel.
     box.setEscapeButton(buttons.back());
     const bool busy = shape_ == CursorShape::Busy;

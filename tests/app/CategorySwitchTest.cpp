@@ -236,7 +236,9 @@ TEST(CategorySwitchTest, NoDiscardsWithoutSaving) {
     EXPECT_TRUE(t.dialogs.fileMasks().empty());
 }
 
-// Save was given up by the user: the data goes as the user chose.
+// "Ja" at the save question, then the Save given up at its own question or
+// dialog: nothing was saved, so the switch stops as on Cancel and the data
+// stays, still marked as changed.
 struct GivenUpCase {
     const char* name;
     const char* fileName;
@@ -249,7 +251,7 @@ void PrintTo(const GivenUpCase& c, std::ostream* os) {
 
 class SaveGivenUpTest : public testing::TestWithParam<GivenUpCase> {};
 
-TEST_P(SaveGivenUpTest, DiscardsWithoutAnotherQuestion) {
+TEST_P(SaveGivenUpTest, KeepsTheData) {
     const GivenUpCase& c = GetParam();
     TestWorkspace t;
     prepare(t, 3, 5);
@@ -266,15 +268,15 @@ TEST_P(SaveGivenUpTest, DiscardsWithoutAnotherQuestion) {
         t.dialogs.answerFile(FileDialogForm::Save, std::nullopt);
     }
 
-    EXPECT_FALSE(switchTo(t, 6));
+    EXPECT_TRUE(switchTo(t, 6));
 
-    expectEmptyStoreShown(t);
-    EXPECT_EQ(t.store().currentCategory, 6);
-    EXPECT_EQ(t.store().fileName.view(), c.fileName);
-    EXPECT_EQ(t.ws.printDialog.title.view(),
-              "Getr\xE4"
-              "nke & Cocktails: #D!");
-    ASSERT_EQ(t.display.highlights.size(), 1u);
+    const RecordStore& s = t.store();
+    EXPECT_EQ(s.currentCategory, 3);
+    EXPECT_TRUE(s.modified);
+    EXPECT_EQ(s.wholeSet.count(), 5);
+    EXPECT_EQ(s.fileName.view(), c.fileName);
+    EXPECT_TRUE(t.display.highlights.empty());
+    expectPrintUntouched(t);
     EXPECT_EQ(t.platform.cursor(), CursorShape::Arrow);
 }
 

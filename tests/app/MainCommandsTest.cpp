@@ -218,5 +218,23 @@ TEST_F(MainCommandsTest, SettingsAreWrittenBeforeTheDataQuestionEvenWhenItIsCanc
     EXPECT_TRUE(t.store().modified);
 }
 
+// "Ja" at the exit's save question, then the file dialog cancelled: the
+// program stays, with its records still marked as changed.
+TEST_F(MainCommandsTest, AnExitWhoseSaveWasCancelledIsAbandoned) {
+    t.addRecords(2);
+    t.store().modified = true;
+    t.dialogs.answerExit([](std::uint16_t&) { return true; });
+    t.platform.expectMessage(
+        "Soll der aktuelle Datenbestand in der\rGesamtmenge zuvor abgespeichert werden?",
+        "..gesamten Datenbestand l\xF6schen..", kStopYesNoCancel, MessageResult::Yes);
+    t.dialogs.answerFile(FileDialogForm::Save, std::nullopt);
+
+    commands.runControl(150);
+
+    EXPECT_EQ(window.quitted, 0);
+    EXPECT_EQ(t.store().wholeSet.count(), 2);
+    EXPECT_TRUE(t.store().modified);
+}
+
 }  // namespace
 }  // namespace rezepta::test

@@ -281,7 +281,7 @@ TEST(SaveTest, ALoadedFileSavedAgainIsTheSameFile) {
     ASSERT_EQ(t.store().wholeSet.count(), 3);
     EXPECT_EQ(t.store().wholeSet.at(1).line(1), std::string(70, 'X'));
     EXPECT_EQ(t.store().wholeSet.at(1).line(10), std::string(120, 'a' + 10));
-    writeFileBytes(path, "");
+    std::filesystem::remove(path);
     t.platform.expectMessage(kKeepNameText, kSaveCaptionText, kQuestionYesNoCancel,
                              MessageResult::Yes);
 

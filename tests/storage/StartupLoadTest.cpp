@@ -65,7 +65,7 @@ TEST_P(StartupLoadTest, LoadsTheConfiguredFileIntoTheEmptyStore) {
         t.platform.expectMessage(*c.text, *c.caption, c.style);
     }
 
-    startupLoad(t.ws.platform, t.ws.store);
+    startupLoad(t.ws.platform, t.ws.store, t.ws.loadedFile);
 
     const RecordStore& s = t.store();
     EXPECT_EQ(s.currentCategory, c.category);

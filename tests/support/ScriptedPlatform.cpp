@@ -149,7 +149,8 @@ private:
 };
 
 std::string describe(MessageStyle style) {
-    return iconName(style.icon) + "/" + buttonsName(style.buttons);
+    return iconName(style.icon) + "/" + buttonsName(style.buttons) +
+           (style.lastIsDefault ? "/last is default" : "");
 }
 
 ScriptedPlatform::ScriptedPlatform(FileCalls& fileCalls)

@@ -170,6 +170,8 @@ inline constexpr MessageStyle kExclamationOkCancel{MessageIcon::Exclamation,
                                                    MessageButtons::OkCancel};
 inline constexpr MessageStyle kPlainOkCancel{MessageIcon::None, MessageButtons::OkCancel};
 inline constexpr MessageStyle kQuestionYesNo{MessageIcon::Question, MessageButtons::YesNo};
+inline constexpr MessageStyle kQuestionYesNoDefaultNo{MessageIcon::Question, MessageButtons::YesNo,
+                                                      true};
 inline constexpr MessageStyle kQuestionYesNoCancel{MessageIcon::Question,
                                                    MessageButtons::YesNoCancel};
 inline constexpr MessageStyle kStopYesNoCancel{MessageIcon::Stop, MessageButtons::YesNoCancel};

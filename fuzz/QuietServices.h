@@ -31,6 +31,11 @@ public:
     bool commit() override { return true; }
     std::optional<FileStamp> replaced() const override { return std::nullopt; }
     std::optional<FileStamp> written() const override { return std::nullopt; }
+    bool commitRevertibly() override { return true; }
+    bool revert() override {
+        sink_.clear();
+        return true;
+    }
 
 private:
     std::string& sink_;

@@ -68,6 +68,15 @@ public:
     // After a successful commit(), the file now in place; nullopt before, or
     // where that is not known.
     virtual std::optional<FileStamp> written() const = 0;
+    // commit() for one of several files that change together: the file it
+    // replaces is kept beside it until the writer is destroyed, so that
+    // revert() can still put it back. False, with the target unchanged, as
+    // for commit().
+    virtual bool commitRevertibly() = 0;
+    // After a successful commitRevertibly(): the target as it was before, the
+    // replaced file back in place or, when there was none, the new one
+    // removed. False when that failed or there is nothing to revert.
+    virtual bool revert() = 0;
 };
 
 // A text output stream: a file or the printer. The caller writes whole lines,
@@ -101,13 +110,11 @@ enum class FileKind { Regular, Directory, Other };
 
 struct FileStatus {
     FileKind kind = FileKind::Other;
-    std::uint64_t size = 0;  // in bytes; meaningful for a regular file
-    // Together they name the file itself, whatever path leads to it.
-    std::uint64_t device = 0;
-    std::uint64_t inode = 0;
+    FileStamp stamp;
 
+    // Whether both name the same file, whatever paths led to them.
     bool sameFileAs(const FileStatus& other) const {
-        return device == other.device && inode == other.inode;
+        return stamp.device == other.stamp.device && stamp.inode == other.stamp.inode;
     }
 };
 

@@ -23,7 +23,7 @@ InputBytes readInputFile(SystemServices& system, const std::string& path) {
         input.error = file + " ist keine gew\xC3\xB6hnliche Datei.";
         return input;
     }
-    if (status->size > kMaxInputSize) {
+    if (status->stamp.size > kMaxInputSize) {
         input.error = file +
                       " ist gr\xC3\xB6\xC3\x9F"
                       "er als " +
@@ -31,7 +31,7 @@ InputBytes readInputFile(SystemServices& system, const std::string& path) {
         return input;
     }
     const std::unique_ptr<BinaryReader> reader = system.openReadNative({path});
-    input.bytes.resize(static_cast<std::size_t>(status->size));
+    input.bytes.resize(static_cast<std::size_t>(status->stamp.size));
     if (!reader || !reader->read(std::as_writable_bytes(std::span(input.bytes)))) {
         input.bytes.clear();
         input.error = file + " kann nicht gelesen werden.";

@@ -131,12 +131,29 @@ std::string nameOf(const std::string& path) {
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
+// ".NAME" + suffix beside the target "NAME".
+std::string hiddenPathBeside(const std::string& target, std::string_view suffix) {
+    const std::string name = nameOf(target);
+    return target.substr(0, target.size() - name.size()) + "." + name + std::string(suffix);
+}
+
+void syncDirectoryOf(const std::string& path) {
+    const FileDescriptor dir(::open(directoryOf(path).c_str(), O_RDONLY | O_DIRECTORY));
+    if (dir.valid()) {
+        ::fsync(dir.get());
+    }
+}
+
+}  // namespace
+
 FileStamp stampOf(const struct stat& st) {
     constexpr std::int64_t kNsPerSecond = 1'000'000'000;
     return {static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino),
             static_cast<std::uint64_t>(st.st_size),
             static_cast<std::int64_t>(st.st_mtim.tv_sec) * kNsPerSecond + st.st_mtim.tv_nsec};
 }
+
+namespace {
 
 bool sameFile(const struct stat& a, const struct stat& b) {
     return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
@@ -363,6 +380,9 @@ public:
         if (!committed_) {
             ::unlink(temporary_.c_str());
         }
+        if (!previous_.empty()) {
+            ::unlink(previous_.c_str());
+        }
     }
 
     bool valid() const { return temporaryLock_.valid(); }
@@ -384,31 +404,66 @@ public:
                (st.st_mode & 07777) == mode;
     }
 
-    bool commit() override {
-        if (failed_ || committed_) {
+    bool commit() override { return putInPlace(false); }
+    bool commitRevertibly() override { return putInPlace(true); }
+
+    bool revert() override {
+        if (!revertible_) {
             return false;
         }
-        // Without the flush a crash soon after the rename could leave the
-        // target empty: the rename may reach the disk before the data does.
-        struct stat st {};
-        if (calls_.fsync(fd_.get()) != 0 || ::fstat(fd_.get(), &st) != 0 || !fd_.reset() ||
-            calls_.rename(temporary_.c_str(), target_.c_str()) != 0) {
-            failed_ = true;
-            return false;
+        revertible_ = false;
+        const bool reverted = previous_.empty()
+                                  ? ::unlink(target_.c_str()) == 0
+                                  : calls_.rename(previous_.c_str(), target_.c_str()) == 0;
+        if (reverted) {
+            previous_.clear();
         }
-        committed_ = true;
-        written_ = stampOf(st);
-        const FileDescriptor dir(::open(directoryOf(target_).c_str(), O_RDONLY | O_DIRECTORY));
-        if (dir.valid()) {
-            ::fsync(dir.get());
-        }
-        return true;
+        syncDirectoryOf(target_);
+        return reverted;
     }
 
     std::optional<FileStamp> replaced() const override { return replaced_; }
     std::optional<FileStamp> written() const override { return written_; }
 
 private:
+    // `keepPrevious`: the file being replaced keeps a second name, previous_,
+    // until revert() or the writer's end.
+    bool putInPlace(bool keepPrevious) {
+        if (failed_ || committed_) {
+            return false;
+        }
+        // Without the flush a crash soon after the rename could leave the
+        // target empty: the rename may reach the disk before the data does.
+        struct stat st {};
+        if (calls_.fsync(fd_.get()) != 0 || ::fstat(fd_.get(), &st) != 0 || !fd_.reset()) {
+            failed_ = true;
+            return false;
+        }
+        struct stat old {};
+        if (keepPrevious && ::lstat(target_.c_str(), &old) == 0) {
+            std::string previous = hiddenPathBeside(target_, kPreviousSuffix);
+            ::unlink(previous.c_str());
+            if (::link(target_.c_str(), previous.c_str()) != 0) {
+                failed_ = true;
+                return false;
+            }
+            previous_ = std::move(previous);
+        }
+        if (calls_.rename(temporary_.c_str(), target_.c_str()) != 0) {
+            if (!previous_.empty()) {
+                ::unlink(previous_.c_str());
+                previous_.clear();
+            }
+            failed_ = true;
+            return false;
+        }
+        committed_ = true;
+        revertible_ = keepPrevious;
+        written_ = stampOf(st);
+        syncDirectoryOf(target_);
+        return true;
+    }
+
     FileCalls& calls_;
     std::string target_;
     std::optional<FileStamp> replaced_;
@@ -417,8 +472,10 @@ private:
     std::string temporary_;
     FileDescriptor fd_;
     FileDescriptor temporaryLock_;
+    std::string previous_;  // the replaced file's second name, while kept
     bool failed_ = false;
     bool committed_ = false;
+    bool revertible_ = false;
 };
 
 // Gathers the lines in a buffer and writes it in blocks, so that a print run

@@ -118,9 +118,7 @@ std::optional<FileStatus> PosixPlatform::fileStatus(const NativePath& path) {
     status.kind = S_ISREG(st.st_mode)   ? FileKind::Regular
                   : S_ISDIR(st.st_mode) ? FileKind::Directory
                                         : FileKind::Other;
-    status.size = static_cast<std::uint64_t>(st.st_size);
-    status.device = static_cast<std::uint64_t>(st.st_dev);
-    status.inode = static_cast<std::uint64_t>(st.st_ino);
+    status.stamp = stampOf(st);
     return status;
 }
 

@@ -44,7 +44,7 @@ public:
     bool exists(const NativePath& path) override { return note("exists", path.bytes) != 0; }
     std::optional<FileStatus> fileStatus(const NativePath& path) override {
         FileStatus status;
-        status.inode = note("fileStatus", path.bytes);
+        status.stamp.inode = note("fileStatus", path.bytes);
         return status;
     }
     bool isWritableDirectory(const NativePath& directory) override {
@@ -85,6 +85,8 @@ private:
     public:
         bool write(std::span<const std::byte>) override { return false; }
         bool commit() override { return false; }
+        bool commitRevertibly() override { return false; }
+        bool revert() override { return false; }
         std::optional<FileStamp> replaced() const override { return std::nullopt; }
         std::optional<FileStamp> written() const override { return std::nullopt; }
     };
@@ -158,7 +160,7 @@ const std::vector<SystemCase>& systemCases() {
         {"exists", [](SystemServices& s) { return std::to_string(s.exists({"/e"})); }, "exists /e",
          "1"},
         {"fileStatus",
-         [](SystemServices& s) { return std::to_string(s.fileStatus({"/s"})->inode); },
+         [](SystemServices& s) { return std::to_string(s.fileStatus({"/s"})->stamp.inode); },
          "fileStatus /s", "1"},
         {"isWritableDirectory",
          [](SystemServices& s) { return std::to_string(s.isWritableDirectory({"/f"})); },

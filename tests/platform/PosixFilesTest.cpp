@@ -184,6 +184,61 @@ TEST_F(AtomicWriterTest, CommitFailsWhenTheFileCannotBePutInPlace) {
     EXPECT_EQ(readFileBytes(target + "/inhalt"), "bleibt");
 }
 
+TEST_F(AtomicWriterTest, ARevertibleCommitCanBeUndoneUntilTheWriterIsGone) {
+    struct Case {
+        const char* name;
+        std::optional<std::string> previous;
+        bool revert;
+        std::vector<std::string> namesAfter;
+    };
+    const Case cases[] = {
+        {"a file, reverted", std::string("vorher\0\xFF", 8), true, {"Rezepte.rzm"}},
+        {"a file, kept", std::string("vorher\0\xFF", 8), false, {"Rezepte.rzm"}},
+        {"no file, reverted", std::nullopt, true, {}},
+        {"no file, kept", std::nullopt, false, {"Rezepte.rzm"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove(target);
+        if (c.previous) {
+            writeFileBytes(target, *c.previous);
+        }
+        {
+            auto writer = platform.createWrite(target);
+            ASSERT_NE(writer, nullptr);
+            ASSERT_TRUE(writer->write(bytesOf("neu")));
+            ASSERT_TRUE(writer->commitRevertibly());
+            EXPECT_EQ(readFileBytes(target), "neu");
+            if (c.previous) {
+                EXPECT_EQ(readFileBytes(dir.file(".Rezepte.rzm.rezepta-alt")), *c.previous);
+            }
+            if (c.revert) {
+                EXPECT_TRUE(writer->revert());
+                EXPECT_FALSE(writer->revert()) << "only once";
+            }
+        }
+        EXPECT_EQ(namesIn(dir.path()), c.namesAfter);
+        if (fs::exists(target)) {
+            EXPECT_EQ(readFileBytes(target), c.revert ? *c.previous : "neu");
+        }
+    }
+}
+
+TEST_F(AtomicWriterTest, RevertThroughALinkPutsBackTheFileItLeadsTo) {
+    writeFileBytes(dir.file("echt.rzm"), "vorher");
+    fs::create_symlink("echt.rzm", target);
+    auto writer = platform.createWrite(target);
+    ASSERT_NE(writer, nullptr);
+    ASSERT_TRUE(writer->write(bytesOf("neu")));
+    ASSERT_TRUE(writer->commitRevertibly());
+    EXPECT_EQ(readFileBytes(dir.file("echt.rzm")), "neu");
+    ASSERT_TRUE(writer->revert());
+    writer.reset();
+    EXPECT_TRUE(fs::is_symlink(target));
+    EXPECT_EQ(readFileBytes(dir.file("echt.rzm")), "vorher");
+    EXPECT_EQ(namesIn(dir.path()), (std::vector<std::string>{"Rezepte.rzm", "echt.rzm"}));
+}
+
 TEST_F(AtomicWriterTest, NewFileGetsTheUsualModeAndAReplacedFileKeepsItsOwn) {
     struct Case {
         mode_t umask;

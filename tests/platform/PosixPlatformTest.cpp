@@ -117,7 +117,7 @@ TEST(NativeFilesTest, FileStatusTellsKindSizeAndIdentityThroughLinks) {
     const std::optional<FileStatus> a = platform.fileStatus({dir.file("a.json")});
     ASSERT_TRUE(a);
     EXPECT_EQ(a->kind, FileKind::Regular);
-    EXPECT_EQ(a->size, 5u);
+    EXPECT_EQ(a->stamp.size, 5u);
     const struct {
         std::string path;
         bool same;

@@ -91,6 +91,13 @@ public:
     }
     std::optional<FileStamp> replaced() const override { return inner_->replaced(); }
     std::optional<FileStamp> written() const override { return inner_->written(); }
+    bool commitRevertibly() override {
+        if (failed_ || owner_.nextCommitFails()) {
+            return false;
+        }
+        return inner_->commitRevertibly();
+    }
+    bool revert() override { return inner_->revert(); }
 
 private:
     ScriptedPlatform& owner_;

@@ -60,7 +60,8 @@ public:
     void failReadAt(int n);
     int writes() const { return writes_; }
     int reads() const { return reads_; }
-    // The n-th commit() fails (the target stays as it was).
+    // The n-th commit() or commitRevertibly() fails (the target stays as it
+    // was).
     void failCommitAt(int n);
 
     void setFreeSpace(std::optional<std::uint64_t> bytes) { freeSpace_ = bytes; }

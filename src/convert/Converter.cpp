@@ -31,6 +31,24 @@ ReadResult readInput(SystemServices& system, const std::string& path) {
     return unknown;
 }
 
+// The usage error when writing `output` would replace one of the inputs:
+// the same path, or another path (a link, "..", a second hard link) to the
+// same file.
+std::optional<std::string> replacesAnInput(SystemServices& system, const std::string& output,
+                                           std::span<const std::string> inputs) {
+    const std::optional<FileStatus> out = system.fileStatus({output});
+    for (const std::string& input : inputs) {
+        const std::optional<FileStatus> in = out ? system.fileStatus({input}) : std::nullopt;
+        if (input == output || (in && in->sameFileAs(*out))) {
+            return "die Ausgabe " + inQuotes(output) +
+                   " w\xC3\xBCrde die Eingabe \xC3\xBC"
+                   "berschreiben (dieselbe Datei wie " +
+                   inQuotes(input) + "); -o angeben.";
+        }
+    }
+    return std::nullopt;
+}
+
 void printNotes(const Notes& notes, std::ostream& err) {
     for (const std::string& note : notes) {
         err << "Hinweis: " << note << "\n";
@@ -71,12 +89,8 @@ int runConvert(std::span<const std::string> args, Platform& platform, std::ostre
     const std::string output =
         o.output ? *o.output
                  : std::string(withoutSuffix(o.inputs.front())) + "." + std::string(target->suffix);
-    for (const std::string& input : o.inputs) {
-        if (input == output) {
-            return usageError("die Ausgabe " + inQuotes(output) +
-                              " w\xC3\xBCrde die Eingabe \xC3\xBC"
-                              "berschreiben; -o angeben.");
-        }
+    if (const std::optional<std::string> clash = replacesAnInput(platform, output, o.inputs)) {
+        return usageError(*clash);
     }
 
     std::vector<Recipe> recipes;
@@ -103,6 +117,26 @@ int runConvert(std::span<const std::string> args, Platform& platform, std::ostre
     }
 
     const std::vector<OutputFile> files = encodeOutput(*target, output, recipes, notes);
+    for (const OutputFile& file : files) {
+        if (const std::optional<std::string> clash =
+                replacesAnInput(platform, file.path, o.inputs)) {
+            printNotes(notes, err);
+            return usageError(*clash);
+        }
+    }
+    const std::vector<std::string> leftOver =
+        leftOverParts(platform, *target, output, files.size() == 1 ? 0 : files.size());
+    if (!leftOver.empty()) {
+        std::string names;
+        for (const std::string& part : leftOver) {
+            names += (names.empty() ? "" : ", ") + inQuotes(part);
+        }
+        notes.push_back(names + (leftOver.size() == 1 ? " stammt" : " stammen") +
+                        " aus einem fr\xC3\xBC"
+                        "heren Lauf und " +
+                        (leftOver.size() == 1 ? "geh\xC3\xB6rt" : "geh\xC3\xB6ren") +
+                        " nicht mehr zu dieser Sammlung.");
+    }
     printNotes(notes, err);
     if (const std::optional<std::string> failure = writeOutput(platform, *target, files)) {
         err << "rezepta-convert: " << *failure << "\n";

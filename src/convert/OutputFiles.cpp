@@ -61,12 +61,51 @@ std::optional<std::string> writeOutput(SystemServices& system, const Target& tar
         }
         writers.push_back(std::move(writer));
     }
-    for (std::size_t i = 0; i < writers.size(); ++i) {
-        if (!writers[i]->commit()) {
-            return "Datei " + inQuotes(files[i].path) + " kann nicht geschrieben werden.";
+    if (writers.size() == 1) {
+        if (!writers.front()->commit()) {
+            return "Datei " + inQuotes(files.front().path) + " kann nicht geschrieben werden.";
         }
+        return std::nullopt;
+    }
+    // Every file is complete before the first is put in place; when one
+    // cannot be, those already in place get their previous files back, so
+    // that the collection is either wholly new or wholly as it was.
+    for (std::size_t i = 0; i < writers.size(); ++i) {
+        if (writers[i]->commitRevertibly()) {
+            continue;
+        }
+        std::string notRestored;
+        for (std::size_t k = i; k-- > 0;) {
+            if (!writers[k]->revert()) {
+                notRestored += (notRestored.empty() ? "" : ", ") + inQuotes(files[k].path);
+            }
+        }
+        std::string text = "Datei " + inQuotes(files[i].path) + " kann nicht geschrieben werden; ";
+        if (notRestored.empty()) {
+            return text + "keine der " + std::to_string(files.size()) +
+                   " Dateien wurde ge\xC3\xA4ndert.";
+        }
+        return text + "nicht wiederhergestellt: " + notRestored + ".";
     }
     return std::nullopt;
+}
+
+std::vector<std::string> leftOverParts(SystemServices& system, const Target& target,
+                                       const std::string& path, std::size_t written) {
+    std::vector<std::string> parts;
+    if (target.format->recipesPerFile == 0) {
+        return parts;
+    }
+    const std::string stem(withoutSuffix(path));
+    std::string suffix = ".";
+    suffix += target.suffix;
+    for (std::size_t n = written + 1;; ++n) {
+        std::string part = stem + "-" + std::to_string(n) + suffix;
+        if (!system.fileStatus({part})) {
+            return parts;
+        }
+        parts.push_back(std::move(part));
+    }
 }
 
 }  // namespace rezepta::convert

@@ -28,9 +28,15 @@ std::vector<OutputFile> encodeOutput(const Target& target, const std::string& pa
                                      std::span<const Recipe> recipes, Notes& notes);
 
 // Writes every file to a temporary file first and puts them in place only
-// when all were written; a German sentence naming the file otherwise.
+// when all were written; a German sentence naming the file otherwise. On any
+// failure no file that was there before has changed.
 std::optional<std::string> writeOutput(SystemServices& system, const Target& target,
                                        std::span<const OutputFile> files);
+
+// The numbered files "name-N.suffix" beyond the `written` ones (split files
+// of an earlier, larger run), as long as they go on without a gap.
+std::vector<std::string> leftOverParts(SystemServices& system, const Target& target,
+                                       const std::string& path, std::size_t written);
 
 // The path without its suffix ("a/b.json" → "a/b"); a dot in a directory
 // name is no suffix.

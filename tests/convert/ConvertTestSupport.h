@@ -24,6 +24,9 @@ struct RunResult {
 };
 
 struct ConvertFixture {
+    // Binary files go through `calls`, the system's unless a test wraps them.
+    explicit ConvertFixture(FileCalls& calls = systemFileCalls()) : platform(calls) {}
+
     TempDir dir;
     ScriptedPlatform platform;
 

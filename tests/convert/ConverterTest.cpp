@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 
 #include "ConvertTestSupport.h"
+#include "support/FaultyFileCalls.h"
 
 namespace rezepta::test {
 namespace {
@@ -144,6 +145,96 @@ TEST(ConverterTest, AFailedWriteLeavesThePreviousFileAndNoOther) {
         EXPECT_EQ(f.read("aus.json"), "vorher");
         EXPECT_EQ(f.files(), (std::vector<std::string>{"aus.json", "ein.mmf"}));
     }
+}
+
+TEST(ConverterTest, AnOutputThatIsAnInputByAnotherPathIsRefused) {
+    const std::string input = "[{\"@type\": \"Recipe\", \"name\": \"Tee\", \"author\": \"Oma\"}]";
+    ConvertFixture f;
+    f.write("ein.json", input);
+    std::filesystem::create_directory(f.path("sub"));
+    std::filesystem::create_symlink("ein.json", f.path("verweis.json"));
+    std::filesystem::create_hard_link(f.path("ein.json"), f.path("zweiter-name.json"));
+    for (const std::string& output : {f.path("./ein.json"), f.path("sub/../ein.json"),
+                                      f.path("verweis.json"), f.path("zweiter-name.json")}) {
+        SCOPED_TRACE(output);
+        const RunResult r = f.run({"--to", "json", "@/ein.json", "-o", output});
+        EXPECT_EQ(r.status, 2);
+        EXPECT_NE(r.err.find("w\xC3\xBCrde die Eingabe"), std::string::npos) << r.err;
+        EXPECT_EQ(f.read("ein.json"), input);
+    }
+}
+
+TEST(ConverterTest, ASplitOutputThatIsAnInputIsRefusedAndNothingIsWritten) {
+    ConvertFixture f;
+    f.write("alle.mmf", mealMaster(300));
+    f.write("gross-2.rzm", fileBytes(1, {sampleRecord("Alt")}));
+    const RunResult r = f.run({"--to", "rzm", "@/alle.mmf", "@/gross-2.rzm", "-o", "@/gross.rzm"});
+    EXPECT_EQ(r.status, 2);
+    EXPECT_NE(r.err.find("Ausgabe \xE2\x80\x9E" + f.path("gross-2.rzm")), std::string::npos)
+        << r.err;
+    EXPECT_EQ(f.files(), (std::vector<std::string>{"alle.mmf", "gross-2.rzm"}));
+    EXPECT_EQ(f.read("gross-2.rzm"), fileBytes(1, {sampleRecord("Alt")}));
+}
+
+TEST(ConverterTest, SplitFilesChangeAllTogetherOrNotAtAll) {
+    const std::vector<std::string> old{fileBytes(1, {sampleRecord("Alt 1")}),
+                                       fileBytes(1, {sampleRecord("Alt 2")})};
+    const std::vector<std::string> before{"alle.mmf", "gross-1.rzm", "gross-2.rzm"};
+    for (const FileCall call : {FileCall::Rename, FileCall::Flush}) {
+        SCOPED_TRACE(nameOf(call));
+        FailingFileCalls calls(call, 2);
+        ConvertFixture f(calls);
+        f.write("alle.mmf", mealMaster(300));
+        f.write("gross-1.rzm", old[0]);
+        f.write("gross-2.rzm", old[1]);
+        const RunResult r = f.run({"--to", "rzm", "@/alle.mmf", "-o", "@/gross.rzm"});
+        EXPECT_EQ(r.status, 1);
+        EXPECT_NE(r.err.find("Datei \xE2\x80\x9E" + f.path("gross-2.rzm") +
+                             "\xE2\x80\x9C kann nicht geschrieben werden; keine der 2 Dateien "
+                             "wurde ge\xC3\xA4ndert."),
+                  std::string::npos)
+            << r.err;
+        EXPECT_EQ(f.read("gross-1.rzm"), old[0]);
+        EXPECT_EQ(f.read("gross-2.rzm"), old[1]);
+        EXPECT_EQ(f.files(), before);
+    }
+}
+
+TEST(ConverterTest, PartsOfAnEarlierLargerRunAreNamed) {
+    ConvertFixture f;
+    f.write("alle.mmf", mealMaster(300));
+    for (const char* part : {"gross-3.rzm", "gross-4.rzm"}) {
+        f.write(part, fileBytes(1, {sampleRecord("Alt")}));
+    }
+    const RunResult r = f.run({"--to", "rzm", "@/alle.mmf", "-o", "@/gross.rzm"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(
+        r.err.find("Hinweis: \xE2\x80\x9E" + f.path("gross-3.rzm") + "\xE2\x80\x9C, \xE2\x80\x9E" +
+                   f.path("gross-4.rzm") + "\xE2\x80\x9C stammen aus einem fr\xC3\xBCheren Lauf"),
+        std::string::npos)
+        << r.err;
+}
+
+TEST(ConverterTest, OnlyCategoryFilesNeedAWindows1252Name) {
+    ConvertFixture f;
+    f.write("ein.mmf", mealMaster(1));
+    for (const char* suffix : {"json", "csv", "mmf"}) {
+        const std::string name = std::string(
+                                     "\xC5\x81\xC3\xB3"
+                                     "dz.") +
+                                 suffix;
+        const RunResult r = f.run({"@/ein.mmf", "-o", f.path(name)});
+        EXPECT_EQ(r.status, 0) << r.err;
+        EXPECT_TRUE(f.exists(name)) << name;
+    }
+    const RunResult r = f.run({"@/ein.mmf", "-o",
+                               f.path("\xC5\x81\xC3\xB3"
+                                      "dz.rzm")});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find("Zeichen, die Windows-1252 nicht kennt"), std::string::npos) << r.err;
+    EXPECT_FALSE(
+        f.exists("\xC5\x81\xC3\xB3"
+                 "dz.rzm"));
 }
 
 TEST(ConverterTest, RefusesWrongCallsWithTheUsageAndStatus2) {

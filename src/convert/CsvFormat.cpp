@@ -226,10 +226,10 @@ ReadResult readCsv(std::string_view text, std::string_view fileName) {
             }
         }
         if (categoryAt) {
-            for (const Category& c : kCategories) {
-                if (row.cells[*categoryAt] == categoryName(c.number)) {
-                    recipe.category = c.number;
-                }
+            const std::string& named = row.cells[*categoryAt];
+            recipe.category = categoryNumberNamed(named);
+            if (recipe.category == 0 && !named.empty()) {
+                addToKind(recipe, std::span(&named, 1), "Rubrik", result.notes);
             }
         }
         if (recordAt && !row.cells[*recordAt].empty()) {

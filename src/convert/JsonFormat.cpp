@@ -6,6 +6,8 @@
 #include <set>
 
 #include "convert/Base64.h"
+#include "convert/HtmlText.h"
+#include "convert/RecordMapping.h"
 #include "convert/UnicodeText.h"
 #include "records/Category.h"
 
@@ -16,6 +18,9 @@ namespace {
 using Json = nlohmann::ordered_json;
 
 constexpr std::string_view kContext = "https://schema.org";
+// Deeper nesting than any recipe needs is refused before the document is
+// parsed, so that nothing that walks it can run out of stack.
+constexpr std::size_t kMaxDepth = 64;
 constexpr std::string_view kRecordKey = "rezepta:record";
 
 // The single-line fields and their properties.
@@ -52,15 +57,19 @@ Json recipeObject(const Recipe& recipe) {
     o["@type"] = "Recipe";
     for (const TextProperty& p : kTextProperties) {
         const std::vector<std::string>& entries = recipe.fields[p.field];
-        o[p.key] = entries.empty() ? std::string() : entries.front();
+        o[p.key] = entries.empty() ? std::string() : escapeForHtml(entries.front());
     }
     if (isCategoryNumber(recipe.category)) {
         o["keywords"] = categoryName(recipe.category);
     }
-    o["recipeIngredient"] = recipe.fields[5];
+    Json ingredients = Json::array();
+    for (const std::string& line : recipe.fields[5]) {
+        ingredients.push_back(escapeForHtml(line));
+    }
+    o["recipeIngredient"] = std::move(ingredients);
     Json steps = Json::array();
     for (const std::string& line : recipe.fields[6]) {
-        steps.push_back(Json{{"@type", "HowToStep"}, {"text", line}});
+        steps.push_back(Json{{"@type", "HowToStep"}, {"text", escapeForHtml(line)}});
     }
     o["recipeInstructions"] = std::move(steps);
     if (recipe.stored) {
@@ -69,12 +78,13 @@ Json recipeObject(const Recipe& recipe) {
     return o;
 }
 
-// A JSON value where text is expected: texts as they are, numbers as
-// written, lists joined by ", "; nothing for null and objects without a
-// name or text.
+// A JSON value where text is expected: texts as plain text (see
+// textOfHtml), numbers as written, lists joined by ", ", a QuantitativeValue
+// as its value and unit ("4 Portionen"); nothing for null and objects
+// without a name or text.
 std::string textOf(const Json& v) {
     if (v.is_string()) {
-        return v.get<std::string>();
+        return textOfHtml(v.get_ref<const std::string&>(), false);
     }
     if (v.is_number() || v.is_boolean()) {
         return v.dump();
@@ -95,8 +105,28 @@ std::string textOf(const Json& v) {
                 return textOf(v[key]);
             }
         }
+        if (v.contains("value")) {
+            std::string quantity = textOf(v["value"]);
+            for (const char* key : {"unitText", "unitCode"}) {
+                if (v.contains(key)) {
+                    const std::string unit = textOf(v[key]);
+                    quantity += (quantity.empty() || unit.empty() ? "" : " ") + unit;
+                    break;
+                }
+            }
+            return quantity;
+        }
     }
     return {};
+}
+
+// A step's or a section's name as a heading of its own: ending in ":", so
+// that it still reads as one where steps have to share a line.
+std::string headingOf(std::string name) {
+    if (!name.empty() && std::string_view(":.!?").find(name.back()) == std::string_view::npos) {
+        name += ':';
+    }
+    return name;
 }
 
 bool isType(const Json& o, std::string_view type) {
@@ -116,11 +146,67 @@ bool isType(const Json& o, std::string_view type) {
     return t.is_array() ? std::any_of(t.begin(), t.end(), matches) : matches(t);
 }
 
+// The offset of the first "[" or "{" that opens a level deeper than
+// kMaxDepth, outside strings; npos when there is none.
+std::size_t tooDeepAt(std::string_view text) {
+    std::size_t depth = 0;
+    bool inString = false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (inString) {
+            if (c == '\\') {
+                ++i;
+            } else if (c == '"') {
+                inString = false;
+            }
+        } else if (c == '"') {
+            inString = true;
+        } else if (c == '[' || c == '{') {
+            if (++depth > kMaxDepth) {
+                return i;
+            }
+        } else if ((c == ']' || c == '}') && depth > 0) {
+            --depth;
+        }
+    }
+    return std::string_view::npos;
+}
+
+// Builds the document like Json::parse, but keeps where and why parsing
+// failed instead of throwing: a number too large for a double (1e999, a
+// 400-digit integer) is an error at its place like a syntax error.
+class PlacedErrors : public nlohmann::detail::json_sax_dom_parser<Json> {
+public:
+    explicit PlacedErrors(Json& root) : json_sax_dom_parser(root, false) {}
+
+    bool parse_error(std::size_t at, const std::string& lastToken,
+                     const nlohmann::detail::exception& e) {
+        position = at;
+        token = lastToken;
+        numberTooLarge = e.id == kNumberOverflow;
+        const std::string what = e.what();
+        const auto syntax = what.find("syntax error");
+        const auto bracket = what.find("] ");
+        detail = syntax != std::string::npos    ? what.substr(syntax)
+                 : bracket != std::string::npos ? what.substr(bracket + 2)
+                                                : what;
+        return json_sax_dom_parser::parse_error(at, lastToken, e);
+    }
+
+    std::size_t position = 0;
+    std::string token;
+    std::string detail;
+    bool numberTooLarge = false;
+
+private:
+    static constexpr int kNumberOverflow = 406;
+};
+
 // The steps of recipeInstructions: one entry per step, a section's name as
 // an entry of its own before its steps, a single text one entry per line.
 void collectSteps(const Json& v, std::vector<std::string>& out) {
     if (v.is_string()) {
-        const std::string s = v.get<std::string>();
+        const std::string s = textOfHtml(v.get_ref<const std::string&>(), true);
         if (s.find('\n') == std::string::npos) {
             out.push_back(s);
             return;
@@ -156,9 +242,19 @@ void collectSteps(const Json& v, std::vector<std::string>& out) {
     }
     if (v.contains("itemListElement")) {
         if (isType(v, "HowToSection") && v.contains("name")) {
-            out.push_back(textOf(v["name"]));
+            out.push_back(headingOf(textOf(v["name"])));
         }
         collectSteps(v["itemListElement"], out);
+        return;
+    }
+    if (v.contains("text") && v.contains("name")) {
+        // Sites often repeat the start of the text as the name.
+        const std::string name = textOf(v["name"]);
+        const std::string text = textOf(v["text"]);
+        if (!name.empty() && !text.starts_with(name.substr(0, name.find_last_not_of(".") + 1))) {
+            out.push_back(headingOf(name));
+        }
+        collectSteps(v["text"], out);
         return;
     }
     out.push_back(textOf(v));
@@ -174,7 +270,8 @@ void collectIngredients(const Json& v, std::vector<std::string>& out) {
     }
 }
 
-int categoryOfKeywords(const Json& v) {
+// The keywords one by one.
+std::vector<std::string> keywordsOf(const Json& v) {
     std::vector<std::string> words;
     if (v.is_array()) {
         for (const Json& item : v) {
@@ -192,14 +289,22 @@ int categoryOfKeywords(const Json& v) {
             from = end + 1;
         }
     }
-    for (const std::string& word : words) {
-        for (const Category& c : kCategories) {
-            if (word == categoryName(c.number)) {
-                return c.number;
-            }
+    return words;
+}
+
+// The first keyword that names a category gives the recipe's category; the
+// others go after the "Kategorie" text as far as it has room.
+void takeKeywords(const Json& v, Recipe& recipe, Notes& notes) {
+    std::vector<std::string> others;
+    for (std::string& word : keywordsOf(v)) {
+        const int named = categoryNumberNamed(word);
+        if (named != 0 && recipe.category == 0) {
+            recipe.category = named;
+        } else if (named == 0 && !word.empty()) {
+            others.push_back(std::move(word));
         }
     }
-    return 0;
+    addToKind(recipe, others, "Schlagw\xC3\xB6rter", notes);
 }
 
 // A single-line field holds no entry rather than an empty one.
@@ -210,8 +315,8 @@ void addText(std::string text, std::vector<std::string>& entries) {
 }
 
 // The recipe of one object; an error text when its stored record is broken.
-std::optional<std::string> readRecipe(const Json& o, Recipe& recipe,
-                                      std::set<std::string>& unknown) {
+std::optional<std::string> readRecipe(const Json& o, Recipe& recipe, std::set<std::string>& unknown,
+                                      Notes& notes) {
     for (const auto& [key, value] : o.items()) {
         if (!kKnownKeys.contains(key)) {
             unknown.insert(key);
@@ -226,7 +331,7 @@ std::optional<std::string> readRecipe(const Json& o, Recipe& recipe,
         addText(textOf(o["yield"]), recipe.fields[2]);
     }
     if (o.contains("keywords")) {
-        recipe.category = categoryOfKeywords(o["keywords"]);
+        takeKeywords(o["keywords"], recipe, notes);
     }
     if (o.contains("recipeIngredient")) {
         collectIngredients(o["recipeIngredient"], recipe.fields[5]);
@@ -267,15 +372,19 @@ bool looksLikeJson(std::string_view bytes) {
 
 ReadResult readJson(std::string_view text, std::string_view fileName) {
     ReadResult result;
+    if (const std::size_t deep = tooDeepAt(text); deep != std::string_view::npos) {
+        result.error = placeOf(fileName, lineAt(text, deep)) + "mehr als " +
+                       std::to_string(kMaxDepth) + " Ebenen ineinander geschachtelt.";
+        return result;
+    }
     Json root;
-    try {
-        root = Json::parse(text.begin(), text.end());
-    } catch (const Json::parse_error& e) {
-        std::string what = e.what();
-        const auto detail = what.find("syntax error");
-        result.error = placeOf(fileName, lineAt(text, e.byte > 0 ? e.byte - 1 : 0)) +
-                       "kein g\xC3\xBCltiges JSON (" +
-                       (detail == std::string::npos ? what : what.substr(detail)) + ").";
+    PlacedErrors parser(root);
+    if (!Json::sax_parse(text.begin(), text.end(), &parser)) {
+        const std::size_t at = parser.position > 0 ? parser.position - 1 : 0;
+        result.error =
+            placeOf(fileName, lineAt(text, at)) +
+            (parser.numberTooLarge ? "die Zahl " + parser.token + " ist zu gro\xC3\x9F."
+                                   : "kein g\xC3\xBCltiges JSON (" + parser.detail + ").");
         return result;
     }
     const Json* list = &root;
@@ -298,7 +407,7 @@ ReadResult readJson(std::string_view text, std::string_view fileName) {
             continue;
         }
         Recipe recipe;
-        if (std::optional<std::string> error = readRecipe(*o, recipe, unknown)) {
+        if (std::optional<std::string> error = readRecipe(*o, recipe, unknown, result.notes)) {
             result.error = placeOf(fileName, 1) + *error;
             return result;
         }

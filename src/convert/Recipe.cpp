@@ -9,7 +9,39 @@ namespace rezepta::convert {
 
 std::string Recipe::title() const {
     const std::vector<std::string>& name = fields[1];
-    return name.empty() || name.front().empty() ? "(ohne Bezeichnung)" : name.front();
+    return name.empty() || name.front().empty() ? "(ohne Bezeichnung)"
+                                                : excerpt(name.front(), kTitleShown);
+}
+
+std::string excerpt(std::string_view utf8, std::size_t characters) {
+    std::size_t seen = 0;
+    for (std::size_t i = 0; i < utf8.size(); ++i) {
+        if ((static_cast<unsigned char>(utf8[i]) & 0xC0) != 0x80 && seen++ == characters) {
+            return std::string(utf8.substr(0, i)) + "\xE2\x80\xA6";
+        }
+    }
+    return std::string(utf8);
+}
+
+std::string germanNumber(std::size_t n) {
+    const std::string digits = std::to_string(n);
+    std::string grouped;
+    for (std::size_t i = 0; i < digits.size(); ++i) {
+        if (i > 0 && (digits.size() - i) % 3 == 0) {
+            grouped += '.';
+        }
+        grouped += digits[i];
+    }
+    return grouped;
+}
+
+int categoryNumberNamed(std::string_view utf8Name) {
+    for (const Category& c : kCategories) {
+        if (utf8Name == categoryName(c.number)) {
+            return c.number;
+        }
+    }
+    return 0;
 }
 
 std::string placeOf(std::string_view fileName, std::size_t line) {

@@ -26,8 +26,10 @@ struct Recipe {
     // included; used for the fields whose entries are still its lines.
     std::optional<Record> stored;
 
-    // The name for messages: field 1, or "(ohne Bezeichnung)".
+    // The name for messages: field 1 cut to kTitleShown characters (with
+    // "…" when it was longer), or "(ohne Bezeichnung)".
     std::string title() const;
+    static constexpr std::size_t kTitleShown = 60;
 };
 
 // What a conversion changed or left out, one German sentence in UTF-8 each.
@@ -53,6 +55,15 @@ std::size_t lineAt(std::string_view text, std::size_t offset);
 
 // The name of category `number` in UTF-8. REQUIRES: isCategoryNumber(number).
 std::string categoryName(int number);
+// The number of the category of that name, 0 when no category has it.
+int categoryNumberNamed(std::string_view utf8Name);
+
+// The text cut after `characters` UTF-8 characters, with "…" when it was
+// longer.
+std::string excerpt(std::string_view utf8, std::size_t characters);
+
+// A number as Germans write it: "4.998", "1.000.000".
+std::string germanNumber(std::size_t n);
 
 // The text after a leading UTF-8 byte order mark, if it has one.
 std::string_view withoutBom(std::string_view text);

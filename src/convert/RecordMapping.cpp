@@ -68,20 +68,42 @@ std::vector<std::string> wrap(std::string_view text, std::size_t width) {
     return lines;
 }
 
-std::string excerpt(std::string_view utf8Text) {
-    constexpr std::size_t kShown = 40;
-    if (utf8Text.size() <= kShown) {
-        return std::string(utf8Text);
+// The substitutions of one recipe: the first few are named one by one, the
+// rest only counted, so that a text full of foreign characters gives a few
+// readable notes rather than one per character.
+class SubstitutionNotes {
+public:
+    SubstitutionNotes(const Recipe& recipe, Notes& notes) : recipe_(recipe), notes_(notes) {}
+
+    void add(const std::string& where, const Substitution& s) {
+        if (named_ == kNamed) {
+            ++more_;
+            return;
+        }
+        ++named_;
+        notes_.push_back(where + describeCodePoint(s.codePoint) + " als " +
+                         inQuotes(toUtf8(std::string_view(&s.replacement, 1))) + " gespeichert.");
     }
-    std::size_t end = kShown;
-    while (end > 0 && (static_cast<unsigned char>(utf8Text[end]) & 0xC0) == 0x80) {
-        --end;
+    // The count of those not named, when there are any.
+    void finish() {
+        if (more_ > 0) {
+            notes_.push_back("Rezept " + inQuotes(recipe_.title()) + ": \xE2\x80\xA6 und " +
+                             germanNumber(more_) +
+                             (more_ == 1 ? " weiteres Zeichen" : " weitere Zeichen") + " ersetzt.");
+        }
     }
-    return std::string(utf8Text.substr(0, end)) + "\xE2\x80\xA6";
-}
+
+private:
+    static constexpr std::size_t kNamed = 3;
+    const Recipe& recipe_;
+    Notes& notes_;
+    std::size_t named_ = 0;
+    std::size_t more_ = 0;
+};
 
 // The lines of one field from its entries; notes for substitutions and cuts.
-std::vector<std::string> fitField(const Recipe& recipe, int field, Notes& notes) {
+std::vector<std::string> fitField(const Recipe& recipe, int field, SubstitutionNotes& replaced,
+                                  Notes& notes) {
     const std::size_t width = lineCapacity(fieldFirstLine[field]);
     const auto lineCount = static_cast<std::size_t>(lineCountOf(field));
     const std::string where =
@@ -91,9 +113,7 @@ std::vector<std::string> fitField(const Recipe& recipe, int field, Notes& notes)
     for (const std::string& entry : recipe.fields[field]) {
         AnsiText ansi = toAnsi(entry);
         for (const Substitution& s : ansi.substitutions) {
-            notes.push_back(where + describeCodePoint(s.codePoint) + " als " +
-                            inQuotes(toUtf8(std::string_view(&s.replacement, 1))) +
-                            " gespeichert.");
+            replaced.add(where, s);
         }
         // A line break or tab inside an entry is a word boundary.
         std::replace_if(
@@ -135,7 +155,7 @@ std::vector<std::string> fitField(const Recipe& recipe, int field, Notes& notes)
         }
         notes.push_back(where + "passt nicht in " + std::to_string(lineCount) +
                         (lineCount == 1 ? " Zeile" : " Zeilen") + " zu " + std::to_string(width) +
-                        " Zeichen; abgeschnitten: " + inQuotes(excerpt(toUtf8(rest))) + " (" +
+                        " Zeichen; abgeschnitten: " + inQuotes(excerpt(toUtf8(rest), 40)) + " (" +
                         std::to_string(rest.size()) + " Zeichen).");
         lines.resize(lineCount);
     }
@@ -161,6 +181,7 @@ Recipe recipeOfRecord(const Record& record, int category) {
 
 Record recordOfRecipe(const Recipe& recipe, Notes& notes) {
     Record record;
+    SubstitutionNotes replaced(recipe, notes);
     for (int f = 1; f <= kFieldCount; ++f) {
         if (recipe.stored && sameEntries(recipe.fields[f], *recipe.stored, f)) {
             const std::size_t from = kLineSlots[fieldFirstLine[f]].offset;
@@ -169,12 +190,38 @@ Record recordOfRecipe(const Recipe& recipe, Notes& notes) {
                         last.offset + last.size - from);
             continue;
         }
-        const std::vector<std::string> lines = fitField(recipe, f, notes);
+        const std::vector<std::string> lines = fitField(recipe, f, replaced, notes);
         for (std::size_t i = 0; i < lines.size(); ++i) {
             record.setLine(fieldFirstLine[f] + static_cast<int>(i), lines[i]);
         }
     }
+    replaced.finish();
     return record;
+}
+
+void addToKind(Recipe& recipe, std::span<const std::string> words, std::string_view what,
+               Notes& notes) {
+    const std::size_t room = lineCapacity(fieldFirstLine[3]);
+    std::vector<std::string>& kind = recipe.fields[3];
+    std::string text = kind.empty() ? std::string() : kind.front();
+    std::string leftOut;
+    for (const std::string& word : words) {
+        const std::string longer = text.empty() ? word : text + ", " + word;
+        if (toAnsi(longer).text.size() <= room) {
+            text = longer;
+        } else {
+            leftOut += (leftOut.empty() ? "" : ", ") + word;
+        }
+    }
+    if (!text.empty()) {
+        kind = {text};
+    }
+    if (!leftOut.empty()) {
+        notes.push_back("Rezept " + inQuotes(recipe.title()) + ": " + std::string(what) +
+                        " ohne Platz im Feld Kategorie nicht \xC3\xBC"
+                        "bernommen: " +
+                        excerpt(leftOut, 200) + ".");
+    }
 }
 
 }  // namespace rezepta::convert

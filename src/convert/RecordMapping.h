@@ -5,7 +5,9 @@
 // line's NUL are zero. A record that the plain rule gives back byte for byte
 // needs nothing more; any other keeps its bytes in `Recipe::stored`.
 
+#include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "convert/Recipe.h"
@@ -23,5 +25,11 @@ Recipe recipeOfRecord(const Record& record, int category);
 // fit is cut off. Every substitution and every cut is added to `notes`,
 // naming the recipe and the field.
 Record recordOfRecipe(const Recipe& recipe, Notes& notes);
+
+// Puts `words` after the recipe's "Kategorie" text, joined by ", ", as far
+// as the field's line has room; the others are named in a note that calls
+// them `what` ("Schlagwörter").
+void addToKind(Recipe& recipe, std::span<const std::string> words, std::string_view what,
+               Notes& notes);
 
 }  // namespace rezepta::convert

@@ -85,12 +85,12 @@ TEST(JsonFormatTest, ReadsRecipesAsOtherProgramsWriteThem) {
     const Record borscht = convert::recordOfRecipe(read.recipes[0], notes);
     EXPECT_EQ(borscht.line(1), "Borschtsch");
     EXPECT_EQ(borscht.line(2), "4");
-    EXPECT_EQ(borscht.line(3), "Suppe, Hauptgericht");
+    EXPECT_EQ(borscht.line(3), "Suppe, Hauptgericht, rot");
     EXPECT_EQ(borscht.line(4),
               "Russische K\xFC"
               "che");
     EXPECT_EQ(borscht.line(5), "500 g Rote Bete, 1 Zwiebel, 2 Kartoffeln");
-    EXPECT_EQ(borscht.line(7), "Vorbereiten");
+    EXPECT_EQ(borscht.line(7), "Vorbereiten:");
     EXPECT_EQ(borscht.line(8), "Sch\xE4len.");
     EXPECT_EQ(borscht.line(9), "Kochen.");
     EXPECT_EQ(read.recipes[0].category, 3);
@@ -106,6 +106,113 @@ TEST(JsonFormatTest, ReadsRecipesAsOtherProgramsWriteThem) {
     ASSERT_EQ(read.notes.size(), 2u);
     EXPECT_NE(read.notes[0].find("1 Objekte ohne"), std::string::npos) << read.notes[0];
     EXPECT_NE(read.notes[1].find("image"), std::string::npos) << read.notes[1];
+}
+
+// The fields of the first recipe read from `text`, with the notes.
+struct ReadBack {
+    std::array<std::vector<std::string>, kFieldCount + 1> fields;
+    std::string notes;
+};
+
+ReadBack readFirst(const std::string& text) {
+    const convert::ReadResult read = convert::readJson(text, "web.json");
+    EXPECT_FALSE(read.error) << *read.error;
+    ReadBack back;
+    if (!read.recipes.empty()) {
+        back.fields = read.recipes.front().fields;
+    }
+    for (const std::string& note : read.notes) {
+        back.notes += note + "\n";
+    }
+    return back;
+}
+
+TEST(JsonFormatTest, WebTextsAreHtmlAndComeInAsPlainText) {
+    const ReadBack back = readFirst(R"([{"@type": "Recipe",
+        "name": "Mac &amp; Cheese &#8211; Cr&egrave;me fra&icirc;che &#xE4;",
+        "recipeYield": "<b>4</b>&nbsp;Portionen",
+        "recipeIngredient": ["<b>2</b> Eier", "Salz &amp Pfeffer", "1 < 2 &unbekannt;"],
+        "recipeInstructions": "<p>Eier schlagen.</p><p>Backen.<br>Servieren.</p>"}])");
+    EXPECT_EQ(back.fields[1], std::vector<std::string>{"Mac & Cheese \xE2\x80\x93 Cr\xC3\xA8me "
+                                                       "fra\xC3\xAE"
+                                                       "che \xC3\xA4"});
+    EXPECT_EQ(back.fields[2], std::vector<std::string>{"4\xC2\xA0Portionen"});
+    EXPECT_EQ(back.fields[5],
+              (std::vector<std::string>{"2 Eier", "Salz &amp Pfeffer", "1 < 2 &unbekannt;"}));
+    EXPECT_EQ(back.fields[6],
+              (std::vector<std::string>{"Eier schlagen.", "Backen.", "Servieren."}));
+}
+
+TEST(JsonFormatTest, WhatLooksLikeHtmlInOurOwnTextsComesBackUnchanged) {
+    const std::vector<std::string> texts{
+        "Mac &amp; Cheese", "<b>fett</b>", "a &lt;b> &#228;", "Suppen & Eint\xC3\xB6pfe",
+        "1 < 2 > 0",        "<!-- x -->",  "&amp;amp;",       "<br>"};
+    convert::Recipe recipe;
+    recipe.fields[1] = {texts[0]};
+    recipe.fields[5] = texts;
+    recipe.fields[6] = texts;
+    const std::string json = convert::writeJson(std::span(&recipe, 1));
+    EXPECT_NE(json.find("Suppen & Eint"), std::string::npos) << "plain text stays plain";
+    const ReadBack back = readFirst(json);
+    EXPECT_EQ(back.fields[1], recipe.fields[1]);
+    EXPECT_EQ(back.fields[5], texts);
+    EXPECT_EQ(back.fields[6], texts);
+}
+
+TEST(JsonFormatTest, MapsYieldKeywordsAndStepNamesThatHaveAPlace) {
+    const ReadBack back = readFirst(R"([{"@type": "Recipe", "name": "Gulasch",
+        "recipeYield": {"@type": "QuantitativeValue", "value": 4, "unitText": "Portionen"},
+        "recipeCategory": "Hauptgericht",
+        "keywords": ["deftig", "Men\u00fcs & Tellergerichte", "ungarisch", "f\u00fcr G\u00e4ste und Familienfeiern"],
+        "recipeInstructions": [
+          {"@type": "HowToStep", "name": "Anbraten", "text": "Fleisch scharf anbraten."},
+          {"@type": "HowToStep", "name": "Schmoren.", "text": "Schmoren. Zwei Stunden."}]}])");
+    EXPECT_EQ(back.fields[2], std::vector<std::string>{"4 Portionen"});
+    EXPECT_EQ(back.fields[3], std::vector<std::string>{"Hauptgericht, deftig, ungarisch"});
+    EXPECT_NE(back.notes.find("Schlagw\xC3\xB6rter ohne Platz im Feld Kategorie nicht "
+                              "\xC3\xBC"
+                              "bernommen: f\xC3\xBCr G\xC3\xA4ste und Familienfeiern."),
+              std::string::npos)
+        << back.notes;
+    EXPECT_EQ(back.fields[6], (std::vector<std::string>{"Anbraten:", "Fleisch scharf anbraten.",
+                                                        "Schmoren. Zwei Stunden."}));
+}
+
+TEST(JsonFormatTest, NumbersBeyondADoubleAndDeepNestingAreErrorsAtTheirLine) {
+    const std::string deep = std::string(50000, '[') + "\"x\"" + std::string(50000, ']');
+    struct Case {
+        const char* name;
+        std::string text;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"1e999", "[{\"@type\": \"Recipe\",\n \"name\": 1e999}]",
+         "Zeile 2: die Zahl 1e999 ist zu gro\xC3\x9F."},
+        {"-1e999", "[{\"@type\": \"Recipe\", \"name\": -1e999}]", "die Zahl -1e999 ist zu gro"},
+        {"400 digits", "[{\"@type\": \"Recipe\", \"recipeYield\": " + std::string(400, '9') + "}]",
+         "ist zu gro\xC3\x9F."},
+        {"deep name", "[{\"@type\": \"Recipe\",\n\"name\": " + deep + "}]",
+         "Zeile 2: mehr als 64 Ebenen ineinander geschachtelt."},
+        {"deep keywords", "[{\"@type\": \"Recipe\", \"keywords\": " + deep + "}]", "64 Ebenen"},
+        {"deep steps", "[{\"@type\": \"Recipe\", \"recipeInstructions\": " + deep + "}]",
+         "64 Ebenen"},
+        {"deep text", "[{\"@type\": \"Recipe\", \"recipeInstructions\": {\"text\": " + deep + "}}]",
+         "64 Ebenen"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const convert::ReadResult read = convert::readJson(c.text, "zahl.json");
+        ASSERT_TRUE(read.error);
+        EXPECT_NE(read.error->find("Datei \xE2\x80\x9E"
+                                   "zahl.json\xE2\x80\x9C"),
+                  std::string::npos);
+        EXPECT_NE(read.error->find(c.expected), std::string::npos) << *read.error;
+    }
+    // 64 levels are still read: brackets inside texts do not count.
+    const std::string deepest =
+        "[{\"@type\": \"Recipe\", \"name\": \"[[[{{{\", \"x\": " + std::string(62, '[') +
+        std::string(62, ']') + "}]";
+    EXPECT_FALSE(convert::readJson(deepest, "tief.json").error);
 }
 
 TEST(JsonFormatTest, RefusesBrokenInputWithFileAndLine) {

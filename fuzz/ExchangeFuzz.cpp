@@ -54,7 +54,7 @@ void checkRoundTrip(const std::vector<Record>& records) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view text(reinterpret_cast<const char*>(data), size);
     checkFits(readJson(text, "f.json"));
-    checkFits(readMealMaster(text, "f.mmf"));
+    checkFits(readMealMaster(text, {"f.mmf"}));
     checkFits(readCsv(text, "f.csv"));
 
     std::vector<Record> records((size + kRecordSize - 1) / kRecordSize);

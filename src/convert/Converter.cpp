@@ -16,7 +16,8 @@ constexpr int kExitFailed = 1;
 constexpr int kExitUsage = 2;
 
 // Reads one input, whatever its format.
-ReadResult readInput(SystemServices& system, const std::string& path) {
+ReadResult readInput(SystemServices& system, const std::string& path,
+                     std::optional<CodePage> codePage) {
     InputBytes input = readInputFile(system, path);
     if (input.error) {
         ReadResult failed;
@@ -24,7 +25,7 @@ ReadResult readInput(SystemServices& system, const std::string& path) {
         return failed;
     }
     if (const Format* format = formatOf(input.bytes)) {
-        return format->read(input.bytes, InputContext{path});
+        return format->read(input.bytes, InputContext{path, codePage});
     }
     ReadResult unknown;
     unknown.error = placeOf(path, 1) + "unbekanntes Format (" + noKnownFormat() + ").";
@@ -96,7 +97,7 @@ int runConvert(std::span<const std::string> args, Platform& platform, std::ostre
     std::vector<Recipe> recipes;
     Notes notes;
     for (const std::string& input : o.inputs) {
-        ReadResult read = readInput(platform, input);
+        ReadResult read = readInput(platform, input, o.codePage);
         for (std::string& note : read.notes) {
             notes.push_back(std::move(note));
         }

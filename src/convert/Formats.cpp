@@ -53,10 +53,9 @@ const std::array kFormats{
         .names = kMealMasterNames,
         .notThis = "kein MealMaster",
         .sniff = looksLikeMealMaster,
-        .read = [](std::string_view bytes,
-                   const InputContext& input) { return readMealMaster(bytes, input.fileName); },
+        .read = readMealMaster,
         .write = [](std::span<const Recipe> recipes, int,
-                    Notes&) { return writeMealMaster(recipes); },
+                    Notes& notes) { return writeMealMaster(recipes, notes); },
         .help = "  mmf                      MealMaster-Text (UTF-8)\n",
     },
 };

@@ -13,7 +13,7 @@ namespace rezepta::convert {
 namespace {
 
 constexpr std::string_view kStartLine =
-    "MMMMM----------------Meal-Master recipe exported by rezepta-convert----------------";
+    "MMMMM----------Meal-Master recipe exported by rezepta-convert----------";
 constexpr std::size_t kAmountWidth = 7;
 constexpr std::size_t kTextColumn = 11;
 constexpr std::size_t kSecondColumn = 41;
@@ -59,20 +59,32 @@ std::vector<std::string_view> wordsOf(std::string_view s) {
     return words;
 }
 
-// Breaks text at blanks into pieces of at most `width` bytes; a word longer
-// than that stays whole.
+// The byte at which character `n` (from 0) of a UTF-8 text starts; the
+// text's size when it is shorter. Columns count characters, not bytes.
+std::size_t byteOfCharacter(std::string_view text, std::size_t n) {
+    std::size_t chars = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if ((static_cast<unsigned char>(text[i]) & 0xC0) != 0x80 && chars++ == n) {
+            return i;
+        }
+    }
+    return text.size();
+}
+
+// Breaks text at blanks into pieces of at most `width` characters; a word
+// longer than a line is broken after `width` characters.
 std::vector<std::string_view> wrapAtBlanks(std::string_view text, std::size_t width) {
     std::vector<std::string_view> lines;
-    while (text.size() > width) {
-        std::size_t cut = text.rfind(' ', width);
+    while (byteOfCharacter(text, width) < text.size()) {
+        const std::size_t limit = byteOfCharacter(text, width);
+        const std::size_t cut = text.rfind(' ', limit);
         if (cut == std::string_view::npos || cut == 0) {
-            cut = text.find(' ', width);
-            if (cut == std::string_view::npos) {
-                break;
-            }
+            lines.push_back(text.substr(0, limit));
+            text.remove_prefix(limit);
+        } else {
+            lines.push_back(text.substr(0, cut));
+            text.remove_prefix(cut + 1);
         }
-        lines.push_back(text.substr(0, cut));
-        text.remove_prefix(cut + 1);
     }
     lines.push_back(text);
     return lines;
@@ -141,6 +153,23 @@ void writeIngredient(std::string& out, std::string_view entry) {
     }
 }
 
+// A header line ("Title:", "Categories:", "Yield:"), which MealMaster keeps
+// on one line: a longer value is cut, and the cut named in a note.
+void writeHeader(std::string& out, std::string_view label, const std::string& value,
+                 const Recipe& recipe, Notes& notes) {
+    const std::size_t room = kLineWidth - label.size();
+    const std::size_t cut = byteOfCharacter(value, room);
+    if (cut < value.size()) {
+        notes.push_back("Rezept " + inQuotes(recipe.title()) + ": " + std::string(trimmed(label)) +
+                        " f\xC3\xBCr MealMaster auf " + std::to_string(room) +
+                        " Zeichen gek\xC3\xBCrzt, ohne " +
+                        inQuotes(excerpt(std::string_view(value).substr(cut), 40)) + ".");
+    }
+    out += label;
+    out += std::string_view(value).substr(0, cut);
+    out += '\n';
+}
+
 void writeParagraph(std::string& out, std::string_view text) {
     for (std::string_view piece : wrapAtBlanks(text, kLineWidth - kDirectionsIndent.size())) {
         out += kDirectionsIndent;
@@ -181,33 +210,33 @@ bool containsIgnoringCase(std::string_view s, std::string_view part) {
     return false;
 }
 
-// The frame of a recipe: the start line's kind decides the end line.
-std::optional<std::string_view> endLineFor(std::string_view line) {
-    if (!containsIgnoringCase(line, "Meal-Master")) {
-        return std::nullopt;
-    }
-    if (line.starts_with("MMMMM")) {
-        return "MMMMM";
-    }
-    if (line.starts_with("-----")) {
-        return "-----";
-    }
-    return std::nullopt;
+// Frame lines start in the first column; every line the writer emits
+// below the start line is indented, so that no stored text reads as one.
+bool isStartLine(std::string_view line) {
+    return (line.starts_with("MMMMM") || line.starts_with("-----")) &&
+           containsIgnoringCase(line, "Meal-Master");
 }
 
-// The name of a section line ("MMMMM-----Teig-----"), or nothing.
+// Five or more "M", or five or more "-", and nothing else but blanks after.
+bool isEndLine(std::string_view line) {
+    const std::string_view t = line.substr(0, line.find_last_not_of(" \t") + 1);
+    return t.size() >= 5 && (t.find_first_not_of('M') == std::string_view::npos ||
+                             t.find_first_not_of('-') == std::string_view::npos);
+}
+
+// The name of a section line ("MMMMM-----Teig-----", "-----Teig-----"), or
+// nothing.
 std::optional<std::string> sectionOf(std::string_view line) {
     if (!line.starts_with("MMMMM-") && !line.starts_with("-----")) {
         return std::nullopt;
     }
-    const std::string_view name = trimmed(line.substr(
-        line.find_first_not_of("M-") == std::string_view::npos ? line.size()
-                                                               : line.find_first_not_of("M-")));
-    const std::string_view cut = name.substr(0, name.find_last_not_of('-') + 1);
-    if (cut.empty()) {
+    std::string_view name = line.starts_with("MMMMM") ? line.substr(5) : line;
+    name.remove_prefix(std::min(name.find_first_not_of('-'), name.size()));
+    name = name.substr(0, name.find_last_not_of("- \t") + 1);
+    if (trimmed(name).empty()) {
         return std::nullopt;
     }
-    return std::string(trimmed(cut));
+    return std::string(trimmed(name));
 }
 
 // An ingredient column: blanks or an amount in the first seven columns, a
@@ -220,21 +249,6 @@ bool isIngredientColumn(std::string_view s) {
     const bool amountShaped = std::all_of(amount.begin(), amount.end(),
                                           [](char c) { return c == ' ' || isAmountChar(c); });
     return amountShaped && (s.size() <= kAmountWidth || s[kAmountWidth] == ' ');
-}
-
-// The byte at which character `n` (from 0) of a UTF-8 line starts; npos
-// when the line is shorter. Columns count characters, not bytes.
-std::size_t byteOfCharacter(std::string_view line, std::size_t n) {
-    std::size_t chars = 0;
-    for (std::size_t i = 0; i < line.size(); ++i) {
-        if ((static_cast<unsigned char>(line[i]) & 0xC0) != 0x80) {
-            if (chars == n) {
-                return i;
-            }
-            ++chars;
-        }
-    }
-    return std::string_view::npos;
 }
 
 // A line of only text that starts with "-" in the text column.
@@ -281,6 +295,37 @@ private:
     std::vector<std::string>& done_;
     std::vector<std::string> entries_;
 };
+
+// The first line after `from` that is not blank; npos when there is none.
+std::size_t nextFilled(const std::vector<std::string_view>& lines, std::size_t from) {
+    for (std::size_t i = from + 1; i < lines.size(); ++i) {
+        if (!trimmed(lines[i]).empty()) {
+            return i;
+        }
+    }
+    return std::string_view::npos;
+}
+
+// An ingredient line whose amount column holds a number.
+bool isIngredientWithAmount(std::string_view line) {
+    return isIngredientColumn(line) &&
+           !trimmed(line.substr(0, std::min(kAmountWidth, line.size()))).empty();
+}
+
+// Whether the ingredients go on after the blank line `blank`: a section
+// line followed by an ingredient, or an ingredient with an amount.
+bool moreIngredientsAfter(const std::vector<std::string_view>& lines, std::size_t blank) {
+    const std::size_t next = nextFilled(lines, blank);
+    if (next == std::string_view::npos) {
+        return false;
+    }
+    if (sectionOf(lines[next])) {
+        const std::size_t after = nextFilled(lines, next);
+        return after != std::string_view::npos && isIngredientColumn(lines[after]) &&
+               !sectionOf(lines[after]);
+    }
+    return isIngredientWithAmount(lines[next]);
+}
 
 struct Block {
     std::size_t firstLine;
@@ -343,8 +388,14 @@ Recipe recipeOfBlock(const Block& block) {
             if (!anyIngredient) {
                 continue;
             }
-            ++i;
-            break;
+            // Some programs put a blank line after each group of
+            // ingredients: what follows is still ingredients when it is a
+            // section line or an ingredient with an amount.
+            if (!moreIngredientsAfter(lines, i)) {
+                ++i;
+                break;
+            }
+            continue;
         }
         anyIngredient = true;
         if (const std::optional<std::string> section = sectionOf(line)) {
@@ -357,7 +408,7 @@ Recipe recipeOfBlock(const Block& block) {
             break;
         }
         const std::size_t second = byteOfCharacter(line, kSecondColumn);
-        const bool twoColumns = second < line.size() && line[second - 1] == ' ' &&
+        const bool twoColumns = second < line.size() && second >= 2 && line[second - 1] == ' ' &&
                                 line[second - 2] == ' ' && isIngredientColumn(line.substr(second));
         if (twoColumns) {
             left.add(line.substr(0, second));
@@ -417,7 +468,7 @@ Recipe recipeOfBlock(const Block& block) {
 
 }  // namespace
 
-std::string writeMealMaster(std::span<const Recipe> recipes) {
+std::string writeMealMaster(std::span<const Recipe> recipes, Notes& notes) {
     std::string out;
     for (const Recipe& recipe : recipes) {
         out += kStartLine;
@@ -426,9 +477,10 @@ std::string writeMealMaster(std::span<const Recipe> recipes) {
         if (isCategoryNumber(recipe.category)) {
             categories += (categories.empty() ? "" : ", ") + categoryName(recipe.category);
         }
-        out += "      Title: " + firstOf(recipe.fields[1]) + "\n";
-        out += " Categories: " + categories + "\n";
-        out += "      Yield: " + firstOf(recipe.fields[2]) + "\n\n";
+        writeHeader(out, "      Title: ", firstOf(recipe.fields[1]), recipe, notes);
+        writeHeader(out, " Categories: ", categories, recipe, notes);
+        writeHeader(out, "      Yield: ", firstOf(recipe.fields[2]), recipe, notes);
+        out += '\n';
         for (const std::string& entry : recipe.fields[5]) {
             if (!entry.empty()) {
                 writeIngredient(out, oneLine(entry));
@@ -454,7 +506,7 @@ bool looksLikeMealMaster(std::string_view text) {
     std::size_t from = 0;
     while (from < text.size()) {
         const std::size_t end = std::min(text.find('\n', from), text.size());
-        if (endLineFor(text.substr(from, end - from))) {
+        if (isStartLine(text.substr(from, end - from))) {
             return true;
         }
         from = end + 1;
@@ -462,18 +514,24 @@ bool looksLikeMealMaster(std::string_view text) {
     return false;
 }
 
-ReadResult readMealMaster(std::string_view bytes, std::string_view fileName) {
+ReadResult readMealMaster(std::string_view bytes, const InputContext& input) {
     ReadResult result;
-    std::string converted;
-    std::string_view text = withoutBom(bytes);
-    if (invalidUtf8At(text) != std::string_view::npos) {
-        converted = toUtf8(text);
-        text = converted;
-        result.notes.push_back("Datei " + inQuotes(fileName) +
-                               ": kein UTF-8, als Windows-1252 gelesen.");
+    const std::string_view fileName = input.fileName;
+    const DecodedText decoded = decodeText(bytes, input.codePage);
+    if (decoded.invalidAt) {
+        result.error = placeOf(fileName, lineAt(decoded.utf8, *decoded.invalidAt)) +
+                       "kein g\xC3\xBCltiges UTF-8.";
+        return result;
     }
+    if (decoded.page != CodePage::Utf8) {
+        result.notes.push_back("Datei " + inQuotes(fileName) + ": als " +
+                               std::string(nameOf(decoded.page)) + " gelesen.");
+    }
+    const std::string_view text = decoded.utf8;
     std::optional<Block> block;
     std::string_view endLine;
+    std::size_t outside = 0;
+    std::size_t firstOutside = 0;
     std::size_t lineNumber = 0;
     std::size_t from = 0;
     while (from < text.size()) {
@@ -485,13 +543,15 @@ ReadResult readMealMaster(std::string_view bytes, std::string_view fileName) {
         from = end + 1;
         ++lineNumber;
         if (!block) {
-            if (const std::optional<std::string_view> e = endLineFor(line)) {
+            if (isStartLine(line)) {
                 block = Block{lineNumber, {}};
-                endLine = *e;
+                endLine = line.starts_with("MMMMM") ? "MMMMM" : "-----";
+            } else if (!trimmed(line).empty() && outside++ == 0) {
+                firstOutside = lineNumber;
             }
             continue;
         }
-        if (trimmed(line) == endLine) {
+        if (isEndLine(line)) {
             result.recipes.push_back(recipeOfBlock(*block));
             block.reset();
             continue;
@@ -507,6 +567,14 @@ ReadResult readMealMaster(std::string_view bytes, std::string_view fileName) {
     }
     if (result.recipes.empty()) {
         result.error = placeOf(fileName, 1) + "kein MealMaster-Rezept gefunden.";
+        return result;
+    }
+    if (outside > 0) {
+        result.notes.push_back(placeOf(fileName, firstOutside) + germanNumber(outside) +
+                               (outside == 1 ? " Zeile" : " Zeilen") +
+                               " au\xC3\x9F"
+                               "erhalb der Rezepte nicht \xC3\xBC"
+                               "bernommen.");
     }
     return result;
 }

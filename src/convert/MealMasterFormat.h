@@ -17,8 +17,10 @@
 //
 // Reading also takes two-column ingredient blocks (the second column at
 // column 42), "Servings:" for "Yield:", section lines ("MMMMM---Teig---"),
-// the older "-----" frame, "Source:" for "Quelle:", and Windows-1252 text
-// when a file is not UTF-8.
+// blank lines between groups of ingredients, the older "-----" frame, an end
+// line of any five or more "M" or "-", "Source:" for "Quelle:", and text in
+// the DOS code pages or Windows-1252. Frame, section and end lines start in
+// the first column; the writer indents every other line.
 
 #include <span>
 #include <string>
@@ -28,12 +30,17 @@
 
 namespace rezepta::convert {
 
-std::string writeMealMaster(std::span<const Recipe> recipes);
+// Every line is at most 79 characters; a header value that does not fit is
+// cut, and the cut named in `notes`.
+std::string writeMealMaster(std::span<const Recipe> recipes, Notes& notes);
 
 // True when a line starts a MealMaster recipe.
 bool looksLikeMealMaster(std::string_view text);
 
 // A recipe without its end line, and a file without any recipe, are errors.
-ReadResult readMealMaster(std::string_view text, std::string_view fileName);
+// The text is read in the input's code page, or in the one its bytes tell
+// (a note names it when that is not UTF-8). Lines outside the recipes are
+// counted in a note.
+ReadResult readMealMaster(std::string_view bytes, const InputContext& input);
 
 }  // namespace rezepta::convert

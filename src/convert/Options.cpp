@@ -7,7 +7,8 @@ namespace rezepta::convert {
 namespace {
 
 constexpr std::string_view kUsage =
-    "Aufruf: rezepta-convert [--to FORMAT] [--category N] EINGABE... [-o AUSGABE]\n";
+    "Aufruf: rezepta-convert [--to FORMAT] [--category N] [--zeichensatz Z] EINGABE...\n"
+    "                        [-o AUSGABE]\n";
 
 constexpr std::string_view kHelpBeforeFormats =
     "\n"
@@ -23,6 +24,8 @@ constexpr std::string_view kHelpAfterFormats =
     "  --to FORMAT    Zielformat; ohne die Angabe gilt die Endung von AUSGABE\n"
     "  --category N   Rubrik 1 bis 6 f\xC3\xBCr Rezepte, die keine nennen\n"
     "                 (MealMaster, JSON anderer Programme)\n"
+    "  --zeichensatz Z  dos, ansi oder utf8: der Zeichensatz der Textdateien\n"
+    "                 (MealMaster); ohne die Angabe wird er je Datei erkannt\n"
     "  -o AUSGABE     Zieldatei; ohne die Angabe die erste EINGABE mit der\n"
     "                 Endung des Zielformats\n"
     "  -h, --help     diese Hilfe\n"
@@ -72,6 +75,12 @@ std::variant<Options, std::string> parseOptions(std::span<const std::string> arg
                 return std::string("--category verlangt eine Rubrik von 1 bis 6.");
             }
             o.category = (*v)[0] - '0';
+        } else if (a == "--zeichensatz" || a.starts_with("--zeichensatz=")) {
+            const std::optional<std::string> v = value("--zeichensatz");
+            o.codePage = v ? codePageNamed(*v) : std::nullopt;
+            if (!o.codePage) {
+                return std::string("--zeichensatz verlangt dos, ansi oder utf8.");
+            }
         } else if (a == "-o" || a.starts_with("-o=")) {
             const std::optional<std::string> v = value("-o");
             if (!v || v->empty()) {

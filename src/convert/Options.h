@@ -2,7 +2,8 @@
 
 // The command line of rezepta-convert:
 //
-//   rezepta-convert [--to FORMAT] [--category N] INPUT... [-o OUTPUT]
+//   rezepta-convert [--to FORMAT] [--category N] [--zeichensatz dos|ansi|utf8]
+//                   INPUT... [-o OUTPUT]
 //
 // Options take their value as the next argument or after "=" ("--to=json").
 
@@ -21,6 +22,7 @@ struct Options {
     int category = 0;  // 1 … 6, or 0 when not given
     std::vector<std::string> inputs;
     std::optional<std::string> output;
+    std::optional<CodePage> codePage;  // --zeichensatz
     bool help = false;
 };
 

@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "convert/CodePageDetection.h"
 #include "records/Record.h"
 
 namespace rezepta::convert {
@@ -44,7 +45,13 @@ struct ReadResult {
 
 // What a reader is told about an input besides its bytes.
 struct InputContext {
+    InputContext(std::string_view name, std::optional<CodePage> page = std::nullopt)
+        : fileName(name), codePage(page) {}
+
     std::string_view fileName;  // for messages, as the user gave it
+    // The character set a text format is read in (--zeichensatz); nothing
+    // to let the reader tell it by the bytes.
+    std::optional<CodePage> codePage;
 };
 
 // "Datei „name“, Zeile n: " before a message about that place.

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "convert/Converter.h"
+#include "convert/MealMasterFormat.h"
 #include "records/Record.h"
 #include "storage/DataFileCodec.h"
 #include "support/ScriptedPlatform.h"
@@ -59,6 +60,12 @@ struct ConvertFixture {
         return names;
     }
 };
+
+// MealMaster text of the recipes, whatever the writer noted.
+inline std::string mealMasterOf(std::span<const convert::Recipe> recipes) {
+    convert::Notes notes;
+    return convert::writeMealMaster(recipes, notes);
+}
 
 inline std::string fileBytes(int category, const std::vector<Record>& records) {
     const std::vector<std::byte> b = encodeDataFile(category, records);

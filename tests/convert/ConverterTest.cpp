@@ -237,6 +237,39 @@ TEST(ConverterTest, OnlyCategoryFilesNeedAWindows1252Name) {
                  "dz.rzm"));
 }
 
+TEST(ConverterTest, NotesAboutAHugeRecipeStayReadable) {
+    std::string name(200000, 'N');
+    for (int i = 0; i < 5000; ++i) {
+        name += "\xC5\x82";  // "ł", which Windows-1252 lacks
+    }
+    ConvertFixture f;
+    f.write("gross.json", "[{\"@type\": \"Recipe\", \"name\": \"" + name + "\"}]");
+    const RunResult r = f.run({"@/gross.json", "-o", "@/gross.rzm"});
+    ASSERT_EQ(r.status, 0) << r.err.substr(0, 2000);
+    EXPECT_LT(r.err.size(), 2000u) << r.err.substr(0, 2000);
+    EXPECT_NE(r.err.find("Rezept \xE2\x80\x9E" + std::string(60, 'N') +
+                         "\xE2\x80\xA6\xE2\x80\x9C: "
+                         "\xE2\x80\xA6 und 4.997 weitere Zeichen ersetzt."),
+              std::string::npos)
+        << r.err;
+}
+
+TEST(ConverterTest, TheCodePageOfTextInputsCanBeGiven) {
+    ConvertFixture f;
+    f.write(
+        "dos.mmf",
+        "MMMMM----- Recipe via Meal-Master (tm) v8.05\n      Title: K\x84se\n\n  Essen.\nMMMMM\n");
+    for (const auto& [option, name] :
+         {std::pair{"dos", "K\xC3\xA4se"}, std::pair{"ansi", "K\xE2\x80\x9Ese"}}) {
+        const RunResult r = f.run({"--zeichensatz", option, "@/dos.mmf", "-o", "@/aus.json"});
+        ASSERT_EQ(r.status, 0) << r.err;
+        EXPECT_EQ(nlohmann::json::parse(f.read("aus.json"))[0]["name"], name) << option;
+    }
+    const RunResult wrong = f.run({"--zeichensatz", "ebcdic", "@/dos.mmf", "-o", "@/aus.json"});
+    EXPECT_EQ(wrong.status, 2);
+    EXPECT_NE(wrong.err.find("--zeichensatz verlangt dos, ansi oder utf8."), std::string::npos);
+}
+
 TEST(ConverterTest, RefusesWrongCallsWithTheUsageAndStatus2) {
     struct Case {
         std::vector<std::string> args;

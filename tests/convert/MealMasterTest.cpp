@@ -59,7 +59,7 @@ const std::string kTwoRecipes =
     "-----\r\n";
 
 TEST(MealMasterTest, ReadsTwoColumnBlocksContinuationsAndSeveralRecipes) {
-    const convert::ReadResult read = convert::readMealMaster(kTwoRecipes, "liste.mmf");
+    const convert::ReadResult read = convert::readMealMaster(kTwoRecipes, {"liste.mmf"});
     ASSERT_FALSE(read.error) << *read.error;
     ASSERT_EQ(read.recipes.size(), 2u);
 
@@ -95,7 +95,7 @@ TEST(MealMasterTest, ReadsTwoColumnBlocksContinuationsAndSeveralRecipes) {
 
 TEST(MealMasterTest, ATruncatedLastBlockIsAnErrorWithItsLines) {
     const std::string text = kTwoRecipes.substr(0, kTwoRecipes.rfind("-----\r\n"));
-    const convert::ReadResult read = convert::readMealMaster(text, "liste.mmf");
+    const convert::ReadResult read = convert::readMealMaster(text, {"liste.mmf"});
     ASSERT_TRUE(read.error);
     EXPECT_EQ(*read.error,
               "Datei \xE2\x80\x9Eliste.mmf\xE2\x80\x9C, Zeile 33: das Rezept "
@@ -107,7 +107,7 @@ TEST(MealMasterTest, ReadsWindows1252WhenTheFileIsNotUtf8) {
     const std::string text =
         "MMMMM----- Recipe via Meal-Master (tm) v8.05\n      Title: K\xE4sesp\xE4tzle\n\n"
         "    500 g  Sp\xE4tzle\n\n  Schmelzen.\nMMMMM\n";
-    const convert::ReadResult read = convert::readMealMaster(text, "alt.mmf");
+    const convert::ReadResult read = convert::readMealMaster(text, {"alt.mmf"});
     ASSERT_FALSE(read.error) << *read.error;
     ASSERT_EQ(read.recipes.size(), 1u);
     EXPECT_EQ(read.recipes[0].fields[1], std::vector<std::string>{"K\xC3\xA4sesp\xC3\xA4tzle"});
@@ -122,7 +122,7 @@ TEST(MealMasterTest, WritesIngredientColumnsWhereALineParsesThatWay) {
     r.fields[5] = {"1 1/2 kg Mehl", "2 EL \xC3\x96l", "Salz  und Pfeffer",
                    std::string(60, 'a') + " " + std::string(30, 'b')};
     r.category = 2;
-    const std::string text = convert::writeMealMaster(std::span(&r, 1));
+    const std::string text = mealMasterOf(std::span(&r, 1));
     EXPECT_NE(text.find("\n  1 1/2 kg Mehl\n"), std::string::npos) << text;
     EXPECT_NE(text.find("\n      2    EL \xC3\x96l\n"), std::string::npos) << text;
     EXPECT_NE(text.find("\n           Salz  und Pfeffer\n"), std::string::npos) << text;
@@ -132,7 +132,7 @@ TEST(MealMasterTest, WritesIngredientColumnsWhereALineParsesThatWay) {
         << text;
     EXPECT_NE(text.find(" Categories: Aufl\xC3\xA4ufe & Pfannengerichte\n"), std::string::npos);
 
-    const convert::ReadResult back = convert::readMealMaster(text, "t.mmf");
+    const convert::ReadResult back = convert::readMealMaster(text, {"t.mmf"});
     ASSERT_FALSE(back.error) << *back.error;
     ASSERT_EQ(back.recipes.size(), 1u);
     EXPECT_EQ(back.recipes[0].fields[5], r.fields[5]);
@@ -152,12 +152,189 @@ TEST(MealMasterTest, LineBreaksInsideALineDoNotBreakTheRecipesLayout) {
     record.setLine(7, "R\xFChren\r\n\r\nMMMMM");
     const convert::Recipe recipe = convert::recipeOfRecord(record, 1);
     const convert::ReadResult read =
-        convert::readMealMaster(convert::writeMealMaster(std::span(&recipe, 1)), "z.mmf");
+        convert::readMealMaster(mealMasterOf(std::span(&recipe, 1)), {"z.mmf"});
     ASSERT_FALSE(read.error) << *read.error;
     ASSERT_EQ(read.recipes.size(), 1u);
     EXPECT_EQ(read.recipes[0].fields[1], std::vector<std::string>{"Zeile eins"});
     EXPECT_EQ(read.recipes[0].fields[5], std::vector<std::string>{"1 Ei MMMMM"});
     EXPECT_EQ(read.recipes[0].fields[6], std::vector<std::string>{"R\xC3\xBChren    MMMMM"});
+}
+
+}  // namespace
+}  // namespace rezepta::test
+
+namespace rezepta::test {
+namespace {
+
+// As the Gourmet family of programs writes a recipe: a blank line after each
+// group of ingredients, section lines between them, a long end line.
+const std::string kGourmetRecipe =
+    "MMMMM----- Recipe via Meal-Master (tm) v8.05\n"
+    " \n"
+    "      Title: Sauerbraten\n"
+    " Categories: Fleisch\n"
+    "      Yield: 6 Servings\n"
+    " \n"
+    "      1 kg  Rinderbraten\n"
+    " \n"
+    "MMMMM-----------------------------MARINADE----------------------------------\n"
+    "    500 ml  Rotwein\n"
+    "      2     Lorbeerbl\xC3\xA4tter\n"
+    " \n"
+    "-----------------------------------MEHL-------------------------------------\n"
+    "      2 tb  Mehl\n"
+    " \n"
+    "  Das Fleisch drei Tage einlegen.\n"
+    " \n"
+    "  Anbraten und schmoren.\n"
+    " \n"
+    "-----------------------------------------------------------------------------\n";
+
+TEST(MealMasterTest, ReadsGroupsOfIngredientsSeparatedByBlankLinesAndLongEndLines) {
+    const convert::ReadResult read = convert::readMealMaster(kGourmetRecipe, {"gourmet.mmf"});
+    ASSERT_FALSE(read.error) << *read.error;
+    ASSERT_EQ(read.recipes.size(), 1u);
+    const convert::Recipe& r = read.recipes[0];
+    EXPECT_EQ(r.fields[5],
+              (std::vector<std::string>{"1 kg Rinderbraten", "MARINADE", "500 ml Rotwein",
+                                        "2 Lorbeerbl\xC3\xA4tter", "MEHL", "2 tb Mehl"}));
+    EXPECT_EQ(r.fields[6], (std::vector<std::string>{"Das Fleisch drei Tage einlegen.",
+                                                     "Anbraten und schmoren."}));
+    for (const char* end : {"MMMMMMMMMM", "----------", "-----   ", "MMMMM"}) {
+        SCOPED_TRACE(end);
+        const std::string text =
+            kGourmetRecipe.substr(0, kGourmetRecipe.rfind("---------------------------------"
+                                                          "--------------------------------------"
+                                                          "------")) +
+            end + "\n";
+        const convert::ReadResult again = convert::readMealMaster(text, {"ende.mmf"});
+        EXPECT_FALSE(again.error) << *again.error;
+        EXPECT_EQ(again.recipes.size(), 1u);
+    }
+}
+
+TEST(MealMasterTest, StoredLinesThatLookLikeFrameLinesComeBackAsText) {
+    const std::vector<std::string> framey{"MMMMM", "-----", "MMMMM-----X", "----------",
+                                          "MMMMM----- Meal-Master"};
+    // In the ingredients a text that starts with "-" continues the one above,
+    // as MealMaster has it.
+    const std::vector<std::string> ingredients{"MMMMM", "MMMMM-----X", "MMMMMMMMMM",
+                                               "MMMMM----- Meal-Master"};
+    convert::Recipe recipe;
+    recipe.fields[1] = {"MMMMM"};
+    recipe.fields[2] = {"-----"};
+    recipe.fields[5] = ingredients;
+    recipe.fields[6] = framey;
+    recipe.fields[4] = {"MMMMM-----Quelle"};
+    std::vector<convert::Recipe> two{recipe, recipe};
+    two[1].fields[1] = {"Zweites"};
+    const convert::ReadResult read = convert::readMealMaster(mealMasterOf(two), {"rahmen.mmf"});
+    ASSERT_FALSE(read.error) << *read.error;
+    ASSERT_EQ(read.recipes.size(), 2u);
+    EXPECT_TRUE(read.notes.empty());
+    for (std::size_t i = 0; i < 2; ++i) {
+        EXPECT_EQ(read.recipes[i].fields[1], two[i].fields[1]);
+        EXPECT_EQ(read.recipes[i].fields[2], recipe.fields[2]);
+        EXPECT_EQ(read.recipes[i].fields[5], ingredients);
+        EXPECT_EQ(read.recipes[i].fields[6], framey);
+        EXPECT_EQ(read.recipes[i].fields[4], recipe.fields[4]);
+    }
+}
+
+TEST(MealMasterTest, LinesOutsideTheRecipesAreNamedInANote) {
+    const std::string text =
+        "Von: Oma\nBetreff: Rezepte\n\n" + kGourmetRecipe + "Gru\xC3\x9F, Oma\n";
+    const convert::ReadResult read = convert::readMealMaster(text, {"post.mmf"});
+    ASSERT_FALSE(read.error) << *read.error;
+    ASSERT_EQ(read.notes.size(), 1u);
+    EXPECT_EQ(read.notes[0],
+              "Datei \xE2\x80\x9Epost.mmf\xE2\x80\x9C, Zeile 1: 3 Zeilen au\xC3\x9F"
+              "erhalb der Rezepte nicht \xC3\xBC"
+              "bernommen.");
+}
+
+TEST(MealMasterTest, EveryLineWrittenIsAtMost79Characters) {
+    convert::Recipe r;
+    r.fields[1] = {std::string(70, 'T') + " Ende"};
+    r.fields[3] = {"Suppe"};
+    r.category = 3;
+    r.fields[5] = {"500 g " + std::string(100, 'x'), "1 " + std::string(90, 'y')};
+    std::string umlauts;
+    for (int i = 0; i < 100; ++i) {
+        umlauts += "\xC3\xA4";
+    }
+    r.fields[6] = {umlauts, "https://example.org/" + std::string(120, 'p')};
+    r.fields[4] = {std::string(90, 'q')};
+    convert::Notes notes;
+    const std::string text = convert::writeMealMaster(std::span(&r, 1), notes);
+    std::size_t from = 0;
+    while (from < text.size()) {
+        const std::size_t end = text.find('\n', from);
+        const std::string_view line(text.data() + from, end - from);
+        std::size_t chars = 0;
+        for (char c : line) {
+            chars += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+        }
+        EXPECT_LE(chars, 79u) << line;
+        from = end + 1;
+    }
+    ASSERT_EQ(notes.size(), 1u);
+    EXPECT_NE(notes[0].find("Title: f\xC3\xBCr MealMaster auf 66 Zeichen gek\xC3\xBCrzt"),
+              std::string::npos)
+        << notes[0];
+}
+
+// "Käsespätzle" and its ingredients as a DOS program saved them (code page
+// 437 and 850 agree on these bytes), and as a Windows one.
+TEST(MealMasterTest, TellsTheCodePageOfEachFileOrTakesTheOneGiven) {
+    const std::string dos =
+        "MMMMM----- Recipe via Meal-Master (tm) v8.05\r\n      Title: K\x84sesp\x84tzle\r\n"
+        " Categories: Hauptgerichte\r\n\r\n    500 g  Sp\x84tzle\r\n    200 g  Bergk\x84se\r\n"
+        "      2     Zwiebeln, gew\x81rfelt\r\n\r\n  Im Ofen \x81"
+        "berbacken, bis der K\x84se "
+        "schmilzt. Gro\xE1"
+        "e Portionen.\r\nMMMMM\r\n";
+    std::string ansi = dos;
+    for (char& c : ansi) {
+        c = c == '\x84' ? '\xE4' : c == '\x81' ? '\xFC' : c == '\xE1' ? '\xDF' : c;
+    }
+    const std::string ansiWithQuotes =
+        ansi.substr(0, ansi.rfind("MMMMM")) + "  \x84Schmeckt!\x94 sagt Oma.\r\nMMMMM\r\n";
+    const struct {
+        const char* name;
+        std::string bytes;
+        std::optional<convert::CodePage> forced;
+        std::string note;
+    } cases[] = {
+        {"DOS", dos, std::nullopt, "als DOS (Codepage 437/850) gelesen."},
+        {"Windows-1252", ansi, std::nullopt, "als Windows-1252 gelesen."},
+        {"Windows-1252 with quotation marks", ansiWithQuotes, std::nullopt,
+         "als Windows-1252 gelesen."},
+        {"forced DOS", dos, convert::CodePage::Dos, "als DOS (Codepage 437/850) gelesen."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const convert::ReadResult read = convert::readMealMaster(c.bytes, {"alt.mmf", c.forced});
+        ASSERT_FALSE(read.error) << *read.error;
+        ASSERT_EQ(read.recipes.size(), 1u);
+        EXPECT_EQ(read.recipes[0].fields[1], std::vector<std::string>{"K\xC3\xA4sesp\xC3\xA4tzle"});
+        EXPECT_EQ(read.recipes[0].fields[5][2], "2 Zwiebeln, gew\xC3\xBCrfelt");
+        EXPECT_NE(read.recipes[0].fields[6][0].find("Gro\xC3\x9F"
+                                                    "e"),
+                  std::string::npos);
+        ASSERT_EQ(read.notes.size(), 1u);
+        EXPECT_NE(read.notes[0].find(c.note), std::string::npos) << read.notes[0];
+    }
+    const convert::ReadResult forced =
+        convert::readMealMaster(dos, {"alt.mmf", convert::CodePage::Windows1252});
+    ASSERT_FALSE(forced.error);
+    EXPECT_EQ(forced.recipes[0].fields[1],
+              std::vector<std::string>{"K\xE2\x80\x9Esesp\xE2\x80\x9Etzle"});
+    const convert::ReadResult notUtf8 =
+        convert::readMealMaster(dos, {"alt.mmf", convert::CodePage::Utf8});
+    ASSERT_TRUE(notUtf8.error);
+    EXPECT_NE(notUtf8.error->find("Zeile 2: kein g\xC3\xBCltiges UTF-8"), std::string::npos)
+        << *notUtf8.error;
 }
 
 }  // namespace

@@ -109,8 +109,7 @@ TEST(RoundTripTest, MealMasterExportOfTheSamplesReadsBackToTheSameRecords) {
         for (const Record& r : file.content->records) {
             recipes.push_back(convert::recipeOfRecord(r, file.content->header.category));
         }
-        const convert::ReadResult read =
-            convert::readMealMaster(convert::writeMealMaster(recipes), "x.mmf");
+        const convert::ReadResult read = convert::readMealMaster(mealMasterOf(recipes), {"x.mmf"});
         ASSERT_FALSE(read.error) << *read.error;
         ASSERT_EQ(read.recipes.size(), recipes.size());
         for (std::size_t i = 0; i < recipes.size(); ++i) {

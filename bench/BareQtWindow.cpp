@@ -7,7 +7,7 @@
 #include <QMessageBox>
 #include <QWidget>
 
-#include "records/MainGeometry.h"
+#include "app/MainGeometry.h"
 #include "ui/LookAndFeel.h"
 
 int main(int argc, char** argv) {

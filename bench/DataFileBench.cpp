@@ -129,7 +129,7 @@ void loadRepeatedly(benchmark::State& state, bool fixedHeap) {
         const auto start = Clock::now();
         loadCommand(ws);
         setTime(state, start);
-        if (ws.store.wholeSet.count() != kRecords) {
+        if (ws.store.wholeSet().count() != kRecords) {
             state.SkipWithError("not every record was loaded");
             break;
         }
@@ -173,7 +173,7 @@ void BM_Save(benchmark::State& state) {
     HeadlessDisplay display;
     Workspace ws(platform, dialogs, display);
     loadCommand(ws);
-    ws.store.fileName.assign(dir.copy());
+    ws.store.rememberFile(dir.copy());
     for (auto _ : state) {
         const auto start = Clock::now();
         const SaveOutcome outcome = saveCommand(ws);

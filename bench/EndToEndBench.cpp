@@ -68,9 +68,6 @@
 #include "ChildProcess.h"
 #include "VirtualDisplay.h"
 #include "XdoTool.h"
-#include "app/Commands.h"
-#include "app/Headless.h"
-#include "app/Workspace.h"
 #include "platform/HeadlessPlatform.h"
 #include "records/Record.h"
 #include "storage/ConfigFile.h"
@@ -147,20 +144,17 @@ std::vector<std::byte> readFile(const fs::path& path) {
 // file, and a search for "1", which about half of the records hold.
 void writeConfig(const fs::path& programDirectory, const fs::path& dataFile, bool toPrinter) {
     HeadlessPlatform platform([](std::string_view text) { fail(std::string(text)); });
-    HeadlessDialogs dialogs;
-    HeadlessDisplay display;
-    Workspace ws(platform, dialogs, display);
-    ws.configFile = NativePath{(programDirectory / std::string(kConfigFileName)).string()};
-    ws.store.currentCategory = 1;
-    ws.store.wholeSet.setCurrent(1);
-    ws.store.fileName.assign(dataFile.string());
-    ws.print.toPrinter = toPrinter ? 1 : 0;
-    ws.print.toAnsiFile = toPrinter ? 0 : 1;
-    ws.search.searchText.assign("1");
-    ws.print.singleSheet = 0;
-    ws.print.lastRecord = kRecords;
-    fs::remove(programDirectory / std::string(kConfigFileName));
-    writeConfiguration(ws);
+    Configuration config;
+    config.position = 1;
+    config.fileName.assign(dataFile.string());
+    config.print.toPrinter = toPrinter ? 1 : 0;
+    config.print.toAnsiFile = toPrinter ? 0 : 1;
+    config.search.searchText.assign("1");
+    config.print.singleSheet = 0;
+    config.print.lastRecord = kRecords;
+    const fs::path configFile = programDirectory / std::string(kConfigFileName);
+    fs::remove(configFile);
+    writeConfigurationFile(platform, NativePath{configFile.string()}, config);
 }
 
 struct XcbDeleter {

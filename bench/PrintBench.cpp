@@ -90,13 +90,12 @@ struct FormRun {
     explicit FormRun(std::string target)
         : path(std::move(target)), dialogs(path), ws(platform, dialogs, display) {
         for (int i = 1; i <= kRecords; ++i) {
-            Record* r = ws.store.allocateRecord(static_cast<std::uint16_t>(i));
+            Record* r = ws.store.appendNewRecord();
             for (int n = 1; n <= kLineCount; ++n) {
                 r->setLine(n, fullLine(i, n));
             }
         }
-        ws.store.wholeSet.setCount(kRecords);
-        ws.store.wholeSet.setCurrent(1);
+        ws.store.active().setCurrent(1);
         ws.print.title.assign(
             "Men\xFC"
             "s & Tellergerichte: #D!");

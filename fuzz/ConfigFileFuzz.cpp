@@ -61,11 +61,11 @@ void prepareScratch() {
 }
 
 void checkStore(const RecordStore& store) {
-    check(isCategoryNumber(store.currentCategory));
-    check(store.wholeSet.current() <= store.wholeSet.count());
-    check(store.selectionSet.empty());
-    check(store.activeSet == ActiveSet::Whole);
-    check(store.fileName.bytes.back() == '\0');
+    check(isCategoryNumber(store.currentCategory()));
+    check(store.wholeSet().current() <= store.wholeSet().count());
+    check(store.selectionSet().empty());
+    check(store.activeSet() == ActiveSet::Whole);
+    check(store.fileName().bytes.back() == '\0');
 }
 
 // The category as stored when it is one of 1 … 6, else 1; then the data file
@@ -80,22 +80,22 @@ void checkAgainstReference(const Workspace& ws, const ReferenceConfig& config,
     check(samePrint(ws.print, config.print));
     const unsigned category = config.category >= 1 && config.category <= 6 ? config.category : 1;
     if (config.fileName.empty()) {
-        check(store.fileName.empty());
-        check(store.currentCategory == category);
-        check(store.wholeSet.empty() && store.wholeSet.current() == 0);
+        check(store.fileName().empty());
+        check(store.currentCategory() == category);
+        check(store.wholeSet().empty() && store.wholeSet().current() == 0);
         check(messages.empty());
     } else if (config.fileName == kNamedDataFile) {
-        check(store.fileName.view() == kNamedDataFile);
-        check(store.currentCategory == 3);
-        check(store.wholeSet.count() == 3);
-        check(store.wholeSet.current() == std::clamp<unsigned>(config.position, 1, 3));
+        check(store.fileName().view() == kNamedDataFile);
+        check(store.currentCategory() == 3);
+        check(store.wholeSet().count() == 3);
+        check(store.wholeSet().current() == std::clamp<unsigned>(config.position, 1, 3));
         check(messages.empty());
-    } else if (store.fileName.empty()) {
-        check(store.currentCategory == category);
-        check(store.wholeSet.empty());
+    } else if (store.fileName().empty()) {
+        check(store.currentCategory() == category);
+        check(store.wholeSet().empty());
         check(!messages.empty());
     } else {
-        check(store.fileName.view() == config.fileName);
+        check(store.fileName().view() == config.fileName);
     }
 }
 
@@ -133,10 +133,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Workspace again(platform, dialogs, display);
     again.configFile = NativePath{scratchDirectory() + "zurueck/Rezepta.ini"};
     check(readConfiguration(again));
-    check(again.store.currentCategory == ws.store.currentCategory);
-    check(again.store.wholeSet.current() == ws.store.wholeSet.current());
-    check(again.store.wholeSet.count() == ws.store.wholeSet.count());
-    check(again.store.fileName == ws.store.fileName);
+    check(again.store.currentCategory() == ws.store.currentCategory());
+    check(again.store.wholeSet().current() == ws.store.wholeSet().current());
+    check(again.store.wholeSet().count() == ws.store.wholeSet().count());
+    check(again.store.fileName() == ws.store.fileName());
     check(again.search == ws.search);
     check(again.sort == ws.sort);
     check(again.print == ws.print);

@@ -34,11 +34,11 @@ void checkSet(const RecordSet& set) {
 }
 
 void checkStore(const RecordStore& store) {
-    check(isCategoryNumber(store.currentCategory));
-    checkSet(store.wholeSet);
-    checkSet(store.selectionSet);
-    for (std::uint16_t i = 1; i <= store.wholeSet.count(); ++i) {
-        check(store.wholeSet.slot(i) != nullptr);
+    check(isCategoryNumber(store.currentCategory()));
+    checkSet(store.wholeSet());
+    checkSet(store.selectionSet());
+    for (std::uint16_t i = 1; i <= store.wholeSet().count(); ++i) {
+        check(store.wholeSet().slot(i) != nullptr);
     }
 }
 
@@ -80,27 +80,27 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::optional<ReferenceDataFile> file = referenceDataFile(bytes);
 
     Workspace ws(platform, dialogs, display);
-    ws.store.fileName.assign(input);
+    ws.store.rememberFile(input);
     platform.messages.clear();
-    startupLoad(ws.platform, ws.store, ws.loadedFile);
+    startupLoad(ws.platform, ws.store, ws.loadedFile, 0);
     checkStore(ws.store);
     if (file) {
-        check(ws.store.currentCategory == file->category);
+        check(ws.store.currentCategory() == file->category);
         const std::size_t kept = std::min<std::size_t>(file->records.size(), kSetCapacity);
-        check(recordsOf(ws.store.wholeSet) ==
+        check(recordsOf(ws.store.wholeSet()) ==
               std::vector(file->records.begin(), file->records.begin() + kept));
         checkEnding(platform.messages, *file, kSetCapacity, "Es wurde die Obergrenze");
     } else {
-        check(ws.store.fileName.empty());
-        check(ws.store.wholeSet.empty());
+        check(ws.store.fileName().empty());
+        check(ws.store.wholeSet().empty());
         check(mentions(platform.messages, "Die in der Konfigurationsdatei"));
     }
 
     // The same file through Load: appended (the platform answers Yes) when
     // the start-up load left records of its category with room for more,
     // else replacing them.
-    const std::vector<std::string_view> before = recordsOf(ws.store.wholeSet);
-    const int categoryBefore = ws.store.currentCategory;
+    const std::vector<std::string_view> before = recordsOf(ws.store.wholeSet());
+    const int categoryBefore = ws.store.currentCategory();
     dialogs.answerFilesWith(input);
     platform.messages.clear();
     loadCommand(ws);
@@ -115,10 +115,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const std::size_t room = kSetCapacity - expected.size();
         const std::size_t taken = std::min(room, file->records.size());
         expected.insert(expected.end(), file->records.begin(), file->records.begin() + taken);
-        check(ws.store.currentCategory == file->category);
+        check(ws.store.currentCategory() == file->category);
         checkEnding(platform.messages, *file, room, "Sie haben die Obergrenze");
     }
-    check(recordsOf(ws.store.wholeSet) == expected);
+    check(recordsOf(ws.store.wholeSet()) == expected);
     if (ws.store.active().empty()) {
         return 0;
     }
@@ -133,12 +133,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     writeWholeFile(saved, platform.written);
 
     Workspace again(platform, dialogs, display);
-    again.store.fileName.assign(saved);
-    startupLoad(again.platform, again.store, again.loadedFile);
-    check(again.store.currentCategory == ws.store.currentCategory);
-    check(again.store.wholeSet.count() == records.size());
-    for (std::uint16_t i = 1; i <= again.store.wholeSet.count(); ++i) {
-        check(again.store.wholeSet.at(i).bytes == records[i - 1].bytes);
+    again.store.rememberFile(saved);
+    startupLoad(again.platform, again.store, again.loadedFile, 0);
+    check(again.store.currentCategory() == ws.store.currentCategory());
+    check(again.store.wholeSet().count() == records.size());
+    for (std::uint16_t i = 1; i <= again.store.wholeSet().count(); ++i) {
+        check(again.store.wholeSet().at(i).bytes == records[i - 1].bytes);
     }
     return 0;
 }

@@ -2,8 +2,8 @@
 
 #include <string>
 
+#include "base/Messages.h"
 #include "records/Category.h"
-#include "records/Messages.h"
 #include "storage/DataFile.h"
 
 namespace rezepta {
@@ -17,8 +17,8 @@ namespace {
 // stays so when the switch stops.
 bool offerToSave(Workspace& ws, std::uint8_t owner, const SaveLoaded& save) {
     RecordStore& store = ws.store;
-    const std::uint8_t next = store.currentCategory;
-    store.currentCategory = owner;
+    const std::uint8_t next = store.currentCategory();
+    store.adoptCategory(owner);
     const std::string question = "Soll der aktuelle Datenbestand in der\r" +
                                  std::string(store.activeSetName()) +
                                  " zuvor abgespeichert werden?";
@@ -30,7 +30,7 @@ bool offerToSave(Workspace& ws, std::uint8_t owner, const SaveLoaded& save) {
     // The data is written under the code and suffix of the category it came from.
     const bool saved = answer != MessageResult::Yes || save();
     if (saved) {
-        store.currentCategory = next;
+        store.adoptCategory(next);
     }
     // Save has already told the user why it failed; discarding the data now
     // would lose it for good.
@@ -44,18 +44,18 @@ bool clears(const Workspace& ws, int previous, SwitchMode mode) {
     if (previous == 0) {
         return false;
     }
-    return previous != ws.store.currentCategory || !ws.store.wholeSet.empty();
+    return previous != ws.store.currentCategory() || !ws.store.wholeSet().empty();
 }
 
 }  // namespace
 
 bool switchCategory(Workspace& ws, int previous, SwitchMode mode, const SaveLoaded& save) {
     RecordStore& store = ws.store;
-    const int current = store.currentCategory;
+    const int current = store.currentCategory();
     // Without a previous category the loaded data is the current one's.
     const auto owner = static_cast<std::uint8_t>(isCategoryNumber(previous) ? previous : current);
 
-    if (store.modified && !store.active().empty() && !offerToSave(ws, owner, save)) {
+    if (store.modified() && !store.active().empty() && !offerToSave(ws, owner, save)) {
         return true;
     }
 

@@ -16,7 +16,7 @@ enum class SwitchMode { Interactive, BeforeLoad, Startup };
 // false when that Save failed.
 using SaveLoaded = std::function<bool()>;
 
-// REQUIRES: the caller has set store.currentCategory to the new category;
+// REQUIRES: the caller has made the new category the store's current one;
 // `previous` is the category before it, or 0 when there is no highlight to
 // erase (start-up). While the save question is open the current category is
 // still the one whose data is loaded, so that a repaint then shows the window

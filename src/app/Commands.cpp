@@ -19,21 +19,20 @@ const NativePath& configFile(Workspace& ws) {
 void applyConfiguration(Workspace& ws, const Configuration& config) {
     RecordStore& store = ws.store;
     store.clear();
-    store.wholeSet.setCurrent(config.position);
-    store.currentCategory = isCategoryNumber(config.category) ? config.category : 1;
+    store.adoptCategory(isCategoryNumber(config.category) ? config.category : 1);
     ws.search = config.search;
     ws.sort = config.sort;
     ws.print = config.print;
-    store.fileName = config.fileName;
+    store.rememberFile(config.fileName.view());
 }
 
 Configuration configurationOf(const Workspace& ws) {
-    return {.category = ws.store.currentCategory,
-            .position = ws.store.wholeSet.current(),
+    return {.category = ws.store.currentCategory(),
+            .position = ws.store.wholeSet().current(),
             .search = ws.search,
             .sort = ws.sort,
             .print = ws.print,
-            .fileName = ws.store.fileName};
+            .fileName = ws.store.fileName()};
 }
 
 }  // namespace
@@ -107,15 +106,14 @@ bool readConfiguration(Workspace& ws, std::string_view dataFile) {
         return false;
     }
     applyConfiguration(ws, *config);
+    std::uint16_t position = config->position;
     if (!dataFile.empty()) {
         // The stored position belongs to the configured file.
-        ws.store.fileName.assign(dataFile);
-        ws.store.wholeSet.setCurrent(0);
+        ws.store.rememberFile(dataFile);
+        position = 0;
     }
-    if (ws.store.fileName.empty()) {
-        ws.store.wholeSet.setCurrent(0);
-    } else {
-        startupLoad(ws.platform, ws.store, ws.loadedFile);
+    if (!ws.store.fileName().empty()) {
+        startupLoad(ws.platform, ws.store, ws.loadedFile, position);
     }
     ws.platform.setCursor(CursorShape::Arrow);
     return true;

@@ -9,12 +9,12 @@ void FieldEditing::confirmLine(int k) {
     RecordSet& set = store_.active();
     set.at(set.current()).setLine(k, display.lineText(k));
     if (display.lineModified(k)) {
-        store_.modified = true;
+        store_.markModified();
     }
 }
 
 void FieldEditing::enter() {
-    store_.neighbourIndex = store_.active().current();
+    resetNeighbour();
     const int k = store_.display().focusedLine();
     if (k >= 1 && k <= 9 && hasCurrentRecord()) {
         confirmLine(k);
@@ -33,7 +33,7 @@ void FieldEditing::previousLine() {
     if (k == 1) {
         return;
     }
-    store_.neighbourIndex = store_.active().current();
+    resetNeighbour();
     store_.display().focusLine(k == 0 ? 1 : k - 1);
 }
 
@@ -52,7 +52,7 @@ void FieldEditing::escape() {
             store_.display().setLineText(n, set.at(set.current()).line(n));
         }
     }
-    store_.neighbourIndex = store_.active().current();
+    resetNeighbour();
     store_.display().focusMainWindow();
 }
 
@@ -74,22 +74,29 @@ void FieldEditing::down() {
     }
 }
 
+std::uint16_t FieldEditing::neighbourIndex() const {
+    const bool valid = fetched_ && fetchedAtShow_ == store_.recordShows();
+    return valid ? fetchedPosition_ : store_.active().current();
+}
+
 void FieldEditing::fetch(int k, std::uint16_t position) {
-    store_.neighbourIndex = position;
+    fetched_ = true;
+    fetchedPosition_ = position;
+    fetchedAtShow_ = store_.recordShows();
     store_.display().putLineTextAsEdit(k, store_.active().at(position).line(k));
 }
 
 void FieldEditing::fetchPrevious() {
     const int k = store_.display().focusedLine();
-    if (k != 0 && !store_.active().empty() && store_.neighbourIndex > 1) {
-        fetch(k, store_.neighbourIndex - 1);
+    if (k != 0 && !store_.active().empty() && neighbourIndex() > 1) {
+        fetch(k, neighbourIndex() - 1);
     }
 }
 
 void FieldEditing::fetchNext() {
     const int k = store_.display().focusedLine();
-    if (k != 0 && !store_.active().empty() && store_.neighbourIndex < store_.active().count()) {
-        fetch(k, store_.neighbourIndex + 1);
+    if (k != 0 && !store_.active().empty() && neighbourIndex() < store_.active().count()) {
+        fetch(k, neighbourIndex() + 1);
     }
 }
 

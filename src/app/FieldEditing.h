@@ -24,15 +24,25 @@ public:
     void fetchNext();      // command 7, Ctrl+Down
     void undo();           // command 5, Ctrl+U
 
-    // Copies edit line k into line k of the current record and sets
-    // `modified` when the user changed it. REQUIRES: a current record.
+    // Copies edit line k into line k of the current record and marks the
+    // data modified when the user changed it. REQUIRES: a current record.
     void confirmLine(int k);
+
+    // The position of the record whose line Ctrl+Up and Ctrl+Down fetched
+    // last; the current position again once the current record is shown or
+    // a line is confirmed, left or thrown away.
+    std::uint16_t neighbourIndex() const;
 
 private:
     bool hasCurrentRecord() const { return store_.active().current() != 0; }
     void fetch(int k, std::uint16_t position);
+    void resetNeighbour() { fetched_ = false; }
 
     RecordStore& store_;
+    // Set by a fetch, and valid while the store has shown no record since.
+    bool fetched_ = false;
+    std::uint16_t fetchedPosition_ = 0;
+    std::uint32_t fetchedAtShow_ = 0;
 };
 
 }  // namespace rezepta

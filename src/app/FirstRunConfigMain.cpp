@@ -12,11 +12,9 @@
 #include <system_error>
 
 #include "app/CommandLine.h"
-#include "app/Commands.h"
-#include "app/Headless.h"
 #include "base/Charset.h"
 #include "platform/HeadlessPlatform.h"
-#include "storage/ConfigLocation.h"
+#include "storage/ConfigFile.h"
 
 namespace rezepta {
 namespace {
@@ -42,14 +40,10 @@ int writeFirstConfig(const std::string& directory, const std::string& dataFile) 
         std::fprintf(stderr, "rezepta-first-config: %s\n", line.c_str());
         failed = true;
     });
-    HeadlessDialogs dialogs;
-    HeadlessDisplay display;
-    Workspace ws(platform, dialogs, display);
-    ws.configFile = NativePath{configFile};
-    ws.store.currentCategory = 1;
-    ws.store.wholeSet.setCurrent(1);
-    ws.store.fileName.assign(ansiPath);
-    writeConfiguration(ws);
+    Configuration config;
+    config.position = 1;
+    config.fileName.assign(ansiPath);
+    writeConfigurationFile(platform, NativePath{configFile}, config);
     return failed ? 1 : 0;
 }
 

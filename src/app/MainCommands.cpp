@@ -2,9 +2,9 @@
 
 #include "app/CategorySwitch.h"
 #include "app/Commands.h"
+#include "app/MainGeometry.h"
+#include "base/CommandIds.h"
 #include "records/Category.h"
-#include "records/CommandIds.h"
-#include "records/MainGeometry.h"
 #include "records/RecordOperations.h"
 
 namespace rezepta {
@@ -155,15 +155,15 @@ bool MainCommands::runCommand(int id) {
     }
     if (const int n = command::kLoadCategory.numberOf(id); n != 0) {
         switchToCategory(n);
-        ws_.store.preselectSuffix = true;
+        ws_.store.requestSuffixPreselection();
         return runControl(control::kLoad);
     }
     return false;
 }
 
 void MainCommands::switchToCategory(int n) {
-    const int previous = ws_.store.currentCategory;
-    ws_.store.currentCategory = static_cast<std::uint8_t>(n);
+    const int previous = ws_.store.currentCategory();
+    ws_.store.adoptCategory(n);
     switchCategory(ws_, previous, SwitchMode::Interactive, saveBeforeSwitch(ws_));
 }
 
@@ -202,7 +202,7 @@ void MainCommands::click(int x, int y) {
     if (inCategoryBand(x, y)) {
         if (const int n = categoryAt(x, y); n != 0) {
             switchToCategory(n);
-            ws_.store.fileName.assign("");
+            ws_.store.forgetFile();
         }
     } else if (inSetBox(x, y)) {
         runCommand(command::kSwitchSet);
@@ -211,8 +211,8 @@ void MainCommands::click(int x, int y) {
 
 void MainCommands::doubleClick(int x, int y) {
     if (const int n = categoryAt(x, y); n != 0) {
-        ws_.store.currentCategory = static_cast<std::uint8_t>(n);
-        ws_.store.preselectSuffix = true;
+        ws_.store.adoptCategory(n);
+        ws_.store.requestSuffixPreselection();
         runControl(control::kLoad);
     }
 }
@@ -227,7 +227,7 @@ bool MainCommands::exitCheck() {
         writeConfiguration(ws_);
     }
     ws_.platform.setCursor(CursorShape::Arrow);
-    return !switchCategory(ws_, ws_.store.currentCategory, SwitchMode::Interactive,
+    return !switchCategory(ws_, ws_.store.currentCategory(), SwitchMode::Interactive,
                            saveBeforeSwitch(ws_));
 }
 

@@ -10,31 +10,21 @@ namespace rezepta {
 
 void runStartUp(Workspace& ws, std::string_view dataFile) {
     RecordStore& store = ws.store;
-    store.preselectSuffix = false;
-    store.modified = false;
-    store.activeSet = ActiveSet::Whole;
-    store.selectionSet.clear();
-
     ws.dialogs.runInfoBox();
 
     if (!readConfiguration(ws, dataFile)) {
-        store.currentCategory = 1;
-        store.wholeSet.clear();
+        store.clear();
+        store.adoptCategory(1);
         ws.search = SearchSettings{};
         ws.sort = SortSettings{};
         ws.print = PrintSettings{};
         if (!dataFile.empty()) {
-            store.fileName.assign(dataFile);
+            store.rememberFile(dataFile);
             ws.platform.setCursor(CursorShape::Busy);
-            startupLoad(ws.platform, ws.store, ws.loadedFile);
+            startupLoad(ws.platform, ws.store, ws.loadedFile, 0);
             ws.platform.setCursor(CursorShape::Arrow);
         }
     }
-    if (!isCategoryNumber(store.currentCategory)) {
-        store.currentCategory = 1;
-    }
-    store.activeSet = ActiveSet::Whole;
-    store.selectionSet.clear();
 
     ws.sortDialog = buildSortDialogState(ws.sort);
     initPrintDialogState(ws.printDialog, ws.print);

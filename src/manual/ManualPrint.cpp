@@ -5,8 +5,8 @@
 #include <string_view>
 
 #include "base/Charset.h"
+#include "base/Messages.h"
 #include "manual/ManualText.h"
-#include "records/Messages.h"
 
 namespace rezepta {
 

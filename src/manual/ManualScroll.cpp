@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <array>
 
+#include "base/CommandIds.h"
 #include "base/FixedText.h"
-#include "records/CommandIds.h"
 
 namespace rezepta {
 

@@ -5,11 +5,11 @@
 #include <optional>
 #include <string>
 
+#include "base/Messages.h"
 #include "print/DialogNumber.h"
 #include "print/PrintChoices.h"
 #include "print/PrintLayout.h"
 #include "print/PrintOutput.h"
-#include "records/Messages.h"
 #include "records/RecordOperations.h"
 
 namespace rezepta {

@@ -6,8 +6,8 @@
 #include <string_view>
 
 #include "base/AbortPoll.h"
+#include "base/Messages.h"
 #include "print/PrintText.h"
-#include "records/Messages.h"
 
 namespace rezepta {
 

@@ -6,6 +6,8 @@
 #include <optional>
 #include <string_view>
 
+#include "base/Require.h"
+
 namespace rezepta {
 
 inline constexpr int kCategoryCount = 6;
@@ -43,6 +45,7 @@ constexpr bool isCategoryNumber(int n) {
 
 // REQUIRES: isCategoryNumber(n).
 constexpr const Category& category(int n) {
+    REZEPTA_REQUIRE(isCategoryNumber(n));
     return kCategories[n - 1];
 }
 

@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-#include "records/Messages.h"
+#include "base/Messages.h"
 
 namespace rezepta {
 
@@ -103,23 +103,21 @@ bool newRecord(RecordStore& store) {
         tell(store, kNoNewRecordInSelection);
         return false;
     }
-    RecordSet& whole = store.wholeSet;
-    if (whole.full()) {
+    if (store.wholeSet().full()) {
         const std::string text =
             std::string(kCapacityBefore) + decimal(kSetCapacity) + std::string(kCapacityAfter);
         store.platform().messageBox(text, kNewRecordCaption, kInformationStyle);
         return false;
     }
-    const std::uint16_t slot = whole.count() + 1;
     // A failing allocation is the same shortage as a failing reserve test.
-    if (!store.canAllocateRecord() || store.allocateRecord(slot) == nullptr) {
+    if (!store.canAllocateRecord() || store.appendNewRecord() == nullptr) {
         tell(store, kNoMemoryForNewRecord);
         return false;
     }
-    whole.setCount(slot);
-    whole.setCurrent(slot);
+    RecordSet& whole = store.active();
+    whole.setCurrent(whole.count());
     store.showCurrentRecord();
-    store.modified = true;
+    store.markModified();
     store.display().focusLine(1);
     return true;
 }
@@ -139,7 +137,7 @@ void deleteRecord(RecordStore& store) {
     }
     store.platform().setCursor(CursorShape::Busy);
     if (store.selectionActive()) {
-        set.removeAt(set.current());
+        store.removeFromSelection(set.current());
     } else {
         store.deleteFromWholeSet(set.current());
     }
@@ -147,11 +145,11 @@ void deleteRecord(RecordStore& store) {
         set.setCurrent(set.count());
     }
     if (store.selectionActive() && set.empty()) {
-        store.activeSet = ActiveSet::Whole;
+        store.activate(ActiveSet::Whole);
         store.updateSetName();
     }
     store.showCurrentRecord();
-    store.modified = true;
+    store.markModified();
     store.platform().setCursor(CursorShape::Arrow);
 }
 
@@ -160,22 +158,18 @@ void selectDirectly(RecordStore& store) {
         tell(store, kNoDirectSelectionInSelection);
         return;
     }
-    RecordSet& selection = store.selectionSet;
-    if (selection.full()) {
+    if (store.selectionSet().full()) {
         tell(store, kSelectionFull);
         return;
     }
-    RecordSet& whole = store.wholeSet;
+    RecordSet& whole = store.active();
     // With no record loaded there is nothing to pick; the set box already
     // shows 0/0, so a message would say nothing new.
     if (whole.empty()) {
         return;
     }
-    store.modified = true;
-    selection.append(whole.slot(whole.current()));
-    if (selection.current() == 0) {
-        selection.setCurrent(1);
-    }
+    store.markModified();
+    store.addToSelection(whole.current());
     if (whole.current() < whole.count()) {
         whole.setCurrent(whole.current() + 1);
         store.showCurrentRecord();
@@ -185,10 +179,10 @@ void selectDirectly(RecordStore& store) {
 }
 
 void switchSet(RecordStore& store) {
-    if (!store.selectionActive() && store.selectionSet.empty()) {
+    if (!store.selectionActive() && store.selectionSet().empty()) {
         return;
     }
-    store.activeSet = store.selectionActive() ? ActiveSet::Whole : ActiveSet::Selection;
+    store.activate(store.selectionActive() ? ActiveSet::Whole : ActiveSet::Selection);
     store.showCurrentRecord();
     store.updateSetName();
 }

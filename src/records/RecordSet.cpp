@@ -5,6 +5,7 @@
 namespace rezepta {
 
 void RecordSet::removeAt(std::uint16_t i) {
+    REZEPTA_REQUIRE(i >= 1 && i <= count_);
     std::copy(slots_.begin() + i, slots_.begin() + count_, slots_.begin() + i - 1);
     --count_;
     slots_[count_] = nullptr;

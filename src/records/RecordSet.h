@@ -6,7 +6,9 @@
 
 #include <array>
 #include <cstdint>
+#include <utility>
 
+#include "base/Require.h"
 #include "records/Record.h"
 
 namespace rezepta {
@@ -21,20 +23,27 @@ public:
     bool full() const { return count_ >= kSetCapacity; }
 
     // REQUIRES: 1 <= i <= count().
-    Record& at(std::uint16_t i) const { return *slots_[i - 1]; }
-    Record* slot(std::uint16_t i) const { return slots_[i - 1]; }
+    Record& at(std::uint16_t i) const { return *slot(i); }
+    // REQUIRES: 1 <= i <= count().
+    Record* slot(std::uint16_t i) const {
+        REZEPTA_REQUIRE(i >= 1 && i <= count_);
+        return slots_[i - 1];
+    }
 
     // REQUIRES: !full().
-    void append(Record* record) { slots_[count_++] = record; }
+    void append(Record* record) {
+        REZEPTA_REQUIRE(!full());
+        slots_[count_++] = record;
+    }
     // Sets the position; the caller keeps 0 <= current <= count.
     void setCurrent(std::uint16_t position) { current_ = position; }
-    // Shrinks or grows the used slots to n (slots count()+1 … n must have
-    // been filled through setSlot); the current position is left alone.
-    void setCount(std::uint16_t n) { count_ = n; }
-    void setSlot(std::uint16_t i, Record* record) { slots_[i - 1] = record; }
-    // Removes slot i; the slots after it close up.
+    // Removes slot i; the slots after it close up. REQUIRES: 1 <= i <= count().
     void removeAt(std::uint16_t i);
-    void swap(std::uint16_t a, std::uint16_t b) { std::swap(slots_[a - 1], slots_[b - 1]); }
+    // REQUIRES: a and b in 1 … count().
+    void swap(std::uint16_t a, std::uint16_t b) {
+        REZEPTA_REQUIRE(a >= 1 && a <= count_ && b >= 1 && b <= count_);
+        std::swap(slots_[a - 1], slots_[b - 1]);
+    }
     void clear() {
         count_ = 0;
         current_ = 0;

@@ -1,7 +1,10 @@
 #include "records/RecordStore.h"
 
+#include <algorithm>
 #include <new>
 #include <string>
+
+#include "records/Category.h"
 
 namespace rezepta {
 
@@ -17,10 +20,6 @@ constexpr std::string_view kCaptionPrefix = "Kulinor's  Rezepta v1.2  -  [";
 RecordStore::RecordStore(Platform& platform, MainDisplay& display)
     : platform_(platform), display_(display) {}
 
-RecordStore::~RecordStore() {
-    clear();
-}
-
 std::string_view RecordStore::activeSetName() const {
     return selectionActive() ? kSelectionSetName : kWholeSetName;
 }
@@ -33,48 +32,92 @@ std::string_view RecordStore::lineText(std::uint16_t i, int n) const {
     return set.at(i).line(n);
 }
 
+void RecordStore::adoptCategory(int n) {
+    REZEPTA_REQUIRE(isCategoryNumber(n));
+    currentCategory_ = static_cast<std::uint8_t>(n);
+}
+
+bool RecordStore::takeSuffixPreselection() {
+    const bool requested = preselectSuffix_;
+    preselectSuffix_ = false;
+    return requested;
+}
+
+void RecordStore::activate(ActiveSet set) {
+    REZEPTA_REQUIRE(set == ActiveSet::Whole || !selectionSet_.empty());
+    activeSet_ = set;
+}
+
+void RecordStore::replaceSelection(const RecordSet& result) {
+    REZEPTA_REQUIRE(!result.empty());
+    selectionSet_ = result;
+    selectionSet_.setCurrent(1);
+    activeSet_ = ActiveSet::Selection;
+}
+
+void RecordStore::addToSelection(std::uint16_t i) {
+    REZEPTA_REQUIRE(!selectionSet_.full());
+    selectionSet_.append(wholeSet_.slot(i));
+    if (selectionSet_.current() == 0) {
+        selectionSet_.setCurrent(1);
+    }
+}
+
+void RecordStore::removeFromSelection(std::uint16_t i) {
+    selectionSet_.removeAt(i);
+}
+
+void RecordStore::dropSelection() {
+    selectionSet_.clear();
+    activeSet_ = ActiveSet::Whole;
+}
+
 bool RecordStore::canAllocateRecord() {
     const HeapInfo heap = platform_.freeHeap();
     return heap.totalFree > kMinFreeHeap && heap.largestBlock > kMinFreeBlock;
 }
 
-Record* RecordStore::allocateRecord(std::uint16_t j) {
-    Record* record = new (std::nothrow) Record;
-    wholeSet.setSlot(j, record);
-    return record;
-}
-
-void RecordStore::freeRecord(std::uint16_t j) {
-    delete wholeSet.slot(j);
-    wholeSet.setSlot(j, nullptr);
+Record* RecordStore::appendNewRecord() {
+    REZEPTA_REQUIRE(!wholeSet_.full());
+    std::unique_ptr<Record>& block = blocks_[wholeSet_.count()];
+    block.reset(new (std::nothrow) Record);
+    if (block) {
+        wholeSet_.append(block.get());
+    }
+    return block.get();
 }
 
 void RecordStore::deleteFromWholeSet(std::uint16_t i) {
-    const Record* doomed = wholeSet.slot(i);
-    for (std::uint16_t s = selectionSet.count(); s >= 1; --s) {
-        if (selectionSet.slot(s) == doomed) {
-            selectionSet.removeAt(s);
+    const Record* doomed = wholeSet_.slot(i);
+    for (std::uint16_t s = selectionSet_.count(); s >= 1; --s) {
+        if (selectionSet_.slot(s) == doomed) {
+            selectionSet_.removeAt(s);
         }
     }
-    if (selectionSet.current() > selectionSet.count()) {
-        selectionSet.setCurrent(selectionSet.count());
+    if (selectionSet_.current() > selectionSet_.count()) {
+        selectionSet_.setCurrent(selectionSet_.count());
     }
-    freeRecord(i);
-    wholeSet.removeAt(i);
+    // The blocks stay packed: the last one takes the freed block's place.
+    const auto used = blocks_.begin() + wholeSet_.count();
+    const auto owner = std::find_if(blocks_.begin(), used,
+                                    [doomed](const auto& block) { return block.get() == doomed; });
+    owner->reset();
+    std::swap(*owner, *(used - 1));
+    wholeSet_.removeAt(i);
 }
 
 void RecordStore::clear() {
-    for (std::uint16_t j = 1; j <= wholeSet.count(); ++j) {
-        freeRecord(j);
+    for (std::unique_ptr<Record>& block : blocks_) {
+        block.reset();
     }
-    wholeSet.clear();
-    selectionSet.clear();
-    activeSet = ActiveSet::Whole;
+    wholeSet_.clear();
+    selectionSet_.clear();
+    activeSet_ = ActiveSet::Whole;
 }
 
 void RecordStore::showCurrentRecord() {
     const RecordSet& set = active();
-    neighbourIndex = set.current();
+    ++recordShows_;
     updateCounterLine();
     for (int n = 1; n <= kLineCount; ++n) {
         display_.setLineText(n, set.current() != 0 ? set.at(set.current()).line(n) : "");
@@ -83,7 +126,7 @@ void RecordStore::showCurrentRecord() {
 
 void RecordStore::updateCounterLine() {
     const RecordSet& set = active();
-    const RecordSet& other = selectionActive() ? wholeSet : selectionSet;
+    const RecordSet& other = selectionActive() ? wholeSet_ : selectionSet_;
     std::string text =
         decimal(set.current()) + "/" + decimal(set.count()) + " (" + decimal(other.count()) + ")";
     if (text.size() > kCounterLineLength) {
@@ -104,7 +147,7 @@ void RecordStore::setCaption(std::string_view text) {
 }
 
 void RecordStore::setCaptionFromFileName() {
-    setCaption(fileName.empty() ? kVersionTag : fileName.view());
+    setCaption(fileName_.empty() ? kVersionTag : fileName_.view());
 }
 
 }  // namespace rezepta

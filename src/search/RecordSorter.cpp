@@ -3,7 +3,7 @@
 #include <string_view>
 
 #include "base/AbortPoll.h"
-#include "records/Messages.h"
+#include "base/Messages.h"
 #include "search/SortKey.h"
 
 namespace rezepta {

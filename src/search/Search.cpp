@@ -3,7 +3,7 @@
 #include <string>
 
 #include "base/AbortPoll.h"
-#include "records/Messages.h"
+#include "base/Messages.h"
 #include "records/RecordOperations.h"
 #include "search/SearchMatcher.h"
 
@@ -45,7 +45,7 @@ void foldSearchText(SearchSettings& settings) {
 // set is active and the selection set has room and content.
 RecordSet startingResult(const SearchJob& job) {
     const RecordStore& store = job.store;
-    const RecordSet& selection = store.selectionSet;
+    const RecordSet& selection = store.selectionSet();
     if (!store.selectionActive() && !selection.empty() && !selection.full() &&
         job.platform.messageBox(kAppendQuestion, kCaption, kQuestionYesNoStyle) ==
             MessageResult::Yes) {
@@ -76,17 +76,15 @@ bool scan(const SearchJob& job, const SearchMatcher& matcher, std::uint16_t star
 }
 
 void showSelection(RecordStore& store, const RecordSet& result) {
-    store.selectionSet = result;
-    store.selectionSet.setCurrent(1);
-    store.activeSet = ActiveSet::Selection;
-    store.modified = true;
+    store.replaceSelection(result);
+    store.markModified();
     store.showCurrentRecord();
     store.updateSetName();
 }
 
 void reportNothingFound(const SearchJob& job) {
     RecordStore& store = job.store;
-    if (store.selectionSet.empty()) {
+    if (store.selectionSet().empty()) {
         job.platform.messageBox(kNothingFound, kCaption, kInformationStyle);
         return;
     }
@@ -94,8 +92,7 @@ void reportNothingFound(const SearchJob& job) {
         MessageResult::Yes) {
         return;
     }
-    store.selectionSet.clear();
-    store.activeSet = ActiveSet::Whole;
+    store.dropSelection();
     store.showCurrentRecord();
     store.updateSetName();
 }

@@ -5,7 +5,7 @@
 #include <string_view>
 #include <tuple>
 
-#include "records/Messages.h"
+#include "base/Messages.h"
 #include "records/RecordOperations.h"
 #include "search/RecordSorter.h"
 
@@ -79,7 +79,7 @@ void sortRecords(Platform& platform, RecordStore& store, const SortDialogState& 
     } else {
         sorter.quicksort();
     }
-    store.modified = true;
+    store.markModified();
     store.showCurrentRecord();
     platform.setCursor(CursorShape::Arrow);
 }

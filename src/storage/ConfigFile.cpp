@@ -5,8 +5,8 @@
 #include <optional>
 #include <span>
 
+#include "base/Messages.h"
 #include "records/Category.h"
-#include "records/Messages.h"
 #include "storage/ConfigCodec.h"
 #include "storage/DataFileCodec.h"
 

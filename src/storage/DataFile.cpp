@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "base/AbortPoll.h"
+#include "base/Messages.h"
 #include "records/Category.h"
-#include "records/Messages.h"
 
 namespace rezepta {
 
@@ -94,26 +94,23 @@ std::optional<std::uint16_t> readRecordCount(BinaryReader& in) {
 enum class LoadStop { ReadError, Aborted, OutOfMemory };
 
 // Fills slots first … last of the whole set from `in`, one block per record,
-// polling the abort keys after each. Afterwards the whole set's count is the
-// last slot kept; a block that was read when the loop stopped is freed again.
-// Nothing when every slot was filled.
+// polling the abort keys after each (REQUIRES: the whole set holds first - 1
+// records). Afterwards the whole set ends at the last slot kept; a block that
+// was read when the loop stopped is freed again. Nothing when every slot was
+// filled.
 std::optional<LoadStop> fillRecords(Platform& platform, RecordStore& store, BinaryReader& in,
                                     std::uint16_t first, std::uint16_t last) {
-    RecordSet& whole = store.wholeSet;
     for (std::uint16_t j = first; j <= last; ++j) {
-        Record* record = store.canAllocateRecord() ? store.allocateRecord(j) : nullptr;
+        Record* record = store.canAllocateRecord() ? store.appendNewRecord() : nullptr;
         if (record == nullptr) {
-            whole.setCount(j - 1);
             return LoadStop::OutOfMemory;
         }
         const bool read = in.read(std::as_writable_bytes(std::span(record->bytes)));
         if (!read || abortRequested(platform, AbortKey::Escape)) {
-            store.freeRecord(j);
-            whole.setCount(j - 1);
+            store.deleteFromWholeSet(j);
             return read ? LoadStop::Aborted : LoadStop::ReadError;
         }
     }
-    whole.setCount(last);
     return std::nullopt;
 }
 
@@ -136,7 +133,7 @@ const EarlyEnding& earlyEnding(LoadStop stop) {
     return kEarlyEndings[static_cast<std::size_t>(stop)];
 }
 
-// Whole set position 1, or 0 when empty.
+// Position 1, or 0 when empty.
 void positionAtFirst(RecordSet& set) {
     set.setCurrent(set.empty() ? 0 : 1);
 }
@@ -148,10 +145,10 @@ void finishLoad(Platform& platform, RecordStore& store, std::optional<LoadStop> 
             platform.setCursor(CursorShape::Arrow);
             platform.messageBox(kLoadCapacity, kLoadCaption, kInformationStyle);
         }
-        positionAtFirst(store.wholeSet);
+        positionAtFirst(store.active());
         store.showCurrentRecord();
         store.updateSetName();
-        store.setCaption(store.fileName.view());
+        store.setCaption(store.fileName().view());
         platform.setCursor(CursorShape::Arrow);
         return;
     }
@@ -165,9 +162,9 @@ void finishLoad(Platform& platform, RecordStore& store, std::optional<LoadStop> 
     if (ending.messageBeforeDisplay) {
         report();
     }
-    positionAtFirst(store.wholeSet);
-    if (!store.wholeSet.empty()) {
-        store.setCaption(store.fileName.view());
+    positionAtFirst(store.active());
+    if (!store.wholeSet().empty()) {
+        store.setCaption(store.fileName().view());
     }
     store.showCurrentRecord();
     store.updateSetName();
@@ -196,9 +193,9 @@ std::unique_ptr<BinaryReader> reopenAfterSwitch(Platform& platform, RecordStore&
         showError(platform, kWrongFormat);
         return nullptr;
     }
-    if (*fileCategory != store.currentCategory) {
-        store.display().drawCategoryHighlight(store.currentCategory, *fileCategory, nullptr);
-        store.currentCategory = static_cast<std::uint8_t>(*fileCategory);
+    if (*fileCategory != store.currentCategory()) {
+        store.display().drawCategoryHighlight(store.currentCategory(), *fileCategory, nullptr);
+        store.adoptCategory(*fileCategory);
         steps.categoryAdopted(*fileCategory);
     }
     return in;
@@ -208,25 +205,21 @@ std::unique_ptr<BinaryReader> reopenAfterSwitch(Platform& platform, RecordStore&
 
 void loadDataFile(Platform& platform, RecordStore& store, FileChooser& files,
                   const LoadSteps& steps, LoadedFile& loaded) {
-    const PathBuffer previousName = store.fileName;
     std::string mask(kGeneralFileMask);
-    if (store.preselectSuffix) {
-        mask.back() = category(store.currentCategory).suffixLetter;
+    if (store.takeSuffixPreselection()) {
+        mask.back() = category(store.currentCategory()).suffixLetter;
     }
-    store.preselectSuffix = false;
-    store.fileName.assign(mask);
-    if (!files.chooseFile(FileDialogForm::Open, store.fileName)) {
-        store.fileName = previousName;
+    PathBuffer chosen;
+    chosen.assign(mask);
+    if (!files.chooseFile(FileDialogForm::Open, chosen)) {
         return;
     }
-    const PathBuffer chosen = store.fileName;
 
     platform.setCursor(CursorShape::Busy);
     std::unique_ptr<BinaryReader> in = platform.openRead(chosen.view());
     if (!in) {
         platform.setCursor(CursorShape::Arrow);
         show(platform, kFileMissing);
-        store.fileName = previousName;
         return;
     }
     const std::optional<int> fileCategory = readHeaderCategory(*in);
@@ -234,19 +227,18 @@ void loadDataFile(Platform& platform, RecordStore& store, FileChooser& files,
         in.reset();
         platform.setCursor(CursorShape::Arrow);
         showError(platform, kWrongFormat);
-        store.fileName = previousName;
         return;
     }
 
-    const int previousCategory = store.currentCategory;
-    store.currentCategory = static_cast<std::uint8_t>(*fileCategory);
+    const int previousCategory = store.currentCategory();
+    store.adoptCategory(*fileCategory);
 
     bool append = false;
-    if (*fileCategory == previousCategory && !store.wholeSet.empty() && !store.wholeSet.full()) {
+    const RecordSet& whole = store.wholeSet();
+    if (*fileCategory == previousCategory && !whole.empty() && !whole.full()) {
         const MessageResult answer = show(platform, kAppendQuestion);
         if (answer == MessageResult::Cancel) {
             in.reset();
-            store.fileName = previousName;
             platform.setCursor(CursorShape::Arrow);
             return;
         }
@@ -257,9 +249,7 @@ void loadDataFile(Platform& platform, RecordStore& store, FileChooser& files,
         // The switch may save the current data into the very file chosen here:
         // the file is closed while it runs and read afterwards as it stands.
         in.reset();
-        store.fileName = previousName;
         if (steps.switchCategory(previousCategory)) {
-            store.fileName = previousName;
             platform.setCursor(CursorShape::Arrow);
             return;
         }
@@ -267,19 +257,22 @@ void loadDataFile(Platform& platform, RecordStore& store, FileChooser& files,
         if (!in) {
             return;
         }
-        store.fileName = chosen;
     }
+    store.rememberFile(chosen.view());
 
     platform.setCursor(CursorShape::Busy);
-    store.activeSet = ActiveSet::Whole;
-    const std::uint16_t first = static_cast<std::uint16_t>(store.wholeSet.count() + 1);
-    store.modified = append;
+    store.activate(ActiveSet::Whole);
+    const std::uint16_t first = static_cast<std::uint16_t>(whole.count() + 1);
+    if (append) {
+        store.markModified();
+    } else {
+        store.markSaved();
+    }
     const std::optional<FileStamp> stamp = in->stamp();
     const std::optional<std::uint16_t> fileCount = readRecordCount(*in);
     if (!fileCount) {
         in.reset();
         loaded.remember(chosen.view(), stamp, true);
-        store.wholeSet.setCount(first - 1);
         finishLoad(platform, store, LoadStop::ReadError, false);
         return;
     }
@@ -299,10 +292,10 @@ SaveOutcome saveDataFile(Platform& platform, RecordStore& store, FileChooser& fi
         return SaveOutcome::Cancelled;
     }
 
-    const PathBuffer previousName = store.fileName;
-    const char suffix = category(store.currentCategory).suffixLetter;
+    PathBuffer name = store.fileName();
+    const char suffix = category(store.currentCategory()).suffixLetter;
     bool chooseName = true;
-    if (!store.fileName.empty()) {
+    if (!name.empty()) {
         const MessageResult answer = show(platform, kKeepNameQuestion);
         if (answer == MessageResult::Cancel) {
             return SaveOutcome::Cancelled;
@@ -310,9 +303,8 @@ SaveOutcome saveDataFile(Platform& platform, RecordStore& store, FileChooser& fi
         chooseName = answer != MessageResult::Yes;
     }
     if (chooseName) {
-        store.fileName.assign(std::string("*.rz") + suffix);
-        if (!files.chooseFile(FileDialogForm::Save, store.fileName)) {
-            store.fileName = previousName;
+        name.assign(std::string("*.rz") + suffix);
+        if (!files.chooseFile(FileDialogForm::Save, name)) {
             return SaveOutcome::Cancelled;
         }
     }
@@ -320,7 +312,6 @@ SaveOutcome saveDataFile(Platform& platform, RecordStore& store, FileChooser& fi
     const CursorShape cursorBefore = platform.cursor();
     platform.setCursor(CursorShape::Busy);
     const auto giveUp = [&] {
-        store.fileName = previousName;
         if (cursorBefore == CursorShape::Arrow) {
             platform.setCursor(CursorShape::Arrow);
         }
@@ -331,11 +322,11 @@ SaveOutcome saveDataFile(Platform& platform, RecordStore& store, FileChooser& fi
         return SaveOutcome::Failed;
     };
 
-    const std::size_t length = store.fileName.view().size();
-    if (length > 0 && store.fileName.bytes[length - 1] == '*') {
-        store.fileName.bytes[length - 1] = suffix;
+    const std::size_t length = name.view().size();
+    if (length > 0 && name.bytes[length - 1] == '*') {
+        name.bytes[length - 1] = suffix;
     }
-    const std::string path = store.fileName.str();
+    const std::string path = name.str();
     const bool overLoaded = loaded.names(path);
     if (overLoaded && loaded.partial() &&
         show(platform, kPartlyLoadedQuestion) != MessageResult::Yes) {
@@ -368,7 +359,7 @@ SaveOutcome saveDataFile(Platform& platform, RecordStore& store, FileChooser& fi
     // instead of one per record. Nothing is written before the last record
     // is in, so an abort leaves nothing behind either.
     DataFileHeader header;
-    header.category = store.currentCategory;
+    header.category = store.currentCategory();
     header.count = set.count();
     std::vector<std::byte> bytes;
     bytes.reserve(kDataHeaderSize + std::size_t{set.count()} * kRecordSize);
@@ -390,34 +381,36 @@ SaveOutcome saveDataFile(Platform& platform, RecordStore& store, FileChooser& fi
     loaded.remember(path, out->written(), false);
     out.reset();
 
-    store.modified = false;
-    store.setCaption(store.fileName.view());
+    store.rememberFile(name.view());
+    store.markSaved();
+    store.setCaption(name.view());
     if (cursorBefore == CursorShape::Arrow) {
         platform.setCursor(CursorShape::Arrow);
     }
     return SaveOutcome::Written;
 }
 
-void startupLoad(Platform& platform, RecordStore& store, LoadedFile& loaded) {
-    RecordSet& whole = store.wholeSet;
-    store.activeSet = ActiveSet::Whole;
+void startupLoad(Platform& platform, RecordStore& store, LoadedFile& loaded,
+                 std::uint16_t position) {
+    store.activate(ActiveSet::Whole);
+    RecordSet& whole = store.active();
 
-    std::unique_ptr<BinaryReader> in = platform.openRead(store.fileName.view());
+    std::unique_ptr<BinaryReader> in = platform.openRead(store.fileName().view());
     if (!in) {
         show(platform, kConfiguredFileMissing);
-        store.fileName.assign("");
+        store.forgetFile();
         whole.setCurrent(0);
         return;
     }
     const std::optional<int> fileCategory = readHeaderCategory(*in);
     if (!fileCategory) {
         in.reset();
-        store.fileName.assign("");
+        store.forgetFile();
         showError(platform, kConfiguredWrongFormat);
         whole.setCurrent(0);
         return;
     }
-    store.currentCategory = static_cast<std::uint8_t>(*fileCategory);
+    store.adoptCategory(*fileCategory);
 
     const std::optional<FileStamp> stamp = in->stamp();
     const std::optional<std::uint16_t> fileCount = readRecordCount(*in);
@@ -426,15 +419,16 @@ void startupLoad(Platform& platform, RecordStore& store, LoadedFile& loaded) {
         fileCount ? fillRecords(platform, store, *in, 1, std::min(n, kSetCapacity))
                   : LoadStop::ReadError;
     in.reset();
-    loaded.remember(store.fileName.view(), stamp, stop || n > kSetCapacity);
+    loaded.remember(store.fileName().view(), stamp, stop || n > kSetCapacity);
     if (stop) {
         show(platform, earlyEnding(*stop).message);
         if (!whole.empty()) {
-            store.setCaption(store.fileName.view());
+            store.setCaption(store.fileName().view());
         }
     } else if (n > kSetCapacity) {
         platform.messageBox(kStartupCapacity, kLoadCaption, kInformationStyle);
     }
+    whole.setCurrent(position);
     whole.clampCurrent();
 }
 

@@ -15,7 +15,7 @@
 namespace rezepta {
 
 enum class SaveOutcome {
-    Written,    // the file is in place, `modified` is cleared
+    Written,    // the file is in place and remembered, the data counts as saved
     Cancelled,  // the user cancelled a question or the file dialog, or nothing was to be saved
     Failed,     // could not be written, or aborted: the previous file is intact
 };
@@ -45,19 +45,20 @@ void loadDataFile(Platform& platform, RecordStore& store, FileChooser& files,
 // writes the active set under the code of `currentCategory`, asking `files`
 // for the name unless the current one is kept. The file is
 // replaced only when it has been written completely; a failed or aborted
-// Save leaves the previous file, `fileName` and `modified` as they were.
-// Before it replaces the `loaded` file it asks when that was loaded only in
-// part, and when another program has written it since it was loaded or last
-// saved; "Nein" cancels. The written file becomes `loaded`.
+// Save leaves the previous file, the remembered name and the modified mark
+// as they were. Before it replaces the `loaded` file it asks when that was
+// loaded only in part, and when another program has written it since it was
+// loaded or last saved; "Nein" cancels. The written file becomes `loaded`.
 SaveOutcome saveDataFile(Platform& platform, RecordStore& store, FileChooser& files,
                          LoadedFile& loaded);
 
 // REQUIRES: the whole set is empty.
-// Loads the file named by `fileName` into the whole set at start-up and
-// brings the whole set's configured position into the range of what was
-// loaded. Reports failures in messages and empties `fileName` when the file
-// cannot be used; no cursor changes and no display updates. A file that was
-// read becomes `loaded`, as Load makes it.
-void startupLoad(Platform& platform, RecordStore& store, LoadedFile& loaded);
+// Loads the file named by the store's fileName() into the whole set at
+// start-up and puts the whole set at the configured `position`, brought into
+// the range of what was loaded. Reports failures in messages and forgets the
+// file name when the file cannot be used; no cursor changes and no display
+// updates. A file that was read becomes `loaded`, as Load makes it.
+void startupLoad(Platform& platform, RecordStore& store, LoadedFile& loaded,
+                 std::uint16_t position);
 
 }  // namespace rezepta

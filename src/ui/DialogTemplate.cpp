@@ -14,7 +14,7 @@
 #include <QStringList>
 #include <vector>
 
-#include "records/CommandIds.h"
+#include "base/CommandIds.h"
 #include "resources/Resources.h"
 #include "ui/AnsiLineEdit.h"
 #include "ui/AnsiText.h"

@@ -6,7 +6,7 @@
 #include <QSignalBlocker>
 #include <array>
 
-#include "records/CommandIds.h"
+#include "base/CommandIds.h"
 #include "resources/Resources.h"
 #include "ui/AnsiLineEdit.h"
 #include "ui/AnsiText.h"

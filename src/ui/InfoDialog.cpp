@@ -3,7 +3,7 @@
 #include <QKeyEvent>
 #include <array>
 
-#include "records/CommandIds.h"
+#include "base/CommandIds.h"
 #include "resources/Resources.h"
 
 namespace rezepta {

@@ -8,8 +8,8 @@
 #include <QPushButton>
 #include <string>
 
+#include "base/CommandIds.h"
 #include "records/Category.h"
-#include "records/CommandIds.h"
 #include "resources/Resources.h"
 #include "ui/AnsiLineEdit.h"
 #include "ui/AnsiText.h"
@@ -293,7 +293,7 @@ void MainWindow::paintWindowAreas(QPainter& p) {
         p.drawImage(toQPoint(categoryPicture(i)), pictures_[i]);
     }
     DrawContext context(p);
-    drawCategoryHighlight(0, ws_.store.currentCategory, &context);
+    drawCategoryHighlight(0, ws_.store.currentCategory(), &context);
     p.setBrush(Qt::NoBrush);
     p.setPen(blackPen_);
     frame(p, kSetBox);

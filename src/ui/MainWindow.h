@@ -16,9 +16,9 @@
 #include <memory>
 
 #include "app/MainCommands.h"
+#include "app/MainGeometry.h"
 #include "app/Workspace.h"
 #include "records/MainDisplay.h"
-#include "records/MainGeometry.h"
 
 class QLabel;
 class QPainter;

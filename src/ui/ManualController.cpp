@@ -3,8 +3,8 @@
 #include <QGuiApplication>
 #include <QPalette>
 
+#include "base/Messages.h"
 #include "manual/ManualText.h"
-#include "records/Messages.h"
 
 namespace rezepta {
 

@@ -6,9 +6,9 @@
 #include <QWindow>
 
 #include "base/Charset.h"
+#include "base/CommandIds.h"
 #include "manual/ManualPrint.h"
 #include "manual/ManualText.h"
-#include "records/CommandIds.h"
 
 namespace rezepta {
 

@@ -7,7 +7,7 @@
 #include <type_traits>
 #include <utility>
 
-#include "records/CommandIds.h"
+#include "base/CommandIds.h"
 #include "records/PrintSettings.h"
 #include "ui/AnsiLineEdit.h"
 

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <utility>
 
-#include "records/CommandIds.h"
+#include "base/CommandIds.h"
 #include "records/SearchSettings.h"
 #include "ui/AnsiLineEdit.h"
 

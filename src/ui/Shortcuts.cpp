@@ -3,7 +3,7 @@
 #include <QApplication>
 #include <QKeyEvent>
 
-#include "records/CommandIds.h"
+#include "base/CommandIds.h"
 
 namespace rezepta {
 

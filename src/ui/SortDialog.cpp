@@ -4,7 +4,7 @@
 #include <array>
 #include <cstddef>
 
-#include "records/CommandIds.h"
+#include "base/CommandIds.h"
 #include "records/SortSettings.h"
 #include "ui/AnsiText.h"
 

@@ -31,10 +31,10 @@ std::string saveQuestion(std::string_view setName) {
 // when there are any, a marked display and print settings that a clearing
 // would reset.
 void prepare(TestWorkspace& t, int category, int records) {
-    t.store().currentCategory = static_cast<std::uint8_t>(category);
+    t.store().adoptCategory(category);
     t.addRecords(records);
     if (records >= 2) {
-        t.store().wholeSet.setCurrent(2);
+        t.store().active().setCurrent(2);
     }
     t.display.counterLine = kUntouched;
     t.display.setName = kUntouched;
@@ -51,14 +51,13 @@ void prepare(TestWorkspace& t, int category, int records) {
 void select(TestWorkspace& t, const std::vector<std::uint16_t>& positions) {
     RecordStore& s = t.store();
     for (std::uint16_t i : positions) {
-        s.selectionSet.append(s.wholeSet.slot(i));
+        s.addToSelection(i);
     }
-    s.selectionSet.setCurrent(1);
 }
 
 bool switchTo(TestWorkspace& t, int category, SwitchMode mode = SwitchMode::Interactive) {
-    const int previous = t.store().currentCategory;
-    t.store().currentCategory = static_cast<std::uint8_t>(category);
+    const int previous = t.store().currentCategory();
+    t.store().adoptCategory(category);
     return switchCategory(t.ws, previous, mode, saveBeforeSwitch(t.ws));
 }
 
@@ -78,10 +77,10 @@ void expectPrintUntouched(const TestWorkspace& t) {
 }
 
 void expectEmptyStoreShown(const TestWorkspace& t) {
-    EXPECT_TRUE(t.ws.store.wholeSet.empty());
-    EXPECT_TRUE(t.ws.store.selectionSet.empty());
-    EXPECT_EQ(t.ws.store.wholeSet.current(), 0);
-    EXPECT_EQ(t.ws.store.activeSet, ActiveSet::Whole);
+    EXPECT_TRUE(t.ws.store.wholeSet().empty());
+    EXPECT_TRUE(t.ws.store.selectionSet().empty());
+    EXPECT_EQ(t.ws.store.wholeSet().current(), 0);
+    EXPECT_EQ(t.ws.store.activeSet(), ActiveSet::Whole);
     EXPECT_EQ(t.display.counterLine, "0/0 (0)");
     EXPECT_EQ(t.display.setName, "Gesamtmenge");
     for (int n = 1; n <= kLineCount; ++n) {
@@ -113,15 +112,15 @@ TEST_P(UnmodifiedSwitchTest, ClearsWithoutAskingWhenDataIsLoaded) {
     prepare(t, c.previous, c.records);
     if (c.selectionActive) {
         select(t, {2, 1});
-        t.store().activeSet = ActiveSet::Selection;
+        t.store().activate(ActiveSet::Selection);
     }
-    t.store().modified = c.modified;
-    t.store().fileName.assign("/home/koch/alt.rzm");
+    setModified(t.store(), c.modified);
+    t.store().rememberFile("/home/koch/alt.rzm");
 
     EXPECT_FALSE(switchTo(t, c.current, c.mode));
 
-    EXPECT_EQ(t.store().currentCategory, c.current);
-    EXPECT_EQ(t.store().fileName.view(), "/home/koch/alt.rzm");
+    EXPECT_EQ(t.store().currentCategory(), c.current);
+    EXPECT_EQ(t.store().fileName().view(), "/home/koch/alt.rzm");
     EXPECT_EQ(t.ws.printDialog.title.view(), c.expectedTitle);
     EXPECT_EQ(t.ws.print.title.view(), kOldTitle);
     if (c.previous != c.current) {
@@ -172,10 +171,10 @@ TEST(CategorySwitchTest, YesSavesTheSelectionUnderThePreviousCategory) {
     TestWorkspace t;
     prepare(t, 1, 4);
     select(t, {3, 1});
-    t.store().activeSet = ActiveSet::Selection;
-    t.store().modified = true;
-    const Record third = t.store().wholeSet.at(3);
-    const Record first = t.store().wholeSet.at(1);
+    t.store().activate(ActiveSet::Selection);
+    t.store().markModified();
+    const Record third = t.store().wholeSet().at(3);
+    const Record first = t.store().wholeSet().at(1);
     const std::string path = t.dir.file("menues.rzm");
     t.platform.expectMessage(saveQuestion("Selektionsmenge"), std::string(kSaveCaption),
                              kStopYesNoCancel, MessageResult::Yes);
@@ -185,8 +184,8 @@ TEST(CategorySwitchTest, YesSavesTheSelectionUnderThePreviousCategory) {
 
     EXPECT_EQ(t.dialogs.fileMasks(), std::vector<std::string>{"*.rzm"});
     EXPECT_EQ(readFileBytes(path), dataFileBytes("MT", 2, {third, first}));
-    EXPECT_EQ(t.store().currentCategory, 2);
-    EXPECT_EQ(t.store().fileName.view(), path);
+    EXPECT_EQ(t.store().currentCategory(), 2);
+    EXPECT_EQ(t.store().fileName().view(), path);
     expectEmptyStoreShown(t);
     EXPECT_EQ(t.display.caption, kVersionCaption);
     ASSERT_EQ(t.display.highlights.size(), 1u);
@@ -200,21 +199,21 @@ TEST(CategorySwitchTest, CancelKeepsCategoryDataAndDisplay) {
     TestWorkspace t;
     prepare(t, 1, 4);
     select(t, {3, 1});
-    t.store().activeSet = ActiveSet::Selection;
-    t.store().modified = true;
+    t.store().activate(ActiveSet::Selection);
+    t.store().markModified();
     t.platform.expectMessage(saveQuestion("Selektionsmenge"), std::string(kSaveCaption),
                              kStopYesNoCancel, MessageResult::Cancel);
 
     EXPECT_TRUE(switchTo(t, 2));
 
     const RecordStore& s = t.store();
-    EXPECT_EQ(s.currentCategory, 1);
-    EXPECT_TRUE(s.modified);
-    EXPECT_EQ(s.activeSet, ActiveSet::Selection);
-    EXPECT_EQ(s.wholeSet.count(), 4);
-    EXPECT_EQ(s.wholeSet.at(4).line(1), "Rezept 4");
-    EXPECT_EQ(s.selectionSet.count(), 2);
-    EXPECT_EQ(s.selectionSet.slot(1), s.wholeSet.slot(3));
+    EXPECT_EQ(s.currentCategory(), 1);
+    EXPECT_TRUE(s.modified());
+    EXPECT_EQ(s.activeSet(), ActiveSet::Selection);
+    EXPECT_EQ(s.wholeSet().count(), 4);
+    EXPECT_EQ(s.wholeSet().at(4).line(1), "Rezept 4");
+    EXPECT_EQ(s.selectionSet().count(), 2);
+    EXPECT_EQ(s.selectionSet().slot(1), s.wholeSet().slot(3));
     EXPECT_TRUE(t.display.highlights.empty());
     EXPECT_TRUE(t.platform.cursorHistory().empty());
     expectDisplayUntouched(t);
@@ -224,14 +223,14 @@ TEST(CategorySwitchTest, CancelKeepsCategoryDataAndDisplay) {
 TEST(CategorySwitchTest, NoDiscardsWithoutSaving) {
     TestWorkspace t;
     prepare(t, 4, 3);
-    t.store().modified = true;
+    t.store().markModified();
     t.platform.expectMessage(saveQuestion("Gesamtmenge"), std::string(kSaveCaption),
                              kStopYesNoCancel, MessageResult::No);
 
     EXPECT_FALSE(switchTo(t, 4));
 
     expectEmptyStoreShown(t);
-    EXPECT_EQ(t.store().currentCategory, 4);
+    EXPECT_EQ(t.store().currentCategory(), 4);
     EXPECT_EQ(t.display.caption, kVersionCaption);
     EXPECT_TRUE(t.dialogs.fileMasks().empty());
 }
@@ -255,8 +254,8 @@ TEST_P(SaveGivenUpTest, KeepsTheData) {
     const GivenUpCase& c = GetParam();
     TestWorkspace t;
     prepare(t, 3, 5);
-    t.store().modified = true;
-    t.store().fileName.assign(c.fileName);
+    t.store().markModified();
+    t.store().rememberFile(c.fileName);
     t.platform.expectMessage(saveQuestion("Gesamtmenge"), std::string(kSaveCaption),
                              kStopYesNoCancel, MessageResult::Yes);
     if (c.askedToKeepName) {
@@ -271,10 +270,10 @@ TEST_P(SaveGivenUpTest, KeepsTheData) {
     EXPECT_TRUE(switchTo(t, 6));
 
     const RecordStore& s = t.store();
-    EXPECT_EQ(s.currentCategory, 3);
-    EXPECT_TRUE(s.modified);
-    EXPECT_EQ(s.wholeSet.count(), 5);
-    EXPECT_EQ(s.fileName.view(), c.fileName);
+    EXPECT_EQ(s.currentCategory(), 3);
+    EXPECT_TRUE(s.modified());
+    EXPECT_EQ(s.wholeSet().count(), 5);
+    EXPECT_EQ(s.fileName().view(), c.fileName);
     EXPECT_TRUE(t.display.highlights.empty());
     expectPrintUntouched(t);
     EXPECT_EQ(t.platform.cursor(), CursorShape::Arrow);
@@ -318,7 +317,7 @@ TEST_P(SaveFailureTest, KeepsTheData) {
     const FailureCase& c = GetParam();
     TestWorkspace t;
     prepare(t, 2, 3);
-    t.store().modified = true;
+    t.store().markModified();
     const std::string path =
         c.missingDirectory ? t.dir.file("fehlt/auflauf.rza") : t.dir.file("auflauf.rza");
     if (!c.missingDirectory) {
@@ -333,12 +332,12 @@ TEST_P(SaveFailureTest, KeepsTheData) {
     EXPECT_TRUE(switchTo(t, 5));
 
     const RecordStore& s = t.store();
-    EXPECT_EQ(s.currentCategory, 2);
-    EXPECT_TRUE(s.modified);
-    ASSERT_EQ(s.wholeSet.count(), 3);
-    EXPECT_EQ(s.wholeSet.current(), 2);
-    EXPECT_EQ(s.wholeSet.at(3).line(1), "Rezept 3");
-    EXPECT_TRUE(s.fileName.empty());
+    EXPECT_EQ(s.currentCategory(), 2);
+    EXPECT_TRUE(s.modified());
+    ASSERT_EQ(s.wholeSet().count(), 3);
+    EXPECT_EQ(s.wholeSet().current(), 2);
+    EXPECT_EQ(s.wholeSet().at(3).line(1), "Rezept 3");
+    EXPECT_TRUE(s.fileName().empty());
     EXPECT_TRUE(t.display.highlights.empty());
     EXPECT_EQ(t.display.counterLine, kUntouched);
     EXPECT_EQ(t.display.lineText(1), kUntouched);
@@ -395,7 +394,7 @@ TEST_P(StartupSwitchTest, DrawsShowsAndPresetsOnlyAnEmptyTitle) {
     EXPECT_EQ(t.ws.print.title.view(), c.storedTitle);
     EXPECT_EQ(t.ws.print.firstRecord, 3);
     EXPECT_EQ(t.ws.print.lastRecord, 9);
-    EXPECT_EQ(t.store().wholeSet.count(), 3);
+    EXPECT_EQ(t.store().wholeSet().count(), 3);
     EXPECT_EQ(t.display.counterLine, "2/3 (0)");
     EXPECT_EQ(t.display.setName, "Gesamtmenge");
     EXPECT_EQ(t.display.lineText(1), "Rezept 2");
@@ -417,9 +416,9 @@ class QuestionTimeTest : public testing::TestWithParam<MessageResult> {};
 TEST_P(QuestionTimeTest, TheLoadedCategoryIsCurrentWhileTheQuestionIsOpen) {
     TestWorkspace t;
     prepare(t, 1, 2);
-    t.store().modified = true;
+    t.store().markModified();
     int currentWhileAsked = 0;
-    t.platform.whileMessageShown([&] { currentWhileAsked = t.store().currentCategory; });
+    t.platform.whileMessageShown([&] { currentWhileAsked = t.store().currentCategory(); });
     t.platform.expectMessage(saveQuestion("Gesamtmenge"), std::string(kSaveCaption),
                              kStopYesNoCancel, GetParam());
 
@@ -427,7 +426,7 @@ TEST_P(QuestionTimeTest, TheLoadedCategoryIsCurrentWhileTheQuestionIsOpen) {
 
     EXPECT_EQ(currentWhileAsked, 1);
     EXPECT_EQ(cancelled, GetParam() == MessageResult::Cancel);
-    EXPECT_EQ(t.store().currentCategory, cancelled ? 1 : 4);
+    EXPECT_EQ(t.store().currentCategory(), cancelled ? 1 : 4);
 }
 
 INSTANTIATE_TEST_SUITE_P(Answers, QuestionTimeTest,

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "records/RecordOperations.h"
 #include "support/TestWorkspace.h"
 
 namespace rezepta::test {
@@ -15,10 +16,10 @@ protected:
     }
 
     void show(std::uint16_t position) {
-        t.store().wholeSet.setCurrent(position);
+        t.store().active().setCurrent(position);
         t.store().showCurrentRecord();
     }
-    Record& current() { return t.store().wholeSet.at(t.store().wholeSet.current()); }
+    Record& current() { return t.store().wholeSet().at(t.store().wholeSet().current()); }
 
     TestWorkspace t;
     FieldEditing editing;
@@ -29,7 +30,7 @@ TEST_F(FieldEditingTest, EnterConfirmsAChangedLineAndMovesOn) {
     t.display.type(4, "Oma Erna");
     editing.enter();
     EXPECT_EQ(current().line(4), "Oma Erna");
-    EXPECT_TRUE(t.store().modified);
+    EXPECT_TRUE(t.store().modified());
     EXPECT_EQ(t.display.focus, 5);
 }
 
@@ -37,7 +38,7 @@ TEST_F(FieldEditingTest, EnterOnAnUnchangedLineKeepsModified) {
     t.display.focusLine(4);
     editing.enter();
     EXPECT_EQ(current().line(4), "Zeile 4");
-    EXPECT_FALSE(t.store().modified);
+    EXPECT_FALSE(t.store().modified());
     EXPECT_EQ(t.display.focus, 5);
 }
 
@@ -45,10 +46,10 @@ TEST_F(FieldEditingTest, EnterInLineTenLeavesTheLinesThenMakesANewRecord) {
     t.display.focusLine(10);
     editing.enter();
     EXPECT_EQ(t.display.focus, 0);
-    EXPECT_EQ(t.store().wholeSet.count(), 10);
+    EXPECT_EQ(t.store().wholeSet().count(), 10);
     editing.enter();
-    EXPECT_EQ(t.store().wholeSet.count(), 11);
-    EXPECT_EQ(t.store().wholeSet.current(), 11);
+    EXPECT_EQ(t.store().wholeSet().count(), 11);
+    EXPECT_EQ(t.store().wholeSet().current(), 11);
     EXPECT_EQ(t.display.focus, 1);
 }
 
@@ -81,14 +82,14 @@ TEST_F(FieldEditingTest, EscapeDiscardsUnconfirmedTypingInAllLines) {
     editing.escape();
     EXPECT_EQ(t.display.lineText(1), "Rezept 5");
     EXPECT_EQ(t.display.focus, 0);
-    EXPECT_FALSE(t.store().modified);
+    EXPECT_FALSE(t.store().modified());
 }
 
 TEST_F(FieldEditingTest, UpInLineOneStepsToThePreviousRecordKeepingTheFocus) {
     show(7);
     t.display.focusLine(1);
     editing.up();
-    EXPECT_EQ(t.store().wholeSet.current(), 6);
+    EXPECT_EQ(t.store().wholeSet().current(), 6);
     EXPECT_EQ(t.display.lineText(1), "Rezept 6");
     EXPECT_EQ(t.display.focus, 1);
 }
@@ -98,28 +99,40 @@ TEST_F(FieldEditingTest, UpOnTheFirstRecordKeepsTheTyping) {
     t.display.focusLine(1);
     t.display.type(1, "getippt");
     editing.up();
-    EXPECT_EQ(t.store().wholeSet.current(), 1);
+    EXPECT_EQ(t.store().wholeSet().current(), 1);
     EXPECT_EQ(t.display.lineText(1), "getippt");
 }
 
 TEST_F(FieldEditingTest, DownInLineTenStepsToTheNextRecord) {
     t.display.focusLine(10);
     editing.down();
-    EXPECT_EQ(t.store().wholeSet.current(), 6);
+    EXPECT_EQ(t.store().wholeSet().current(), 6);
     EXPECT_EQ(t.display.focus, 10);
 }
 
 TEST_F(FieldEditingTest, FetchedNeighbourLineIsStoredAsAChange) {
-    t.store().wholeSet.at(3).setLine(3, "Rinderbr\xFChe");
+    t.store().wholeSet().at(3).setLine(3, "Rinderbr\xFChe");
     t.display.focusLine(3);
     editing.fetchPrevious();
     editing.fetchPrevious();
     EXPECT_EQ(t.display.lineText(3), "Rinderbr\xFChe");
     editing.enter();
     EXPECT_EQ(current().line(3), "Rinderbr\xFChe");
-    EXPECT_TRUE(t.store().modified);
+    EXPECT_TRUE(t.store().modified());
     EXPECT_EQ(t.display.focus, 4);
-    EXPECT_EQ(t.store().neighbourIndex, 5);
+    EXPECT_EQ(editing.neighbourIndex(), 5);
+}
+
+TEST_F(FieldEditingTest, ShowingARecordStartsTheFetchAgainFromIt) {
+    t.display.focusLine(1);
+    editing.fetchPrevious();
+    editing.fetchPrevious();
+    EXPECT_EQ(editing.neighbourIndex(), 3);
+    nextRecord(t.store());
+    EXPECT_EQ(editing.neighbourIndex(), 6);
+    t.display.focusLine(1);
+    editing.fetchPrevious();
+    EXPECT_EQ(t.display.lineText(1), "Rezept 5");
 }
 
 TEST_F(FieldEditingTest, FetchWalksThroughTheSetAndStopsAtItsEnds) {
@@ -129,7 +142,7 @@ TEST_F(FieldEditingTest, FetchWalksThroughTheSetAndStopsAtItsEnds) {
         w.addRecord({n});
     }
     FieldEditing e(w.store());
-    w.store().wholeSet.setCurrent(2);
+    w.store().active().setCurrent(2);
     w.store().showCurrentRecord();
     w.display.focusLine(1);
     e.fetchPrevious();
@@ -141,34 +154,33 @@ TEST_F(FieldEditingTest, FetchWalksThroughTheSetAndStopsAtItsEnds) {
     EXPECT_EQ(w.display.lineText(1), "Dritter");
     e.fetchNext();
     EXPECT_EQ(w.display.lineText(1), "Dritter");
-    EXPECT_EQ(w.store().wholeSet.current(), 2);
+    EXPECT_EQ(w.store().wholeSet().current(), 2);
 }
 
 TEST_F(FieldEditingTest, FetchWithoutAFocusedLineDoesNothing) {
     editing.fetchPrevious();
     EXPECT_EQ(t.display.lineText(1), "Rezept 5");
-    EXPECT_EQ(t.store().neighbourIndex, 5);
+    EXPECT_EQ(editing.neighbourIndex(), 5);
 }
 
 TEST_F(FieldEditingTest, CtrlEnterConfirmsThenMakesANewRecord) {
     t.display.focusLine(2);
     t.display.type(2, "6 Personen");
     editing.confirmAndNew();
-    EXPECT_EQ(t.store().wholeSet.at(5).line(2), "6 Personen");
-    EXPECT_EQ(t.store().wholeSet.count(), 11);
+    EXPECT_EQ(t.store().wholeSet().at(5).line(2), "6 Personen");
+    EXPECT_EQ(t.store().wholeSet().count(), 11);
     EXPECT_EQ(t.display.focus, 1);
 }
 
 TEST_F(FieldEditingTest, EnterInTheSelectionChangesTheSameRecord) {
     RecordStore& s = t.store();
-    s.selectionSet.append(s.wholeSet.slot(3));
-    s.selectionSet.setCurrent(1);
-    s.activeSet = ActiveSet::Selection;
+    s.addToSelection(3);
+    s.activate(ActiveSet::Selection);
     s.showCurrentRecord();
     t.display.focusLine(1);
     t.display.type(1, "Neu");
     editing.enter();
-    EXPECT_EQ(s.wholeSet.at(3).line(1), "Neu");
+    EXPECT_EQ(s.wholeSet().at(3).line(1), "Neu");
 }
 
 TEST_F(FieldEditingTest, EnterWithoutRecordsMakesTheFirstRecord) {
@@ -176,7 +188,7 @@ TEST_F(FieldEditingTest, EnterWithoutRecordsMakesTheFirstRecord) {
     FieldEditing e(w.store());
     w.store().showCurrentRecord();
     e.enter();
-    EXPECT_EQ(w.store().wholeSet.count(), 1);
+    EXPECT_EQ(w.store().wholeSet().count(), 1);
     EXPECT_EQ(w.display.focus, 1);
 }
 

@@ -66,8 +66,7 @@ INSTANTIATE_TEST_SUITE_P(Box, SetBoxHitTest,
 
 TEST_F(MainCommandsTest, ClickOnTheSetBoxSwitchesTheSet) {
     t.addRecords(3);
-    t.store().selectionSet.append(t.store().wholeSet.slot(2));
-    t.store().selectionSet.setCurrent(1);
+    t.store().addToSelection(2);
     commands.click(12, 86);
     EXPECT_TRUE(t.store().selectionActive());
     commands.click(145, 100);
@@ -75,36 +74,36 @@ TEST_F(MainCommandsTest, ClickOnTheSetBoxSwitchesTheSet) {
 }
 
 TEST_F(MainCommandsTest, ClickOnACategoryForgetsTheFileName) {
-    t.store().fileName.assign("/tmp/menues.rzm");
+    t.store().rememberFile("/tmp/menues.rzm");
     commands.click(116, 40);
-    EXPECT_EQ(t.store().currentCategory, 2);
-    EXPECT_TRUE(t.store().fileName.empty());
+    EXPECT_EQ(t.store().currentCategory(), 2);
+    EXPECT_TRUE(t.store().fileName().empty());
 }
 
 TEST_F(MainCommandsTest, FunctionKeySwitchKeepsTheFileName) {
-    t.store().fileName.assign("/tmp/menues.rzm");
+    t.store().rememberFile("/tmp/menues.rzm");
     EXPECT_TRUE(commands.runCommand(420));
-    EXPECT_EQ(t.store().currentCategory, 3);
-    EXPECT_EQ(t.store().fileName.view(), "/tmp/menues.rzm");
+    EXPECT_EQ(t.store().currentCategory(), 3);
+    EXPECT_EQ(t.store().fileName().view(), "/tmp/menues.rzm");
 }
 
 TEST_F(MainCommandsTest, ShiftFunctionKeyLoadsWithTheCategorysMask) {
     t.dialogs.answerFile(FileDialogForm::Open, std::nullopt);
     EXPECT_TRUE(commands.runCommand(620));
-    EXPECT_EQ(t.store().currentCategory, 3);
+    EXPECT_EQ(t.store().currentCategory(), 3);
     ASSERT_EQ(t.dialogs.fileMasks().size(), 1u);
     EXPECT_EQ(t.dialogs.fileMasks()[0], "*.rzs");
-    EXPECT_FALSE(t.store().preselectSuffix);
+    EXPECT_FALSE(t.store().suffixPreselected());
 }
 
 TEST_F(MainCommandsTest, DoubleClickLoadsWithoutSwitching) {
     t.addRecords(2);
-    t.store().modified = true;
+    t.store().markModified();
     t.dialogs.answerFile(FileDialogForm::Open, std::nullopt);
     commands.doubleClick(540, 40);
-    EXPECT_EQ(t.store().currentCategory, 6);
+    EXPECT_EQ(t.store().currentCategory(), 6);
     EXPECT_EQ(t.dialogs.fileMasks().at(0), "*.rzg");
-    EXPECT_EQ(t.store().wholeSet.count(), 2);
+    EXPECT_EQ(t.store().wholeSet().count(), 2);
 }
 
 struct FocusCase {
@@ -154,12 +153,12 @@ TEST_F(MainCommandsTest, EditLineGuardEmptiesALineThatGotTextWithoutRecords) {
 
 TEST_F(MainCommandsTest, KeyCommandsForwardToTheirButtons) {
     t.addRecords(30);
-    t.store().wholeSet.setCurrent(15);
+    t.store().active().setCurrent(15);
     const std::vector<std::pair<int, std::uint16_t>> steps{{305, 14}, {315, 15}, {320, 5},
                                                            {330, 15}, {340, 1},  {350, 30}};
     for (const auto& [command, position] : steps) {
         EXPECT_TRUE(commands.runCommand(command));
-        EXPECT_EQ(t.store().wholeSet.current(), position) << "command " << command;
+        EXPECT_EQ(t.store().wholeSet().current(), position) << "command " << command;
     }
 }
 
@@ -187,7 +186,7 @@ TEST_F(MainCommandsTest, WeiterKeepsEverything) {
     t.dialogs.answerExit([](std::uint16_t&) { return false; });
     commands.runControl(150);
     EXPECT_EQ(window.quitted, 0);
-    EXPECT_EQ(t.store().wholeSet.count(), 2);
+    EXPECT_EQ(t.store().wholeSet().count(), 2);
 }
 
 TEST_F(MainCommandsTest, BeendenWithoutSettingsLeavesTheConfigurationAlone) {
@@ -198,13 +197,13 @@ TEST_F(MainCommandsTest, BeendenWithoutSettingsLeavesTheConfigurationAlone) {
     });
     commands.runControl(150);
     EXPECT_EQ(window.quitted, 1);
-    EXPECT_TRUE(t.store().wholeSet.empty());
+    EXPECT_TRUE(t.store().wholeSet().empty());
     EXPECT_FALSE(std::filesystem::exists(t.dir.file("Rezepta.ini")));
 }
 
 TEST_F(MainCommandsTest, SettingsAreWrittenBeforeTheDataQuestionEvenWhenItIsCancelled) {
     t.addRecords(2);
-    t.store().modified = true;
+    t.store().markModified();
     t.dialogs.answerExit([](std::uint16_t& save) {
         save = 1;
         return true;
@@ -214,15 +213,15 @@ TEST_F(MainCommandsTest, SettingsAreWrittenBeforeTheDataQuestionEvenWhenItIsCanc
         "..gesamten Datenbestand l\xF6schen..", kStopYesNoCancel, MessageResult::Cancel);
     EXPECT_FALSE(commands.exitCheck());
     EXPECT_EQ(readFileBytes(t.dir.file("Rezepta.ini")).size(), kConfigFileSize);
-    EXPECT_EQ(t.store().wholeSet.count(), 2);
-    EXPECT_TRUE(t.store().modified);
+    EXPECT_EQ(t.store().wholeSet().count(), 2);
+    EXPECT_TRUE(t.store().modified());
 }
 
 // "Ja" at the exit's save question, then the file dialog cancelled: the
 // program stays, with its records still marked as changed.
 TEST_F(MainCommandsTest, AnExitWhoseSaveWasCancelledIsAbandoned) {
     t.addRecords(2);
-    t.store().modified = true;
+    t.store().markModified();
     t.dialogs.answerExit([](std::uint16_t&) { return true; });
     t.platform.expectMessage(
         "Soll der aktuelle Datenbestand in der\rGesamtmenge zuvor abgespeichert werden?",
@@ -232,8 +231,8 @@ TEST_F(MainCommandsTest, AnExitWhoseSaveWasCancelledIsAbandoned) {
     commands.runControl(150);
 
     EXPECT_EQ(window.quitted, 0);
-    EXPECT_EQ(t.store().wholeSet.count(), 2);
-    EXPECT_TRUE(t.store().modified);
+    EXPECT_EQ(t.store().wholeSet().count(), 2);
+    EXPECT_TRUE(t.store().modified());
 }
 
 }  // namespace

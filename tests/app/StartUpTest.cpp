@@ -23,15 +23,15 @@ protected:
     void writeConfigurationNamingTheSoups(const TestWorkspace& target) {
         TestWorkspace writer;
         writer.ws.configFile = target.ws.configFile;
-        writer.store().currentCategory = 3;
+        writer.store().adoptCategory(3);
         writer.addRecords(5);
-        writer.store().wholeSet.setCurrent(3);
-        writer.store().fileName.assign(soups_);
+        writer.store().active().setCurrent(3);
+        writer.store().rememberFile(soups_);
         writer.ws.search.searchText.assign("Lauch");
         writeConfiguration(writer.ws);
     }
 
-    std::string firstName() { return std::string(t.store().wholeSet.at(1).line(1)); }
+    std::string firstName() { return std::string(t.store().wholeSet().at(1).line(1)); }
 
     TestWorkspace t;
     const std::string soups_ = t.dir.file("suppen.rzs");
@@ -42,9 +42,9 @@ TEST_F(StartUpTest, WithoutADataFileLoadsTheConfiguredOne) {
     writeConfigurationNamingTheSoups(t);
     runStartUp(t.ws);
     EXPECT_EQ(t.dialogs.infoBoxes(), 1);
-    EXPECT_EQ(t.store().currentCategory, 3);
-    EXPECT_EQ(t.store().wholeSet.count(), 5);
-    EXPECT_EQ(t.store().wholeSet.current(), 3);
+    EXPECT_EQ(t.store().currentCategory(), 3);
+    EXPECT_EQ(t.store().wholeSet().count(), 5);
+    EXPECT_EQ(t.store().wholeSet().current(), 3);
     EXPECT_EQ(t.display.caption, captionFor(soups_));
 }
 
@@ -52,10 +52,10 @@ TEST_F(StartUpTest, ADataFileIsLoadedInPlaceOfTheConfiguredOneFromItsFirstRecord
     writeConfigurationNamingTheSoups(t);
     runStartUp(t.ws, salads_);
     EXPECT_EQ(t.dialogs.infoBoxes(), 1);
-    EXPECT_EQ(t.store().currentCategory, 4);
-    EXPECT_EQ(t.store().fileName.view(), salads_);
-    EXPECT_EQ(t.store().wholeSet.count(), 4);
-    EXPECT_EQ(t.store().wholeSet.current(), 1);
+    EXPECT_EQ(t.store().currentCategory(), 4);
+    EXPECT_EQ(t.store().fileName().view(), salads_);
+    EXPECT_EQ(t.store().wholeSet().count(), 4);
+    EXPECT_EQ(t.store().wholeSet().current(), 1);
     EXPECT_EQ(firstName(), "Salat 1");
     EXPECT_EQ(t.display.caption, captionFor(salads_));
     EXPECT_EQ(t.ws.search.searchText.view(), "Lauch") << "the other settings are configured";
@@ -63,9 +63,9 @@ TEST_F(StartUpTest, ADataFileIsLoadedInPlaceOfTheConfiguredOneFromItsFirstRecord
 
 TEST_F(StartUpTest, ADataFileIsLoadedWithoutAConfiguration) {
     runStartUp(t.ws, salads_);
-    EXPECT_EQ(t.store().currentCategory, 4);
-    EXPECT_EQ(t.store().wholeSet.count(), 4);
-    EXPECT_EQ(t.store().wholeSet.current(), 1);
+    EXPECT_EQ(t.store().currentCategory(), 4);
+    EXPECT_EQ(t.store().wholeSet().count(), 4);
+    EXPECT_EQ(t.store().wholeSet().current(), 1);
     EXPECT_EQ(t.display.caption, captionFor(salads_));
     EXPECT_EQ(t.platform.cursor(), CursorShape::Arrow);
     EXPECT_EQ(t.ws.search.searchText.view(), SearchSettings{}.searchText.view());
@@ -81,9 +81,9 @@ TEST_F(StartUpTest, AMissingDataFileIsReportedAsTheStartUpLoadReportsIt) {
         s.platform.expectMessage(kConfiguredMissingText, kIoError,
                                  {MessageIcon::Exclamation, MessageButtons::Ok});
         runStartUp(s.ws, s.dir.file("fehlt.rzm"));
-        EXPECT_TRUE(s.store().fileName.empty());
-        EXPECT_EQ(s.store().wholeSet.count(), 0);
-        EXPECT_EQ(s.store().wholeSet.current(), 0);
+        EXPECT_TRUE(s.store().fileName().empty());
+        EXPECT_EQ(s.store().wholeSet().count(), 0);
+        EXPECT_EQ(s.store().wholeSet().current(), 0);
         EXPECT_EQ(s.display.caption, captionFor("ZT 3/92"));
     }
 }

@@ -23,12 +23,11 @@ public:
 
 struct CupsWorkspace {
     CupsWorkspace() {
-        Record* r = ws.store.allocateRecord(1);
+        Record* r = ws.store.appendNewRecord();
         r->setLine(1, "Kartoffelsuppe");
         r->setLine(2, "4 Personen");
         r->setLine(5, "1 kg Kartoffeln|2 Zwiebeln");
-        ws.store.wholeSet.setCount(1);
-        ws.store.wholeSet.setCurrent(1);
+        ws.store.active().setCurrent(1);
         ws.print = settingsFor(PrintFormat::Form, PrintTarget::Printer, {1, 2, 5});
         ws.print.leftMargin = 2;
         initPrintDialogState(ws.printDialog, ws.print);

@@ -40,7 +40,7 @@ struct JobFixture : testing::Test {
 TEST_F(JobFixture, EmptySetRefusesWithItsName) {
     for (const auto& [active, name] : {std::pair{ActiveSet::Whole, "Gesamtmenge"},
                                        std::pair{ActiveSet::Selection, "Selektionsmenge"}}) {
-        t.store().activeSet = active;
+        t.store().activate(active);
         t.platform.expectMessage("In der " + std::string(name) +
                                      " sind\rkeine Datens\xE4"
                                      "tze vorhanden.\r"
@@ -229,7 +229,7 @@ TEST_F(JobFixture, PageLinesAreRaisedToTheMinimumAndShownNextTime) {
 
 TEST_F(JobFixture, SummaryOfAFormRun) {
     t.addRecords(17);
-    t.store().wholeSet.at(1).setLine(1, std::string(33, 'x'));
+    t.store().wholeSet().at(1).setLine(1, std::string(33, 'x'));
     t.dialogs.answerPrint([](PrintDialogState&) { return true; });
     t.platform.expectMessage(summary(52, 57, 64, 66, 17, 1, 17), kCaption, kPlainOkCancel,
                              MessageResult::Cancel);

@@ -597,10 +597,9 @@ TEST(PrintOutputTest, OutputThatCannotBeClosedIsReportedAsAnError) {
     ScriptedDialogs dialogs;
     RecordingDisplay display;
     Workspace ws(platform, dialogs, display);
-    Record* r = ws.store.allocateRecord(1);
+    Record* r = ws.store.appendNewRecord();
     r->setLine(1, "Ei");
-    ws.store.wholeSet.setCount(1);
-    ws.store.wholeSet.setCurrent(1);
+    ws.store.active().setCurrent(1);
     ws.print = bare(PrintFormat::Labels, {1}, 1);
     ws.print.pageLines = 64;
     platform.expectMessage("Fehler bei der Ausgabe auf den Drucker!",

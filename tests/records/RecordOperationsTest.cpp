@@ -38,9 +38,9 @@ void select(TestWorkspace& t, const std::vector<std::uint16_t>& positions,
             std::uint16_t current = 1) {
     RecordStore& s = t.store();
     for (std::uint16_t i : positions) {
-        s.selectionSet.append(s.wholeSet.slot(i));
+        s.addToSelection(i);
     }
-    s.selectionSet.setCurrent(current);
+    moveSelectionTo(s, current);
 }
 
 struct NavigationCase {
@@ -61,14 +61,14 @@ TEST_P(NavigationTest, MovesOrDrawsNothing) {
     const NavigationCase& c = GetParam();
     TestWorkspace t;
     t.addRecords(c.count);
-    t.store().wholeSet.setCurrent(c.start);
+    t.store().active().setCurrent(c.start);
     markDisplay(t);
 
     c.step(t.store());
 
-    EXPECT_EQ(t.store().wholeSet.current(), c.expected);
-    EXPECT_EQ(t.store().wholeSet.count(), c.count);
-    EXPECT_FALSE(t.store().modified);
+    EXPECT_EQ(t.store().wholeSet().current(), c.expected);
+    EXPECT_EQ(t.store().wholeSet().count(), c.count);
+    EXPECT_FALSE(t.store().modified());
     if (c.expected == c.start) {
         expectDisplayUntouched(t);
     } else {
@@ -118,17 +118,17 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(RecordOperationsTest, NavigationActsOnTheSelectionWhenItIsActive) {
     TestWorkspace t;
     t.addRecords(10);
-    t.store().wholeSet.setCurrent(4);
+    t.store().active().setCurrent(4);
     select(t, {5, 9, 3});
-    t.store().activeSet = ActiveSet::Selection;
+    t.store().activate(ActiveSet::Selection);
 
     nextRecord(t.store());
-    EXPECT_EQ(t.store().selectionSet.current(), 2);
+    EXPECT_EQ(t.store().selectionSet().current(), 2);
     EXPECT_EQ(t.display.lineText(1), "Rezept 9");
     EXPECT_EQ(t.display.counterLine, "2/3 (10)");
     lastRecord(t.store());
     EXPECT_EQ(t.display.lineText(1), "Rezept 3");
-    EXPECT_EQ(t.store().wholeSet.current(), 4);
+    EXPECT_EQ(t.store().wholeSet().current(), 4);
 }
 
 TEST(RecordOperationsTest, NavigationReplacesTypedTextAndKeepsTheRecord) {
@@ -143,31 +143,31 @@ TEST(RecordOperationsTest, NavigationReplacesTypedTextAndKeepsTheRecord) {
 
     EXPECT_EQ(t.display.lineText(1), "Rezept 2");
     EXPECT_FALSE(t.display.lineModified(1));
-    EXPECT_EQ(t.store().wholeSet.at(1).line(1), "Rezept 1");
+    EXPECT_EQ(t.store().wholeSet().at(1).line(1), "Rezept 1");
 }
 
 TEST(RecordOperationsTest, NewRecordFillsTheLastFreeSlotThenRefuses) {
     TestWorkspace t;
     t.addRecords(249);
-    t.store().wholeSet.setCurrent(5);
+    t.store().active().setCurrent(5);
     select(t, {7});
     markDisplay(t);
 
     ASSERT_TRUE(newRecord(t.store()));
 
     RecordStore& s = t.store();
-    EXPECT_EQ(s.wholeSet.count(), 250);
-    EXPECT_EQ(s.wholeSet.current(), 250);
-    EXPECT_EQ(s.selectionSet.count(), 1);
-    EXPECT_TRUE(s.modified);
+    EXPECT_EQ(s.wholeSet().count(), 250);
+    EXPECT_EQ(s.wholeSet().current(), 250);
+    EXPECT_EQ(s.selectionSet().count(), 1);
+    EXPECT_TRUE(s.modified());
     EXPECT_EQ(t.display.focus, 1);
     EXPECT_EQ(t.display.counterLine, "250/250 (1)");
     for (int n = 1; n <= kLineCount; ++n) {
-        EXPECT_EQ(s.wholeSet.at(250).line(n), "") << "line " << n;
+        EXPECT_EQ(s.wholeSet().at(250).line(n), "") << "line " << n;
         EXPECT_EQ(t.display.lineText(n), "") << "line " << n;
     }
 
-    s.modified = false;
+    s.markSaved();
     markDisplay(t);
     t.platform.expectMessage(
         "Sie haben die Obergrenze an\rDatens\xE4"
@@ -176,16 +176,16 @@ TEST(RecordOperationsTest, NewRecordFillsTheLastFreeSlotThenRefuses) {
         "glich!",
         "..neuen Datensatz aufnehmen..", kInfoOk);
     EXPECT_FALSE(newRecord(s));
-    EXPECT_EQ(s.wholeSet.count(), 250);
-    EXPECT_FALSE(s.modified);
+    EXPECT_EQ(s.wholeSet().count(), 250);
+    EXPECT_FALSE(s.modified());
     expectDisplayUntouched(t);
 }
 
 TEST(RecordOperationsTest, NewRecordInAnEmptyStoreBecomesTheFirst) {
     TestWorkspace t;
     ASSERT_TRUE(newRecord(t.store()));
-    EXPECT_EQ(t.store().wholeSet.count(), 1);
-    EXPECT_EQ(t.store().wholeSet.current(), 1);
+    EXPECT_EQ(t.store().wholeSet().count(), 1);
+    EXPECT_EQ(t.store().wholeSet().current(), 1);
     EXPECT_EQ(t.display.counterLine, "1/1 (0)");
 }
 
@@ -207,7 +207,7 @@ TEST_P(DeleteInWholeSetTest, ClosesUpAndKeepsThePositionInRange) {
     const DeleteCase& c = GetParam();
     TestWorkspace t;
     t.addRecords(c.count);
-    t.store().wholeSet.setCurrent(c.current);
+    t.store().active().setCurrent(c.current);
     t.platform.expectMessage(
         "Wollen Sie den aktuellen Datensatz\rin der Gesamtmenge wirklich l\xF6"
         "schen?",
@@ -218,16 +218,17 @@ TEST_P(DeleteInWholeSetTest, ClosesUpAndKeepsThePositionInRange) {
     deleteRecord(t.store());
 
     const RecordStore& s = t.store();
-    EXPECT_EQ(s.wholeSet.count(), c.count - 1);
-    EXPECT_EQ(s.wholeSet.current(), c.expectedCurrent);
+    EXPECT_EQ(s.wholeSet().count(), c.count - 1);
+    EXPECT_EQ(s.wholeSet().current(), c.expectedCurrent);
     EXPECT_EQ(t.display.lineText(1), c.expectedLine1);
     EXPECT_EQ(t.display.counterLine,
               std::to_string(c.expectedCurrent) + "/" + std::to_string(c.count - 1) + " (0)");
-    EXPECT_TRUE(s.modified);
+    EXPECT_TRUE(s.modified());
     EXPECT_EQ(t.platform.cursorHistory(),
               (std::vector<CursorShape>{CursorShape::Busy, CursorShape::Arrow}));
-    for (std::uint16_t i = 1; i <= s.wholeSet.count(); ++i) {
-        EXPECT_NE(s.wholeSet.at(i).line(1), "Rezept " + std::to_string(c.current)) << "slot " << i;
+    for (std::uint16_t i = 1; i <= s.wholeSet().count(); ++i) {
+        EXPECT_NE(s.wholeSet().at(i).line(1), "Rezept " + std::to_string(c.current))
+            << "slot " << i;
     }
 }
 
@@ -244,10 +245,10 @@ TEST(RecordOperationsTest, DeletingInTheWholeSetRemovesEverySelectionSlotOfTheRe
     TestWorkspace t;
     t.addRecords(5);
     RecordStore& s = t.store();
-    Record* first = s.wholeSet.slot(1);
-    Record* fifth = s.wholeSet.slot(5);
+    Record* first = s.wholeSet().slot(1);
+    Record* fifth = s.wholeSet().slot(5);
     select(t, {3, 1, 3, 5}, 4);
-    s.wholeSet.setCurrent(3);
+    s.active().setCurrent(3);
     t.platform.expectMessage(
         "Wollen Sie den aktuellen Datensatz\rin der Gesamtmenge wirklich l\xF6"
         "schen?",
@@ -257,11 +258,11 @@ TEST(RecordOperationsTest, DeletingInTheWholeSetRemovesEverySelectionSlotOfTheRe
 
     deleteRecord(s);
 
-    ASSERT_EQ(s.selectionSet.count(), 2);
-    EXPECT_EQ(s.selectionSet.slot(1), first);
-    EXPECT_EQ(s.selectionSet.slot(2), fifth);
-    EXPECT_EQ(s.selectionSet.current(), 2);
-    EXPECT_EQ(s.activeSet, ActiveSet::Whole);
+    ASSERT_EQ(s.selectionSet().count(), 2);
+    EXPECT_EQ(s.selectionSet().slot(1), first);
+    EXPECT_EQ(s.selectionSet().slot(2), fifth);
+    EXPECT_EQ(s.selectionSet().current(), 2);
+    EXPECT_EQ(s.activeSet(), ActiveSet::Whole);
     EXPECT_EQ(t.display.counterLine, "3/4 (2)");
     EXPECT_EQ(t.display.lineText(1), "Rezept 4");
 }
@@ -270,7 +271,7 @@ TEST(RecordOperationsTest, DeletingAnOnlySelectedRecordEmptiesTheSelection) {
     TestWorkspace t;
     t.addRecords(3);
     select(t, {2, 2});
-    t.store().wholeSet.setCurrent(2);
+    t.store().active().setCurrent(2);
     t.platform.expectMessage(
         "Wollen Sie den aktuellen Datensatz\rin der Gesamtmenge wirklich l\xF6"
         "schen?",
@@ -280,8 +281,8 @@ TEST(RecordOperationsTest, DeletingAnOnlySelectedRecordEmptiesTheSelection) {
 
     deleteRecord(t.store());
 
-    EXPECT_TRUE(t.store().selectionSet.empty());
-    EXPECT_EQ(t.store().selectionSet.current(), 0);
+    EXPECT_TRUE(t.store().selectionSet().empty());
+    EXPECT_EQ(t.store().selectionSet().current(), 0);
     EXPECT_EQ(t.display.counterLine, "2/2 (0)");
 }
 
@@ -289,11 +290,11 @@ TEST(RecordOperationsTest, DeletingInTheSelectionRemovesOnlyTheReference) {
     TestWorkspace t;
     t.addRecords(5);
     RecordStore& s = t.store();
-    Record* second = s.wholeSet.slot(2);
-    Record* fourth = s.wholeSet.slot(4);
-    s.wholeSet.setCurrent(5);
+    Record* second = s.wholeSet().slot(2);
+    Record* fourth = s.wholeSet().slot(4);
+    s.active().setCurrent(5);
     select(t, {4, 2, 4}, 3);
-    s.activeSet = ActiveSet::Selection;
+    s.activate(ActiveSet::Selection);
     const std::string question =
         "Wollen Sie den aktuellen Datensatz\rin der Selektionsmenge wirklich l\xF6"
         "schen?";
@@ -305,30 +306,30 @@ TEST(RecordOperationsTest, DeletingInTheSelectionRemovesOnlyTheReference) {
     }
 
     deleteRecord(s);
-    ASSERT_EQ(s.selectionSet.count(), 2);
-    EXPECT_EQ(s.selectionSet.current(), 2);
-    EXPECT_EQ(s.selectionSet.slot(1), fourth);
-    EXPECT_EQ(s.selectionSet.slot(2), second);
+    ASSERT_EQ(s.selectionSet().count(), 2);
+    EXPECT_EQ(s.selectionSet().current(), 2);
+    EXPECT_EQ(s.selectionSet().slot(1), fourth);
+    EXPECT_EQ(s.selectionSet().slot(2), second);
     EXPECT_EQ(t.display.lineText(1), "Rezept 2");
     EXPECT_EQ(t.display.counterLine, "2/2 (5)");
 
     deleteRecord(s);
-    ASSERT_EQ(s.selectionSet.count(), 1);
-    EXPECT_EQ(s.selectionSet.current(), 1);
-    EXPECT_EQ(s.selectionSet.slot(1), fourth);
+    ASSERT_EQ(s.selectionSet().count(), 1);
+    EXPECT_EQ(s.selectionSet().current(), 1);
+    EXPECT_EQ(s.selectionSet().slot(1), fourth);
     EXPECT_EQ(t.display.lineText(1), "Rezept 4");
 
     t.display.setName = kUntouched;
     deleteRecord(s);
-    EXPECT_TRUE(s.selectionSet.empty());
-    EXPECT_EQ(s.activeSet, ActiveSet::Whole);
+    EXPECT_TRUE(s.selectionSet().empty());
+    EXPECT_EQ(s.activeSet(), ActiveSet::Whole);
     EXPECT_EQ(t.display.setName, "Gesamtmenge");
     EXPECT_EQ(t.display.counterLine, "5/5 (0)");
     EXPECT_EQ(t.display.lineText(1), "Rezept 5");
-    ASSERT_EQ(s.wholeSet.count(), 5);
-    EXPECT_EQ(s.wholeSet.slot(2), second);
-    EXPECT_EQ(s.wholeSet.slot(4), fourth);
-    EXPECT_TRUE(s.modified);
+    ASSERT_EQ(s.wholeSet().count(), 5);
+    EXPECT_EQ(s.wholeSet().slot(2), second);
+    EXPECT_EQ(s.wholeSet().slot(4), fourth);
+    EXPECT_TRUE(s.modified());
 }
 
 TEST(RecordOperationsTest, DirectSelectionPicksRecordsOneAfterAnother) {
@@ -337,48 +338,48 @@ TEST(RecordOperationsTest, DirectSelectionPicksRecordsOneAfterAnother) {
     RecordStore& s = t.store();
 
     selectDirectly(s);
-    EXPECT_TRUE(s.modified);
-    EXPECT_EQ(s.selectionSet.current(), 1);
-    EXPECT_EQ(s.wholeSet.current(), 2);
+    EXPECT_TRUE(s.modified());
+    EXPECT_EQ(s.selectionSet().current(), 1);
+    EXPECT_EQ(s.wholeSet().current(), 2);
     EXPECT_EQ(t.display.lineText(1), "Rezept 2");
     EXPECT_EQ(t.display.counterLine, "2/3 (1)");
 
     selectDirectly(s);
     markDisplay(t);
     selectDirectly(s);
-    EXPECT_EQ(s.wholeSet.current(), 3);
+    EXPECT_EQ(s.wholeSet().current(), 3);
     EXPECT_EQ(t.display.counterLine, "3/3 (3)");
     EXPECT_EQ(t.display.lineText(1), kUntouched);
 
     selectDirectly(s);
-    ASSERT_EQ(s.selectionSet.count(), 4);
+    ASSERT_EQ(s.selectionSet().count(), 4);
     for (std::uint16_t i : {1, 2, 3}) {
-        EXPECT_EQ(s.selectionSet.slot(i), s.wholeSet.slot(i)) << "selection slot " << i;
+        EXPECT_EQ(s.selectionSet().slot(i), s.wholeSet().slot(i)) << "selection slot " << i;
     }
-    EXPECT_EQ(s.selectionSet.slot(4), s.wholeSet.slot(3));
-    EXPECT_EQ(s.selectionSet.current(), 1);
-    EXPECT_EQ(s.activeSet, ActiveSet::Whole);
+    EXPECT_EQ(s.selectionSet().slot(4), s.wholeSet().slot(3));
+    EXPECT_EQ(s.selectionSet().current(), 1);
+    EXPECT_EQ(s.activeSet(), ActiveSet::Whole);
     EXPECT_EQ(t.display.counterLine, "3/3 (4)");
 }
 
 TEST(RecordOperationsTest, SwitchSetFlipsAndEachSetKeepsItsPosition) {
     TestWorkspace t;
     t.addRecords(5);
-    t.store().wholeSet.setCurrent(4);
+    t.store().active().setCurrent(4);
     select(t, {3, 1}, 2);
 
     switchSet(t.store());
-    EXPECT_EQ(t.store().activeSet, ActiveSet::Selection);
+    EXPECT_EQ(t.store().activeSet(), ActiveSet::Selection);
     EXPECT_EQ(t.display.setName, "Selektionsmenge");
     EXPECT_EQ(t.display.counterLine, "2/2 (5)");
     EXPECT_EQ(t.display.lineText(1), "Rezept 1");
 
     switchSet(t.store());
-    EXPECT_EQ(t.store().activeSet, ActiveSet::Whole);
+    EXPECT_EQ(t.store().activeSet(), ActiveSet::Whole);
     EXPECT_EQ(t.display.setName, "Gesamtmenge");
     EXPECT_EQ(t.display.counterLine, "4/5 (2)");
     EXPECT_EQ(t.display.lineText(1), "Rezept 4");
-    EXPECT_FALSE(t.store().modified);
+    EXPECT_FALSE(t.store().modified());
 }
 
 // Operations that must refuse, or find nothing to do, and leave everything as
@@ -400,7 +401,7 @@ void PrintTo(const RefusalCase& c, std::ostream* os) {
 void selectionActive(TestWorkspace& t) {
     t.addRecords(3);
     select(t, {2});
-    t.store().activeSet = ActiveSet::Selection;
+    t.store().activate(ActiveSet::Selection);
 }
 void wholeSetFull(TestWorkspace& t) {
     t.addRecords(250);
@@ -416,7 +417,7 @@ void largestBlockTooSmall(TestWorkspace& t) {
 void emptyStore(TestWorkspace&) {}
 void someRecords(TestWorkspace& t) {
     t.addRecords(4);
-    t.store().wholeSet.setCurrent(2);
+    t.store().active().setCurrent(2);
 }
 void selectionFull(TestWorkspace& t) {
     t.addRecords(2);
@@ -434,9 +435,9 @@ TEST_P(RefusalTest, ChangesNothing) {
     TestWorkspace t;
     c.setup(t);
     RecordStore& s = t.store();
-    const RecordSet whole = s.wholeSet;
-    const RecordSet selection = s.selectionSet;
-    const ActiveSet active = s.activeSet;
+    const RecordSet whole = s.wholeSet();
+    const RecordSet selection = s.selectionSet();
+    const ActiveSet active = s.activeSet();
     markDisplay(t);
     if (c.text != nullptr) {
         t.platform.expectMessage(c.text, c.caption, c.style, c.answer);
@@ -444,15 +445,15 @@ TEST_P(RefusalTest, ChangesNothing) {
 
     c.operation(s);
 
-    EXPECT_EQ(s.wholeSet.count(), whole.count());
-    EXPECT_EQ(s.wholeSet.current(), whole.current());
-    EXPECT_EQ(s.selectionSet.count(), selection.count());
-    EXPECT_EQ(s.selectionSet.current(), selection.current());
+    EXPECT_EQ(s.wholeSet().count(), whole.count());
+    EXPECT_EQ(s.wholeSet().current(), whole.current());
+    EXPECT_EQ(s.selectionSet().count(), selection.count());
+    EXPECT_EQ(s.selectionSet().current(), selection.current());
     for (std::uint16_t i = 1; i <= whole.count(); ++i) {
-        EXPECT_EQ(s.wholeSet.slot(i), whole.slot(i)) << "whole slot " << i;
+        EXPECT_EQ(s.wholeSet().slot(i), whole.slot(i)) << "whole slot " << i;
     }
-    EXPECT_EQ(s.activeSet, active);
-    EXPECT_FALSE(s.modified);
+    EXPECT_EQ(s.activeSet(), active);
+    EXPECT_FALSE(s.modified());
     expectDisplayUntouched(t);
     EXPECT_EQ(t.platform.cursor(), CursorShape::Arrow);
     if (c.text == nullptr) {

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "support/TestWorkspace.h"
 
 namespace rezepta::test {
@@ -23,16 +26,14 @@ TEST(RecordStoreTest, CounterLineNamesBothSets) {
     TestWorkspace t;
     t.addRecords(40);
     RecordStore& s = t.store();
-    s.wholeSet.setCurrent(12);
+    s.active().setCurrent(12);
     for (std::uint16_t i : {1, 2, 3}) {
-        s.selectionSet.append(s.wholeSet.slot(i));
+        s.addToSelection(i);
     }
-    s.selectionSet.setCurrent(1);
     s.showCurrentRecord();
     EXPECT_EQ(t.display.counterLine, "12/40 (3)");
     EXPECT_EQ(t.display.lineText(1), "Rezept 12");
-    EXPECT_EQ(s.neighbourIndex, 12);
-    s.activeSet = ActiveSet::Selection;
+    s.activate(ActiveSet::Selection);
     s.showCurrentRecord();
     s.updateSetName();
     EXPECT_EQ(t.display.counterLine, "1/3 (40)");
@@ -89,9 +90,54 @@ TEST(RecordStoreTest, CaptionFramesTheFileNameOrTheVersionTag) {
     TestWorkspace t;
     t.store().setCaptionFromFileName();
     EXPECT_EQ(t.display.caption, "Kulinor's  Rezepta v1.2  -  [ZT 3/92]");
-    t.store().fileName.assign("/home/koch/menues.rzm");
+    t.store().rememberFile("/home/koch/menues.rzm");
     t.store().setCaptionFromFileName();
     EXPECT_EQ(t.display.caption, "Kulinor's  Rezepta v1.2  -  [/home/koch/menues.rzm]");
+}
+
+std::vector<std::string> namesOf(const RecordSet& set) {
+    std::vector<std::string> names;
+    for (std::uint16_t i = 1; i <= set.count(); ++i) {
+        names.emplace_back(set.at(i).line(1));
+    }
+    return names;
+}
+
+// Deleting from the middle, appending again and filling the set to its end
+// keep every record reachable and its own: the sanitizer build sees a block
+// freed twice or left behind.
+TEST(RecordStoreTest, DeletedRecordsLeaveRoomForNewOnes) {
+    TestWorkspace t;
+    RecordStore& s = t.store();
+    t.addRecords(5);
+    s.addToSelection(2);
+    s.addToSelection(4);
+    s.addToSelection(2);
+    s.deleteFromWholeSet(2);
+    EXPECT_EQ(namesOf(s.wholeSet()),
+              (std::vector<std::string>{"Rezept 1", "Rezept 3", "Rezept 4", "Rezept 5"}));
+    EXPECT_EQ(namesOf(s.selectionSet()), (std::vector<std::string>{"Rezept 4"}));
+    EXPECT_EQ(s.selectionSet().current(), 1);
+
+    s.deleteFromWholeSet(4);
+    t.addRecords(kSetCapacity - 3, "Neu");
+    ASSERT_TRUE(s.wholeSet().full());
+    EXPECT_EQ(s.wholeSet().at(3).line(1), "Rezept 4");
+    EXPECT_EQ(s.wholeSet().at(4).line(1), "Neu 1");
+    EXPECT_EQ(s.wholeSet().at(kSetCapacity).line(1), "Neu 247");
+
+    s.clear();
+    EXPECT_TRUE(s.wholeSet().empty());
+    EXPECT_TRUE(s.selectionSet().empty());
+    t.addRecords(1, "Danach");
+    EXPECT_EQ(namesOf(s.wholeSet()), (std::vector<std::string>{"Danach 1"}));
+}
+
+TEST(RecordStoreTest, AnEmptySelectionCannotBecomeActive) {
+    TestWorkspace t;
+    t.addRecords(2);
+    EXPECT_DEBUG_DEATH(t.store().activate(ActiveSet::Selection),
+                       "requirement failed: set == ActiveSet::Whole");
 }
 
 }  // namespace

@@ -28,9 +28,9 @@ const std::string kCapacity =
 // The whole-set positions of the selection set's records, in its order.
 std::vector<int> selectedPositions(RecordStore& store) {
     std::vector<int> out;
-    for (std::uint16_t s = 1; s <= store.selectionSet.count(); ++s) {
-        for (std::uint16_t w = 1; w <= store.wholeSet.count(); ++w) {
-            if (store.wholeSet.slot(w) == store.selectionSet.slot(s)) {
+    for (std::uint16_t s = 1; s <= store.selectionSet().count(); ++s) {
+        for (std::uint16_t w = 1; w <= store.wholeSet().count(); ++w) {
+            if (store.wholeSet().slot(w) == store.selectionSet().slot(s)) {
                 out.push_back(w);
             }
         }
@@ -57,9 +57,8 @@ protected:
     }
     void select(std::initializer_list<int> wholePositions) {
         for (int w : wholePositions) {
-            store().selectionSet.append(store().wholeSet.slot(static_cast<std::uint16_t>(w)));
+            store().addToSelection(static_cast<std::uint16_t>(w));
         }
-        store().selectionSet.setCurrent(1);
     }
     // Records whose line 1 is "Apfel <i>" at the given whole-set positions of
     // `n` records and "Birne <i>" elsewhere.
@@ -97,7 +96,7 @@ TEST_F(SearchTest, CancelPutsBackEveryOption) {
     });
     searchCommand(t.ws);
     EXPECT_EQ(t.ws.search, before);
-    EXPECT_FALSE(store().modified);
+    EXPECT_FALSE(store().modified());
 }
 
 TEST_F(SearchTest, EmptyTextStopsSilentlyAndKeepsTheDialogsValues) {
@@ -109,7 +108,7 @@ TEST_F(SearchTest, EmptyTextStopsSilentlyAndKeepsTheDialogsValues) {
     });
     searchCommand(t.ws);
     EXPECT_EQ(t.ws.search.wholeWords, 1);
-    EXPECT_TRUE(store().selectionSet.empty());
+    EXPECT_TRUE(store().selectionSet().empty());
     EXPECT_TRUE(t.platform.cursorHistory().empty());
 }
 
@@ -124,18 +123,18 @@ TEST_F(SearchTest, NoFieldChosenRefusesAndKeepsTheUntickedBoxes) {
                              kCaption, kInfoOk);
     searchCommand(t.ws);
     EXPECT_EQ(t.ws.search.searchField, (std::array<std::uint16_t, 6>{}));
-    EXPECT_TRUE(store().selectionSet.empty());
+    EXPECT_TRUE(store().selectionSet().empty());
 }
 
 TEST_F(SearchTest, ReplacingSearchShowsTheMatchesAsTheActiveSet) {
     addFruit(10, {3, 7});
-    store().wholeSet.at(9).setLine(8, "Mit einem APFEL backen");
+    store().wholeSet().at(9).setLine(8, "Mit einem APFEL backen");
     answer("apfel");
     searchCommand(t.ws);
     EXPECT_EQ(selectedPositions(store()), (std::vector<int>{3, 7, 9}));
     EXPECT_TRUE(store().selectionActive());
-    EXPECT_EQ(store().selectionSet.current(), 1);
-    EXPECT_TRUE(store().modified);
+    EXPECT_EQ(store().selectionSet().current(), 1);
+    EXPECT_TRUE(store().modified());
     EXPECT_EQ(t.display.lineText(1), "Apfel 3");
     EXPECT_EQ(t.display.counterLine, "1/3 (10)");
     EXPECT_EQ(t.display.setName, "Selektionsmenge");
@@ -183,7 +182,7 @@ TEST_P(SearchTextFoldTest, StoredTextFollowsTheCaseRule) {
     }
     searchCommand(t.ws);
     EXPECT_EQ(t.ws.search.searchText.str(), c.stored);
-    EXPECT_EQ(t.store().selectionSet.count(), c.found ? 1 : 0);
+    EXPECT_EQ(t.store().selectionSet().count(), c.found ? 1 : 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -203,12 +202,12 @@ TEST_F(SearchTest, DamagedSearchTextIsFoldedWithinItsSlot) {
     EXPECT_EQ(std::string(t.ws.search.searchText.bytes.data(), 56), std::string(56, 'a'));
     EXPECT_EQ(t.ws.search.caseSensitive, before.caseSensitive);
     EXPECT_EQ(t.ws.search.wholeWords, before.wholeWords);
-    EXPECT_EQ(store().selectionSet.count(), 1);
+    EXPECT_EQ(store().selectionSet().count(), 1);
 }
 
 TEST_F(SearchTest, CurrentPositionStartSkipsTheRecordsBefore) {
     t.addRecords(40);
-    store().wholeSet.setCurrent(10);
+    store().active().setCurrent(10);
     t.dialogs.answerSearch([](SearchSettings& s) {
         s.searchText.assign("Rezept");
         s.fromStart = 0;
@@ -222,12 +221,12 @@ TEST_F(SearchTest, CurrentPositionStartSkipsTheRecordsBefore) {
 TEST_F(SearchTest, NarrowingKeepsTheMatchesOfTheSelectionInItsOrder) {
     addFruit(20, {2, 5, 9, 15});
     select({15, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11});
-    store().activeSet = ActiveSet::Selection;
+    store().activate(ActiveSet::Selection);
     answer("apfel");
     searchCommand(t.ws);
     EXPECT_EQ(selectedPositions(store()), (std::vector<int>{15, 2, 5, 9}));
     EXPECT_TRUE(store().selectionActive());
-    EXPECT_EQ(store().selectionSet.current(), 1);
+    EXPECT_EQ(store().selectionSet().current(), 1);
 }
 
 TEST_F(SearchTest, AppendingKeepsTheSelectionAndRepeatsItsMatches) {
@@ -252,22 +251,21 @@ TEST_F(SearchTest, DecliningToAppendReplacesTheSelection) {
 TEST_F(SearchTest, AppendingNothingNewStillShowsTheSelection) {
     addFruit(10, {});
     select({4, 6});
-    store().selectionSet.setCurrent(2);
+    moveSelectionTo(store(), 2);
     answer("apfel");
     t.platform.expectMessage(kAppendQuestion, kCaption, kQuestionYesNo, MessageResult::Yes);
     searchCommand(t.ws);
     EXPECT_EQ(selectedPositions(store()), (std::vector<int>{4, 6}));
     EXPECT_TRUE(store().selectionActive());
-    EXPECT_EQ(store().selectionSet.current(), 1);
-    EXPECT_TRUE(store().modified);
+    EXPECT_EQ(store().selectionSet().current(), 1);
+    EXPECT_TRUE(store().modified());
 }
 
 TEST_F(SearchTest, FullSelectionIsReplacedWithoutAQuestion) {
     addFruit(250, {17, 90});
     for (std::uint16_t w = 1; w <= 250; ++w) {
-        store().selectionSet.append(store().wholeSet.slot(w));
+        store().addToSelection(w);
     }
-    store().selectionSet.setCurrent(1);
     answer("apfel");
     searchCommand(t.ws);
     EXPECT_EQ(selectedPositions(store()), (std::vector<int>{17, 90}));
@@ -277,10 +275,9 @@ TEST_F(SearchTest, ResultStopsAtTheCapacity) {
     t.addRecords(250);
     std::vector<int> expected;
     for (std::uint16_t w = 151; w <= 250; ++w) {
-        store().selectionSet.append(store().wholeSet.slot(w));
+        store().addToSelection(w);
         expected.push_back(w);
     }
-    store().selectionSet.setCurrent(1);
     answer("Rezept");
     t.platform.expectMessage(kAppendQuestion, kCaption, kQuestionYesNo, MessageResult::Yes);
     t.platform.expectMessage(kCapacity, "..neuen Datensatz selektieren..", kInfoOk);
@@ -314,14 +311,14 @@ TEST_P(SearchAbortTest, LeavesBothSetsAsTheyWere) {
     TestWorkspace t;
     t.addRecords(20);
     RecordStore& store = t.store();
-    store.wholeSet.setCurrent(7);
+    store.active().setCurrent(7);
     for (std::uint16_t w : {4, 5, 6, 12}) {
-        store.selectionSet.append(store.wholeSet.slot(w));
+        store.addToSelection(w);
     }
-    store.selectionSet.setCurrent(2);
-    store.activeSet = c.fromSelection ? ActiveSet::Selection : ActiveSet::Whole;
-    const RecordSet wholeBefore = store.wholeSet;
-    const RecordSet selectionBefore = store.selectionSet;
+    moveSelectionTo(store, 2);
+    store.activate(c.fromSelection ? ActiveSet::Selection : ActiveSet::Whole);
+    const RecordSet wholeBefore = store.wholeSet();
+    const RecordSet selectionBefore = store.selectionSet();
     t.dialogs.answerSearch([](SearchSettings& s) {
         s.searchText.assign("Rezept");
         return true;
@@ -332,17 +329,17 @@ TEST_P(SearchAbortTest, LeavesBothSetsAsTheyWere) {
     t.platform.pressFromPoll(c.key, 3);
     t.platform.expectMessage(kAborted, kCaption, kInfoOk);
     searchCommand(t.ws);
-    EXPECT_EQ(store.selectionSet.count(), selectionBefore.count());
+    EXPECT_EQ(store.selectionSet().count(), selectionBefore.count());
     for (std::uint16_t s = 1; s <= selectionBefore.count(); ++s) {
-        EXPECT_EQ(store.selectionSet.slot(s), selectionBefore.slot(s)) << "slot " << s;
+        EXPECT_EQ(store.selectionSet().slot(s), selectionBefore.slot(s)) << "slot " << s;
     }
     for (std::uint16_t w = 1; w <= wholeBefore.count(); ++w) {
-        EXPECT_EQ(store.wholeSet.slot(w), wholeBefore.slot(w)) << "whole slot " << w;
+        EXPECT_EQ(store.wholeSet().slot(w), wholeBefore.slot(w)) << "whole slot " << w;
     }
-    EXPECT_EQ(store.selectionSet.current(), 2);
-    EXPECT_EQ(store.wholeSet.current(), 7);
+    EXPECT_EQ(store.selectionSet().current(), 2);
+    EXPECT_EQ(store.wholeSet().current(), 7);
     EXPECT_EQ(store.selectionActive(), c.fromSelection);
-    EXPECT_FALSE(store.modified);
+    EXPECT_FALSE(store.modified());
     EXPECT_EQ(t.platform.cursor(), CursorShape::Arrow);
     EXPECT_EQ(t.platform.polls(c.key), 3);
 }
@@ -388,14 +385,14 @@ INSTANTIATE_TEST_SUITE_P(Cases, SearchAbortFoldTest,
 
 TEST_F(SearchTest, NothingFoundWithoutASelectionChangesNothing) {
     t.addRecords(5);
-    store().wholeSet.setCurrent(3);
+    store().active().setCurrent(3);
     answer("Apfel");
     t.platform.expectMessage(kNothingFound, kCaption, kInfoOk);
     searchCommand(t.ws);
-    EXPECT_TRUE(store().selectionSet.empty());
+    EXPECT_TRUE(store().selectionSet().empty());
     EXPECT_FALSE(store().selectionActive());
-    EXPECT_EQ(store().wholeSet.current(), 3);
-    EXPECT_FALSE(store().modified);
+    EXPECT_EQ(store().wholeSet().current(), 3);
+    EXPECT_FALSE(store().modified());
     EXPECT_EQ(t.platform.cursor(), CursorShape::Arrow);
 }
 
@@ -412,12 +409,12 @@ TEST_P(NothingFoundKeepTest, YesKeepsAndNoEmptiesTheSelection) {
     TestWorkspace t;
     t.addRecords(8);
     RecordStore& store = t.store();
-    store.wholeSet.setCurrent(6);
+    store.active().setCurrent(6);
     for (std::uint16_t w : {2, 4, 6}) {
-        store.selectionSet.append(store.wholeSet.slot(w));
+        store.addToSelection(w);
     }
-    store.selectionSet.setCurrent(3);
-    store.activeSet = c.fromSelection ? ActiveSet::Selection : ActiveSet::Whole;
+    moveSelectionTo(store, 3);
+    store.activate(c.fromSelection ? ActiveSet::Selection : ActiveSet::Whole);
     t.dialogs.answerSearch([](SearchSettings& s) {
         s.searchText.assign("Apfel");
         return true;
@@ -427,14 +424,14 @@ TEST_P(NothingFoundKeepTest, YesKeepsAndNoEmptiesTheSelection) {
     }
     t.platform.expectMessage(kKeepQuestion, kCaption, kQuestionYesNo, c.answer);
     searchCommand(t.ws);
-    EXPECT_FALSE(store.modified);
+    EXPECT_FALSE(store.modified());
     if (c.answer == MessageResult::Yes) {
-        EXPECT_EQ(store.selectionSet.count(), 3);
-        EXPECT_EQ(store.selectionSet.current(), 3);
+        EXPECT_EQ(store.selectionSet().count(), 3);
+        EXPECT_EQ(store.selectionSet().current(), 3);
         EXPECT_EQ(store.selectionActive(), c.fromSelection);
     } else {
-        EXPECT_TRUE(store.selectionSet.empty());
-        EXPECT_EQ(store.selectionSet.current(), 0);
+        EXPECT_TRUE(store.selectionSet().empty());
+        EXPECT_EQ(store.selectionSet().current(), 0);
         EXPECT_FALSE(store.selectionActive());
         EXPECT_EQ(t.display.counterLine, "6/8 (0)");
         EXPECT_EQ(t.display.lineText(1), "Rezept 6");

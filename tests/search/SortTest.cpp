@@ -109,7 +109,7 @@ TEST_F(SortCommandTest, EmptySetRefusesBeforeTheDialog) {
         "In der Gesamtmenge sind\rkeine Datens\xE4tze vorhanden.\rDaher kein Sortieren m\xF6glich!",
         kCaption, kInfoOk);
     sortCommand(t.ws);
-    EXPECT_FALSE(store().modified);
+    EXPECT_FALSE(store().modified());
 }
 
 TEST_F(SortCommandTest, CancelKeepsTheDialogStateAndSettings) {
@@ -124,8 +124,8 @@ TEST_F(SortCommandTest, CancelKeepsTheDialogStateAndSettings) {
     sortCommand(t.ws);
     EXPECT_EQ(t.ws.sortDialog, stateBefore);
     EXPECT_EQ(t.ws.sort, settingsBefore);
-    EXPECT_EQ(names(store().wholeSet), (std::vector<std::string>{"Zwiebel", "Apfel"}));
-    EXPECT_FALSE(store().modified);
+    EXPECT_EQ(names(store().wholeSet()), (std::vector<std::string>{"Zwiebel", "Apfel"}));
+    EXPECT_FALSE(store().modified());
 }
 
 TEST_F(SortCommandTest, SettingsFollowTheDialog) {
@@ -178,7 +178,7 @@ TEST_F(SortCommandTest, FirstTwoFieldsJoinWithoutSeparator) {
         s.buttons[gridButton(2, 2)] = 1;
     });
     sortCommand(t.ws);
-    EXPECT_EQ(names(store().wholeSet), (std::vector<std::string>{"Apfel", "Apfelkuchen"}));
+    EXPECT_EQ(names(store().wholeSet()), (std::vector<std::string>{"Apfel", "Apfelkuchen"}));
 }
 
 struct RuleCase {
@@ -204,7 +204,7 @@ TEST_P(SortRuleCommandTest, SortsTheFruitNames) {
         onlyKey1IsField1(s);
     });
     sortCommand(t.ws);
-    EXPECT_EQ(names(store().wholeSet), c.sorted);
+    EXPECT_EQ(names(store().wholeSet()), c.sorted);
 }
 
 const std::vector<std::string> kByCodesFolded{"apfel", "Birne", "Zwiebel", "\xC4pfel"};
@@ -226,7 +226,7 @@ TEST_F(SortCommandTest, SingleRecordIsShownAgainAndMarksTheDataModified) {
     t.addRecord({"Eintopf"});
     answer([](SortDialogState&) {});
     sortCommand(t.ws);
-    EXPECT_TRUE(store().modified);
+    EXPECT_TRUE(store().modified());
     EXPECT_EQ(t.display.lineText(1), "Eintopf");
     EXPECT_EQ(t.display.counterLine, "1/1 (0)");
     EXPECT_EQ(t.platform.cursorHistory(),
@@ -237,11 +237,11 @@ TEST_F(SortCommandTest, CurrentPositionKeepsItsNumber) {
     for (const char* name : {"D", "B", "E", "A", "C"}) {
         t.addRecord({name});
     }
-    store().wholeSet.setCurrent(2);
+    store().active().setCurrent(2);
     answer(onlyKey1IsField1);
     sortCommand(t.ws);
-    EXPECT_EQ(names(store().wholeSet), (std::vector<std::string>{"A", "B", "C", "D", "E"}));
-    EXPECT_EQ(store().wholeSet.current(), 2);
+    EXPECT_EQ(names(store().wholeSet()), (std::vector<std::string>{"A", "B", "C", "D", "E"}));
+    EXPECT_EQ(store().wholeSet().current(), 2);
     EXPECT_EQ(t.display.lineText(1), "B");
     EXPECT_EQ(t.display.counterLine, "2/5 (0)");
 }
@@ -251,14 +251,13 @@ TEST_F(SortCommandTest, SortingTheSelectionLeavesTheWholeSetsOrder) {
         t.addRecord({name});
     }
     for (std::uint16_t w : {3, 1, 5}) {
-        store().selectionSet.append(store().wholeSet.slot(w));
+        store().addToSelection(w);
     }
-    store().selectionSet.setCurrent(1);
-    store().activeSet = ActiveSet::Selection;
+    store().activate(ActiveSet::Selection);
     answer(onlyKey1IsField1);
     sortCommand(t.ws);
-    EXPECT_EQ(names(store().selectionSet), (std::vector<std::string>{"C", "D", "E"}));
-    EXPECT_EQ(names(store().wholeSet), (std::vector<std::string>{"D", "B", "E", "A", "C"}));
+    EXPECT_EQ(names(store().selectionSet()), (std::vector<std::string>{"C", "D", "E"}));
+    EXPECT_EQ(names(store().wholeSet()), (std::vector<std::string>{"D", "B", "E", "A", "C"}));
     EXPECT_EQ(t.display.counterLine, "1/3 (5)");
 }
 
@@ -267,13 +266,12 @@ TEST_F(SortCommandTest, SortingTheWholeSetLeavesTheSelectionsOrder) {
         t.addRecord({name});
     }
     for (std::uint16_t w : {3, 1, 5}) {
-        store().selectionSet.append(store().wholeSet.slot(w));
+        store().addToSelection(w);
     }
-    store().selectionSet.setCurrent(1);
     answer(onlyKey1IsField1);
     sortCommand(t.ws);
-    EXPECT_EQ(names(store().wholeSet), (std::vector<std::string>{"A", "B", "C", "D", "E"}));
-    EXPECT_EQ(names(store().selectionSet), (std::vector<std::string>{"E", "D", "C"}));
+    EXPECT_EQ(names(store().wholeSet()), (std::vector<std::string>{"A", "B", "C", "D", "E"}));
+    EXPECT_EQ(names(store().selectionSet()), (std::vector<std::string>{"E", "D", "C"}));
 }
 
 TEST_F(SortCommandTest, AbortShowsOneMessageAndTheNextSortCompletes) {
@@ -284,16 +282,16 @@ TEST_F(SortCommandTest, AbortShowsOneMessageAndTheNextSortCompletes) {
     t.platform.expectMessage("Manueller Abbruch des Sortiervorgangs!", kCaption, kInfoOk);
     answer(onlyKey1IsField1);
     sortCommand(t.ws);
-    EXPECT_TRUE(store().modified);
+    EXPECT_TRUE(store().modified());
     EXPECT_EQ(t.platform.cursor(), CursorShape::Arrow);
-    std::vector<std::string> partial = names(store().wholeSet);
+    std::vector<std::string> partial = names(store().wholeSet());
     EXPECT_FALSE(std::is_sorted(partial.begin(), partial.end()));
     EXPECT_EQ(t.display.lineText(1), partial[0]);
 
     t.platform.pressFromPoll(AbortKey::Escape, 1000000);
     answer([](SortDialogState&) {});
     sortCommand(t.ws);
-    const std::vector<std::string> done = names(store().wholeSet);
+    const std::vector<std::string> done = names(store().wholeSet());
     EXPECT_TRUE(std::is_sorted(done.begin(), done.end()));
     std::sort(partial.begin(), partial.end());
     EXPECT_EQ(done, partial);

@@ -40,10 +40,10 @@ TEST(ConfigFileTest, WrittenFileReadsBackToTheSameState) {
     TestWorkspace t;
     const std::string data = t.dir.file("salate.rzd");
     writeFileBytes(data, dataFileBytes("SD", 10, sampleRecords(10, "Salat")));
-    t.store().currentCategory = 4;
+    t.store().adoptCategory(4);
     t.addRecords(10);
-    t.store().wholeSet.setCurrent(7);
-    t.store().fileName.assign(data);
+    t.store().active().setCurrent(7);
+    t.store().rememberFile(data);
     changeSettings(t.ws);
 
     writeConfiguration(t.ws);
@@ -64,10 +64,10 @@ TEST(ConfigFileTest, WrittenFileReadsBackToTheSameState) {
     u.ws.configFile = t.ws.configFile;
     EXPECT_TRUE(readConfiguration(u.ws));
 
-    EXPECT_EQ(u.store().currentCategory, 4);
-    EXPECT_EQ(u.store().wholeSet.current(), 7);
-    EXPECT_EQ(u.store().wholeSet.count(), 10);
-    EXPECT_EQ(u.store().fileName.view(), data);
+    EXPECT_EQ(u.store().currentCategory(), 4);
+    EXPECT_EQ(u.store().wholeSet().current(), 7);
+    EXPECT_EQ(u.store().wholeSet().count(), 10);
+    EXPECT_EQ(u.store().fileName().view(), data);
     EXPECT_EQ(u.ws.search, t.ws.search);
     EXPECT_EQ(u.ws.sort, t.ws.sort);
     EXPECT_EQ(u.ws.print, t.ws.print);
@@ -76,8 +76,8 @@ TEST(ConfigFileTest, WrittenFileReadsBackToTheSameState) {
 
 TEST(ConfigFileTest, WritesNothingBehindTheFileNamesTerminator) {
     TestWorkspace t;
-    t.store().fileName.assign(std::string(79, 'L'));
-    t.store().fileName.assign("kurz.rzm");
+    t.store().rememberFile(std::string(79, 'L'));
+    t.store().rememberFile("kurz.rzm");
 
     writeConfiguration(t.ws);
 
@@ -96,9 +96,9 @@ TEST(ConfigFileTest, StartsOnTheLastRecordWhenTheStoredPositionIsBeyondIt) {
 
     EXPECT_TRUE(readConfiguration(t.ws));
 
-    EXPECT_EQ(t.store().currentCategory, 6);
-    EXPECT_EQ(t.store().wholeSet.count(), 80);
-    EXPECT_EQ(t.store().wholeSet.current(), 80);
+    EXPECT_EQ(t.store().currentCategory(), 6);
+    EXPECT_EQ(t.store().wholeSet().count(), 80);
+    EXPECT_EQ(t.store().wholeSet().current(), 80);
 }
 
 TEST(ConfigFileTest, AMissingDataFileIsReportedAndForgotten) {
@@ -112,10 +112,10 @@ TEST(ConfigFileTest, AMissingDataFileIsReportedAndForgotten) {
 
     EXPECT_TRUE(readConfiguration(t.ws));
 
-    EXPECT_EQ(t.store().currentCategory, 5);
-    EXPECT_TRUE(t.store().fileName.empty());
-    EXPECT_TRUE(t.store().wholeSet.empty());
-    EXPECT_EQ(t.store().wholeSet.current(), 0);
+    EXPECT_EQ(t.store().currentCategory(), 5);
+    EXPECT_TRUE(t.store().fileName().empty());
+    EXPECT_TRUE(t.store().wholeSet().empty());
+    EXPECT_EQ(t.store().wholeSet().current(), 0);
 }
 
 struct CategoryCase {
@@ -138,10 +138,10 @@ TEST_P(StoredCategoryTest, IsTakenOverWhenValidElseOne) {
 
     EXPECT_TRUE(readConfiguration(t.ws));
 
-    EXPECT_EQ(t.store().currentCategory, GetParam().used);
-    EXPECT_EQ(t.store().wholeSet.current(), 0);
-    EXPECT_TRUE(t.store().wholeSet.empty());
-    EXPECT_TRUE(t.store().fileName.empty());
+    EXPECT_EQ(t.store().currentCategory(), GetParam().used);
+    EXPECT_EQ(t.store().wholeSet().current(), 0);
+    EXPECT_TRUE(t.store().wholeSet().empty());
+    EXPECT_TRUE(t.store().fileName().empty());
     EXPECT_EQ(t.ws.search, search);
 }
 
@@ -199,9 +199,9 @@ TEST_P(StoredFileNameTest, EndsAtItsTerminatorOrAfter79Characters) {
     EXPECT_TRUE(readConfiguration(t.ws));
 
     const std::string& expected = c.usesLong ? long79 : shorter;
-    EXPECT_EQ(t.store().fileName.view(), expected);
-    ASSERT_EQ(t.store().wholeSet.count(), 1);
-    EXPECT_EQ(t.store().wholeSet.at(1).line(1), expected.substr(0, 70));
+    EXPECT_EQ(t.store().fileName().view(), expected);
+    ASSERT_EQ(t.store().wholeSet().count(), 1);
+    EXPECT_EQ(t.store().wholeSet().at(1).line(1), expected.substr(0, 70));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -247,8 +247,8 @@ TEST_P(InvalidConfigTest, LeavesEverythingAsItWas) {
     } else if (c.bytes) {
         writeFileBytes(configPathOf(t), *c.bytes);
     }
-    t.store().currentCategory = 2;
-    t.store().fileName.assign("bleibt.rza");
+    t.store().adoptCategory(2);
+    t.store().rememberFile("bleibt.rza");
     changeSettings(t.ws);
     const SearchSettings search = t.ws.search;
     const SortSettings sort = t.ws.sort;
@@ -257,10 +257,10 @@ TEST_P(InvalidConfigTest, LeavesEverythingAsItWas) {
 
     EXPECT_FALSE(readConfiguration(t.ws));
 
-    EXPECT_EQ(t.store().currentCategory, 2);
-    EXPECT_EQ(t.store().fileName.view(), "bleibt.rza");
-    EXPECT_EQ(t.store().wholeSet.count(), 2);
-    EXPECT_EQ(t.store().wholeSet.current(), 1);
+    EXPECT_EQ(t.store().currentCategory(), 2);
+    EXPECT_EQ(t.store().fileName().view(), "bleibt.rza");
+    EXPECT_EQ(t.store().wholeSet().count(), 2);
+    EXPECT_EQ(t.store().wholeSet().current(), 1);
     EXPECT_EQ(t.ws.search, search);
     EXPECT_EQ(t.ws.sort, sort);
     EXPECT_EQ(t.ws.print, print);
@@ -295,7 +295,7 @@ TEST_P(ConfigWriteFailureTest, IsReportedAndLeavesThePreviousFile) {
     TestWorkspace t;
     const std::string previous = validWith(0, "");
     writeFileBytes(configPathOf(t), previous);
-    t.store().currentCategory = 6;
+    t.store().adoptCategory(6);
     GetParam().script(t.platform);
     t.platform.expectMessage("Konfigurationsdatei kann\rnicht geschrieben werden!",
                              "..Einstellungen sichern..", kExclamationOk);
@@ -320,7 +320,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(ConfigFileTest, FiveHundredTwelveBytesFreeAreEnough) {
     TestWorkspace t;
     t.platform.setFreeSpace(512);
-    t.store().currentCategory = 6;
+    t.store().adoptCategory(6);
 
     writeConfiguration(t.ws);
 

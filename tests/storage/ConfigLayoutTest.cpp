@@ -256,10 +256,10 @@ std::string handLaidFile(const std::string& name) {
 
 TEST(ConfigLayoutTest, WrittenFileIsLaidOutFieldByField) {
     TestWorkspace t;
-    t.store().currentCategory = 4;
+    t.store().adoptCategory(4);
     t.addRecords(200);
-    t.store().wholeSet.setCurrent(200);
-    t.store().fileName.assign("/rezepte/salate.rzd");
+    t.store().active().setCurrent(200);
+    t.store().rememberFile("/rezepte/salate.rzd");
     t.ws.search = distinctSearch();
     t.ws.sort = distinctSort();
     t.ws.print = distinctPrint();

@@ -93,14 +93,14 @@ TEST(ConfigLocationTest, IsKeptBesideAProgramWhateverLettersItsDirectoryHas) {
                              "\xE6\x96\x99\xE7\x90\x86"}) {                               // 料理
         SCOPED_TRACE(name);
         ProgramWorkspace writer(name);
-        writer.store().currentCategory = 5;
+        writer.store().adoptCategory(5);
         writeConfiguration(writer.ws);
         EXPECT_EQ(readFileBytes(writer.beside()).size(), kConfigFileSize);
 
         ProgramWorkspace reader(name);
         fs::copy_file(writer.beside(), reader.beside());
         EXPECT_TRUE(readConfiguration(reader.ws));
-        EXPECT_EQ(reader.store().currentCategory, 5);
+        EXPECT_EQ(reader.store().currentCategory(), 5);
         EXPECT_EQ(reader.ws.configFile.bytes, reader.beside());
     }
 }
@@ -112,7 +112,7 @@ TEST(ConfigLocationTest, TheUserDirectoryIsMadeOnTheFirstWriteAndReadFromThen) {
     EXPECT_FALSE(readConfiguration(t.ws));
     EXPECT_FALSE(fs::exists(t.dir.path() / "config")) << "reading makes nothing";
 
-    t.store().currentCategory = 3;
+    t.store().adoptCategory(3);
     writeConfiguration(t.ws);
 
     EXPECT_EQ(readFileBytes(t.inUserDirectory()).size(), kConfigFileSize);
@@ -127,7 +127,7 @@ TEST(ConfigLocationTest, TheUserDirectoryIsMadeOnTheFirstWriteAndReadFromThen) {
     fs::create_directories(next.dir.path() / "config" / "rezepta");
     fs::copy_file(t.inUserDirectory(), next.inUserDirectory());
     EXPECT_TRUE(readConfiguration(next.ws));
-    EXPECT_EQ(next.store().currentCategory, 3);
+    EXPECT_EQ(next.store().currentCategory(), 3);
 }
 
 TEST(ConfigLocationTest, ALinkedFileStaysALink) {

@@ -22,13 +22,13 @@ constexpr std::string_view kUntouched =
 // current, loaded from the file `alt.rz?` of the test directory, and a display
 // marked so that any update shows.
 void prepare(TestWorkspace& t, int category, int n, bool modified) {
-    t.store().currentCategory = static_cast<std::uint8_t>(category);
+    t.store().adoptCategory(category);
     t.addRecords(n, "Alt");
     if (n >= 2) {
-        t.store().wholeSet.setCurrent(2);
+        t.store().active().setCurrent(2);
     }
-    t.store().modified = modified;
-    t.store().fileName.assign(t.dir.file("alt.rz?"));
+    setModified(t.store(), modified);
+    t.store().rememberFile(t.dir.file("alt.rz?"));
     t.display.counterLine = kUntouched;
     t.display.caption = kUntouched;
 }
@@ -57,16 +57,16 @@ TEST(LoadTest, ReplacesAnEmptyStoreWithTheFileOfAnotherCategory) {
     loadCommand(t.ws);
 
     EXPECT_EQ(t.dialogs.fileMasks(), std::vector<std::string>{"*.rz*"});
-    EXPECT_EQ(t.store().currentCategory, 3);
+    EXPECT_EQ(t.store().currentCategory(), 3);
     ASSERT_EQ(t.display.highlights.size(), 1u);
     EXPECT_EQ(t.display.highlights[0].previous, 1);
     EXPECT_EQ(t.display.highlights[0].current, 3);
-    EXPECT_TRUE(sameRecords(recordsOf(t.store().wholeSet), sampleRecords(3, "Neu")));
-    EXPECT_EQ(t.store().wholeSet.current(), 1);
+    EXPECT_TRUE(sameRecords(recordsOf(t.store().wholeSet()), sampleRecords(3, "Neu")));
+    EXPECT_EQ(t.store().wholeSet().current(), 1);
     expectShowing(t, sampleRecord("Neu 1"), "1/3 (0)");
     EXPECT_EQ(t.display.caption, captionFor(path));
-    EXPECT_EQ(t.store().fileName.view(), path);
-    EXPECT_FALSE(t.store().modified);
+    EXPECT_EQ(t.store().fileName().view(), path);
+    EXPECT_FALSE(t.store().modified());
     EXPECT_EQ(t.platform.cursor(), CursorShape::Arrow);
     // The checked header (before and after the switch), the widths and
     // count, then one read per record.
@@ -80,8 +80,8 @@ TEST(LoadTest, AFileWithoutRecordsLeavesAnEmptyStoreNamedAfterIt) {
 
     loadCommand(t.ws);
 
-    EXPECT_TRUE(t.store().wholeSet.empty());
-    EXPECT_EQ(t.store().wholeSet.current(), 0);
+    EXPECT_TRUE(t.store().wholeSet().empty());
+    EXPECT_EQ(t.store().wholeSet().current(), 0);
     EXPECT_EQ(t.display.counterLine, "0/0 (0)");
     EXPECT_EQ(t.display.caption, captionFor(path));
 }
@@ -103,17 +103,19 @@ TEST_P(LoadMaskTest, CancelledDialogChangesNothingAndClearsThePreselection) {
     const MaskCase& c = GetParam();
     TestWorkspace t;
     prepare(t, c.category, 2, true);
-    t.store().preselectSuffix = c.preselect;
-    const std::string before(t.store().fileName.view());
+    if (c.preselect) {
+        t.store().requestSuffixPreselection();
+    }
+    const std::string before(t.store().fileName().view());
     t.dialogs.answerFile(FileDialogForm::Open, std::nullopt);
 
     loadCommand(t.ws);
 
     EXPECT_EQ(t.dialogs.fileMasks(), std::vector<std::string>{c.mask});
-    EXPECT_FALSE(t.store().preselectSuffix);
-    EXPECT_EQ(t.store().fileName.view(), before);
-    EXPECT_EQ(t.store().wholeSet.count(), 2);
-    EXPECT_TRUE(t.store().modified);
+    EXPECT_FALSE(t.store().suffixPreselected());
+    EXPECT_EQ(t.store().fileName().view(), before);
+    EXPECT_EQ(t.store().wholeSet().count(), 2);
+    EXPECT_TRUE(t.store().modified());
     EXPECT_EQ(t.display.counterLine, kUntouched);
     EXPECT_TRUE(t.platform.cursorHistory().empty());
 }
@@ -150,8 +152,8 @@ TEST_P(RefusedFileTest, IsReportedAndLeavesTheStoreAsItWas) {
     const RefusedCase& c = GetParam();
     TestWorkspace t;
     prepare(t, 2, 2, true);
-    const std::string before(t.store().fileName.view());
-    const std::vector<Record> records = recordsOf(t.store().wholeSet);
+    const std::string before(t.store().fileName().view());
+    const std::vector<Record> records = recordsOf(t.store().wholeSet());
     const std::string path = t.dir.file("kaputt.rzs");
     if (c.directory) {
         std::filesystem::create_directory(path);
@@ -166,11 +168,11 @@ TEST_P(RefusedFileTest, IsReportedAndLeavesTheStoreAsItWas) {
 
     loadCommand(t.ws);
 
-    EXPECT_EQ(t.store().currentCategory, 2);
-    EXPECT_TRUE(sameRecords(recordsOf(t.store().wholeSet), records));
-    EXPECT_EQ(t.store().wholeSet.current(), 2);
-    EXPECT_TRUE(t.store().modified);
-    EXPECT_EQ(t.store().fileName.view(), before);
+    EXPECT_EQ(t.store().currentCategory(), 2);
+    EXPECT_TRUE(sameRecords(recordsOf(t.store().wholeSet()), records));
+    EXPECT_EQ(t.store().wholeSet().current(), 2);
+    EXPECT_TRUE(t.store().modified());
+    EXPECT_EQ(t.store().fileName().view(), before);
     EXPECT_EQ(t.display.counterLine, kUntouched);
     EXPECT_EQ(t.display.caption, kUntouched);
     EXPECT_TRUE(t.display.highlights.empty());
@@ -215,10 +217,9 @@ TEST_P(AppendQuestionTest, DecidesBetweenAppendingAndReplacing) {
     const AppendCase& c = GetParam();
     TestWorkspace t;
     prepare(t, 3, 2, true);
-    t.store().selectionSet.append(t.store().wholeSet.slot(2));
-    t.store().selectionSet.setCurrent(1);
-    t.store().activeSet = ActiveSet::Selection;
-    const std::string before(t.store().fileName.view());
+    t.store().addToSelection(2);
+    t.store().activate(ActiveSet::Selection);
+    const std::string before(t.store().fileName().view());
     const std::string path = writeFile(t, "suppen.rzs", "SE", 3);
     t.dialogs.answerFile(FileDialogForm::Open, path);
     t.platform.expectMessage(kAppendQuestionText, kLoadCaptionText, kQuestionYesNoCancel, c.answer);
@@ -230,23 +231,23 @@ TEST_P(AppendQuestionTest, DecidesBetweenAppendingAndReplacing) {
     loadCommand(t.ws);
 
     const RecordStore& s = t.store();
-    EXPECT_EQ(s.wholeSet.count(), c.count);
-    EXPECT_EQ(s.modified, c.modified);
-    EXPECT_EQ(s.currentCategory, 3);
+    EXPECT_EQ(s.wholeSet().count(), c.count);
+    EXPECT_EQ(s.modified(), c.modified);
+    EXPECT_EQ(s.currentCategory(), 3);
     EXPECT_EQ(t.platform.cursor(), CursorShape::Arrow);
     if (c.unchanged) {
-        EXPECT_EQ(s.fileName.view(), before);
-        EXPECT_EQ(s.activeSet, ActiveSet::Selection);
+        EXPECT_EQ(s.fileName().view(), before);
+        EXPECT_EQ(s.activeSet(), ActiveSet::Selection);
         EXPECT_EQ(t.display.counterLine, kUntouched);
         return;
     }
-    EXPECT_EQ(s.fileName.view(), path);
-    EXPECT_EQ(s.activeSet, ActiveSet::Whole);
-    EXPECT_EQ(s.wholeSet.current(), 1);
-    EXPECT_EQ(s.wholeSet.at(s.wholeSet.count()).line(1), "Neu 3");
-    EXPECT_EQ(s.selectionSet.count(), c.selectionKept ? 1 : 0);
+    EXPECT_EQ(s.fileName().view(), path);
+    EXPECT_EQ(s.activeSet(), ActiveSet::Whole);
+    EXPECT_EQ(s.wholeSet().current(), 1);
+    EXPECT_EQ(s.wholeSet().at(s.wholeSet().count()).line(1), "Neu 3");
+    EXPECT_EQ(s.selectionSet().count(), c.selectionKept ? 1 : 0);
     EXPECT_EQ(t.display.caption, captionFor(path));
-    expectShowing(t, s.wholeSet.at(1),
+    expectShowing(t, s.wholeSet().at(1),
                   "1/" + std::to_string(c.count) + (c.selectionKept ? " (1)" : " (0)"));
 }
 
@@ -265,17 +266,17 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(LoadTest, CancelAtTheSaveQuestionOfAnotherCategoryKeepsTheStore) {
     TestWorkspace t;
     prepare(t, 1, 2, true);
-    const std::string before(t.store().fileName.view());
+    const std::string before(t.store().fileName().view());
     t.dialogs.answerFile(FileDialogForm::Open, writeFile(t, "kuchen.rzk", "KG", 3));
     t.platform.expectMessage(switchQuestion("Gesamtmenge"), kSwitchCaption, kStopYesNoCancel,
                              MessageResult::Cancel);
 
     loadCommand(t.ws);
 
-    EXPECT_EQ(t.store().currentCategory, 1);
-    EXPECT_EQ(t.store().wholeSet.count(), 2);
-    EXPECT_TRUE(t.store().modified);
-    EXPECT_EQ(t.store().fileName.view(), before);
+    EXPECT_EQ(t.store().currentCategory(), 1);
+    EXPECT_EQ(t.store().wholeSet().count(), 2);
+    EXPECT_TRUE(t.store().modified());
+    EXPECT_EQ(t.store().fileName().view(), before);
     EXPECT_TRUE(t.display.highlights.empty());
     EXPECT_EQ(t.platform.cursor(), CursorShape::Arrow);
 }
@@ -288,9 +289,9 @@ TEST(LoadTest, StopsAtTheCapacityAndLeavesTheRestUnread) {
 
     loadCommand(t.ws);
 
-    EXPECT_EQ(t.store().wholeSet.count(), 250);
-    EXPECT_EQ(t.store().wholeSet.at(250).line(1), "Neu 250");
-    EXPECT_EQ(t.store().wholeSet.current(), 1);
+    EXPECT_EQ(t.store().wholeSet().count(), 250);
+    EXPECT_EQ(t.store().wholeSet().at(250).line(1), "Neu 250");
+    EXPECT_EQ(t.store().wholeSet().current(), 1);
     EXPECT_EQ(t.platform.reads(), 3 + 250);
     EXPECT_EQ(t.display.counterLine, "1/250 (0)");
 }
@@ -305,13 +306,13 @@ TEST(LoadTest, AppendingBeyondTheCapacityFillsUpTo250) {
 
     loadCommand(t.ws);
 
-    const RecordSet& whole = t.store().wholeSet;
+    const RecordSet& whole = t.store().wholeSet();
     EXPECT_EQ(whole.count(), 250);
     EXPECT_EQ(whole.at(230).line(1), "Alt 230");
     EXPECT_EQ(whole.at(231).line(1), "Neu 1");
     EXPECT_EQ(whole.at(250).line(1), "Neu 20");
     EXPECT_EQ(whole.current(), 1);
-    EXPECT_TRUE(t.store().modified);
+    EXPECT_TRUE(t.store().modified());
 }
 
 TEST(LoadTest, AFullStoreOfTheSameCategoryIsReplacedWithoutTheAppendQuestion) {
@@ -323,8 +324,8 @@ TEST(LoadTest, AFullStoreOfTheSameCategoryIsReplacedWithoutTheAppendQuestion) {
 
     loadCommand(t.ws);
 
-    EXPECT_TRUE(sameRecords(recordsOf(t.store().wholeSet), sampleRecords(3, "Neu")));
-    EXPECT_FALSE(t.store().modified);
+    EXPECT_TRUE(sameRecords(recordsOf(t.store().wholeSet()), sampleRecords(3, "Neu")));
+    EXPECT_FALSE(t.store().modified());
 }
 
 struct EarlyEndCase {
@@ -363,7 +364,7 @@ TEST_P(EarlyEndTest, KeepsTheRecordsReadBefore) {
 
     loadCommand(t.ws);
 
-    const RecordSet& whole = t.store().wholeSet;
+    const RecordSet& whole = t.store().wholeSet();
     EXPECT_EQ(whole.count(), c.kept);
     for (std::uint16_t i = 1; i <= whole.count(); ++i) {
         const std::string expected =
@@ -371,7 +372,7 @@ TEST_P(EarlyEndTest, KeepsTheRecordsReadBefore) {
         EXPECT_EQ(whole.at(i).line(1), expected) << "record " << i;
     }
     EXPECT_EQ(whole.current(), c.kept > 0 ? 1 : 0);
-    EXPECT_EQ(t.store().modified, c.existing > 0);
+    EXPECT_EQ(t.store().modified(), c.existing > 0);
     EXPECT_EQ(t.display.caption, c.kept > 0 ? captionFor(path) : std::string(kUntouched));
     EXPECT_EQ(t.display.counterLine,
               std::to_string(c.kept > 0 ? 1 : 0) + "/" + std::to_string(c.kept) + " (0)");
@@ -418,8 +419,8 @@ TEST(LoadTest, AHeaderWithoutItsCountIsAReadError) {
 
     loadCommand(t.ws);
 
-    EXPECT_TRUE(t.store().wholeSet.empty());
-    EXPECT_EQ(t.store().currentCategory, 3);
+    EXPECT_TRUE(t.store().wholeSet().empty());
+    EXPECT_EQ(t.store().currentCategory(), 3);
     EXPECT_EQ(t.display.counterLine, "0/0 (0)");
 }
 
@@ -433,7 +434,7 @@ TEST(LoadTest, LinesWithoutTerminatorEndAtTheirSlot) {
 
     loadCommand(t.ws);
 
-    ASSERT_EQ(t.store().wholeSet.count(), 1);
+    ASSERT_EQ(t.store().wholeSet().count(), 1);
     EXPECT_EQ(t.display.lineText(1), std::string(71, 'A'));
     EXPECT_EQ(t.display.lineText(4), std::string(36, 'A'));
     EXPECT_EQ(t.display.lineText(10), std::string(121, 'A'));
@@ -443,12 +444,12 @@ TEST(LoadTest, LinesWithoutTerminatorEndAtTheirSlot) {
 // from the switch's question: the records loaded are those just saved.
 TEST(LoadTest, ReadsTheChosenFileAsTheSwitchHasJustSavedIt) {
     TestWorkspace t;
-    t.store().currentCategory = 1;
+    t.store().adoptCategory(1);
     t.addRecords(2, "Neu");
-    t.store().modified = true;
+    t.store().markModified();
     const std::string path = writeFile(t, "menues.rzm", "MT", 5, "Alt");
-    t.store().fileName.assign(path);
-    const std::vector<Record> saved = recordsOf(t.store().wholeSet);
+    t.store().rememberFile(path);
+    const std::vector<Record> saved = recordsOf(t.store().wholeSet());
     t.dialogs.answerFile(FileDialogForm::Open, path);
     t.platform.expectMessage(kAppendQuestionText, kLoadCaptionText, kQuestionYesNoCancel,
                              MessageResult::No);
@@ -460,9 +461,9 @@ TEST(LoadTest, ReadsTheChosenFileAsTheSwitchHasJustSavedIt) {
     loadCommand(t.ws);
 
     EXPECT_EQ(readFileBytes(path), dataFileBytes("MT", 2, saved));
-    EXPECT_TRUE(sameRecords(recordsOf(t.store().wholeSet), saved));
-    EXPECT_EQ(t.store().fileName.view(), path);
-    EXPECT_FALSE(t.store().modified);
+    EXPECT_TRUE(sameRecords(recordsOf(t.store().wholeSet()), saved));
+    EXPECT_EQ(t.store().fileName().view(), path);
+    EXPECT_FALSE(t.store().modified());
     EXPECT_EQ(t.display.caption, captionFor(path));
 }
 
@@ -471,7 +472,7 @@ TEST(LoadTest, ReadsTheChosenFileAsTheSwitchHasJustSavedIt) {
 TEST(LoadTest, AFileThatFailsAfterTheSwitchIsReportedAndNothingIsRead) {
     TestWorkspace t;
     prepare(t, 1, 2, false);
-    const std::string before(t.store().fileName.view());
+    const std::string before(t.store().fileName().view());
     const std::string path = writeFile(t, "suppen.rzs", "SE", 3);
     t.dialogs.answerFile(FileDialogForm::Open, path);
     t.platform.failReadAt(2);
@@ -480,9 +481,9 @@ TEST(LoadTest, AFileThatFailsAfterTheSwitchIsReportedAndNothingIsRead) {
     loadCommand(t.ws);
 
     EXPECT_EQ(t.platform.reads(), 2);
-    EXPECT_TRUE(t.store().wholeSet.empty());
-    EXPECT_EQ(t.store().currentCategory, 3);
-    EXPECT_EQ(t.store().fileName.view(), before);
+    EXPECT_TRUE(t.store().wholeSet().empty());
+    EXPECT_EQ(t.store().currentCategory(), 3);
+    EXPECT_EQ(t.store().fileName().view(), before);
     EXPECT_EQ(t.display.counterLine, "0/0 (0)");
     EXPECT_EQ(t.display.caption, "Kulinor's  Rezepta v1.2  -  [ZT 3/92]");
     EXPECT_EQ(t.platform.cursor(), CursorShape::Arrow);
@@ -492,11 +493,11 @@ TEST(LoadTest, AFileThatFailsAfterTheSwitchIsReportedAndNothingIsRead) {
 // category 1: the load follows the file, category and all.
 TEST(LoadTest, AdoptsTheCategoryTheSwitchHasJustWrittenIntoTheChosenFile) {
     TestWorkspace t;
-    t.store().currentCategory = 1;
+    t.store().adoptCategory(1);
     t.addRecords(2, "Neu");
-    t.store().modified = true;
-    t.store().fileName.assign(t.dir.file("menues.rzm"));
-    const std::vector<Record> saved = recordsOf(t.store().wholeSet);
+    t.store().markModified();
+    t.store().rememberFile(t.dir.file("menues.rzm"));
+    const std::vector<Record> saved = recordsOf(t.store().wholeSet());
     const std::string path = writeFile(t, "auflauf.rza", "AP", 4, "Alt");
     t.dialogs.answerFile(FileDialogForm::Open, path);
     t.platform.expectMessage(switchQuestion("Gesamtmenge"), kSwitchCaption, kStopYesNoCancel,
@@ -508,15 +509,15 @@ TEST(LoadTest, AdoptsTheCategoryTheSwitchHasJustWrittenIntoTheChosenFile) {
     loadCommand(t.ws);
 
     EXPECT_EQ(readFileBytes(path), dataFileBytes("MT", 2, saved));
-    EXPECT_EQ(t.store().currentCategory, 1);
+    EXPECT_EQ(t.store().currentCategory(), 1);
     ASSERT_EQ(t.display.highlights.size(), 2u);
     EXPECT_EQ(t.display.highlights[0].previous, 1);
     EXPECT_EQ(t.display.highlights[0].current, 2);
     EXPECT_EQ(t.display.highlights[1].previous, 2);
     EXPECT_EQ(t.display.highlights[1].current, 1);
     EXPECT_EQ(t.ws.printDialog.title.view(), category(1).defaultPrintTitle);
-    EXPECT_TRUE(sameRecords(recordsOf(t.store().wholeSet), saved));
-    EXPECT_EQ(t.store().fileName.view(), path);
+    EXPECT_TRUE(sameRecords(recordsOf(t.store().wholeSet()), saved));
+    EXPECT_EQ(t.store().fileName().view(), path);
 }
 
 }  // namespace

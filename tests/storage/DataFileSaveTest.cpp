@@ -20,9 +20,9 @@ constexpr std::string_view kUntouched =
 // A modified store of `category` with `n` records "Rezept 1" … "Rezept n"
 // and a display caption that shows any update.
 void prepare(TestWorkspace& t, int category, int n) {
-    t.store().currentCategory = static_cast<std::uint8_t>(category);
+    t.store().adoptCategory(category);
     t.addRecords(n);
-    t.store().modified = true;
+    t.store().markModified();
     t.display.caption = kUntouched;
 }
 
@@ -46,9 +46,9 @@ TEST(SaveTest, WithoutARememberedNameGoesStraightToTheDialogOfTheCategory) {
     EXPECT_EQ(t.dialogs.fileMasks(), std::vector<std::string>{"*.rzs"});
     const std::string bytes = readFileBytes(path);
     EXPECT_EQ(bytes.size(), kDataHeaderSize + 3 * kRecordSize);
-    EXPECT_EQ(bytes, dataFileBytes("SE", 3, recordsOf(t.store().wholeSet)));
-    EXPECT_FALSE(t.store().modified);
-    EXPECT_EQ(t.store().fileName.view(), path);
+    EXPECT_EQ(bytes, dataFileBytes("SE", 3, recordsOf(t.store().wholeSet())));
+    EXPECT_FALSE(t.store().modified());
+    EXPECT_EQ(t.store().fileName().view(), path);
     EXPECT_EQ(t.display.caption, captionFor(path));
     EXPECT_EQ(t.platform.cursor(), CursorShape::Arrow);
     EXPECT_EQ(t.platform.freeSpaceAskedFor(), path);
@@ -59,7 +59,7 @@ TEST(SaveTest, WithoutARememberedNameGoesStraightToTheDialogOfTheCategory) {
 
 TEST(SaveTest, AFullSetIsWrittenByteForByteInOneWrite) {
     TestWorkspace t;
-    t.store().currentCategory = 1;
+    t.store().adoptCategory(1);
     for (std::size_t i = 0; i < kSetCapacity; ++i) {
         // Every byte differs from its neighbours, so that none may go astray.
         Record& r = t.addRecord({});
@@ -73,7 +73,7 @@ TEST(SaveTest, AFullSetIsWrittenByteForByteInOneWrite) {
     EXPECT_EQ(saveCommand(t.ws), SaveOutcome::Written);
 
     EXPECT_EQ(readFileBytes(path),
-              dataFileBytes("MT", kSetCapacity, recordsOf(t.store().wholeSet)));
+              dataFileBytes("MT", kSetCapacity, recordsOf(t.store().wholeSet())));
     EXPECT_EQ(t.platform.writes(), 1);
 }
 
@@ -100,7 +100,7 @@ TEST_P(KeepNameTest, DecidesWhereTheDataGoes) {
     prepare(t, 5, 2);
     const std::string remembered = t.dir.file("alt.rzk");
     writeFileBytes(remembered, "vorher");
-    t.store().fileName.assign(remembered);
+    t.store().rememberFile(remembered);
     t.platform.expectMessage(kKeepNameText, kSaveCaptionText, kQuestionYesNoCancel, c.answer);
     if (c.dialog) {
         t.dialogs.answerFile(FileDialogForm::Save,
@@ -114,15 +114,15 @@ TEST_P(KeepNameTest, DecidesWhereTheDataGoes) {
     }
     if (!c.written) {
         EXPECT_EQ(readFileBytes(remembered), "vorher");
-        EXPECT_EQ(t.store().fileName.view(), remembered);
-        EXPECT_TRUE(t.store().modified);
+        EXPECT_EQ(t.store().fileName().view(), remembered);
+        EXPECT_TRUE(t.store().modified());
         EXPECT_EQ(t.display.caption, kUntouched);
         return;
     }
     const std::string path = t.dir.file(*c.written);
-    EXPECT_EQ(readFileBytes(path), dataFileBytes("KG", 2, recordsOf(t.store().wholeSet)));
-    EXPECT_EQ(t.store().fileName.view(), path);
-    EXPECT_FALSE(t.store().modified);
+    EXPECT_EQ(readFileBytes(path), dataFileBytes("KG", 2, recordsOf(t.store().wholeSet())));
+    EXPECT_EQ(t.store().fileName().view(), path);
+    EXPECT_FALSE(t.store().modified());
     EXPECT_EQ(t.display.caption, captionFor(path));
 }
 
@@ -146,17 +146,16 @@ TEST(SaveTest, TheSelectionIsSavedInItsOrder) {
     prepare(t, 1, 4);
     RecordStore& s = t.store();
     for (std::uint16_t i : {3, 1, 3}) {
-        s.selectionSet.append(s.wholeSet.slot(i));
+        s.addToSelection(i);
     }
-    s.selectionSet.setCurrent(1);
-    s.activeSet = ActiveSet::Selection;
+    s.activate(ActiveSet::Selection);
     const std::string path = t.dir.file("auswahl.rzm");
     t.dialogs.answerFile(FileDialogForm::Save, path);
 
     EXPECT_EQ(saveCommand(t.ws), SaveOutcome::Written);
 
     EXPECT_EQ(readFileBytes(path),
-              dataFileBytes("MT", 3, {s.wholeSet.at(3), s.wholeSet.at(1), s.wholeSet.at(3)}));
+              dataFileBytes("MT", 3, {s.wholeSet().at(3), s.wholeSet().at(1), s.wholeSet().at(3)}));
 }
 
 TEST(SaveTest, KeepsTheBusyCursorOfTheOperationThatCalledIt) {
@@ -189,7 +188,7 @@ TEST_P(SaveFailureTest, LeavesThePreviousFileAndTheStoreAsTheyWere) {
     TestWorkspace t;
     prepare(t, 2, 4);
     const std::string remembered = t.dir.file("alt.rza");
-    t.store().fileName.assign(remembered);
+    t.store().rememberFile(remembered);
     const std::string target = t.dir.file("ziel.rza");
     const std::string previous = dataFileBytes("AP", 1, {sampleRecord("Vorher")});
     writeFileBytes(target, previous);
@@ -203,8 +202,8 @@ TEST_P(SaveFailureTest, LeavesThePreviousFileAndTheStoreAsTheyWere) {
 
     EXPECT_EQ(readFileBytes(target), previous);
     EXPECT_EQ(namesIn(t.dir.path()), std::vector<std::string>{"ziel.rza"});
-    EXPECT_EQ(t.store().fileName.view(), remembered);
-    EXPECT_TRUE(t.store().modified);
+    EXPECT_EQ(t.store().fileName().view(), remembered);
+    EXPECT_TRUE(t.store().modified());
     EXPECT_EQ(t.display.caption, kUntouched);
     EXPECT_EQ(t.platform.cursor(), CursorShape::Arrow);
 }
@@ -252,7 +251,7 @@ TEST(SaveTest, ADirectoryCannotBeWritten) {
     EXPECT_EQ(saveCommand(t.ws), SaveOutcome::Failed);
 
     EXPECT_TRUE(std::filesystem::is_directory(path));
-    EXPECT_TRUE(t.store().fileName.empty());
+    EXPECT_TRUE(t.store().fileName().empty());
 }
 
 // Records as a damaged or foreign file may hold them: lines of full length
@@ -278,9 +277,9 @@ TEST(SaveTest, ALoadedFileSavedAgainIsTheSameFile) {
     writeFileBytes(path, original);
     t.dialogs.answerFile(FileDialogForm::Open, path);
     loadCommand(t.ws);
-    ASSERT_EQ(t.store().wholeSet.count(), 3);
-    EXPECT_EQ(t.store().wholeSet.at(1).line(1), std::string(70, 'X'));
-    EXPECT_EQ(t.store().wholeSet.at(1).line(10), std::string(120, 'a' + 10));
+    ASSERT_EQ(t.store().wholeSet().count(), 3);
+    EXPECT_EQ(t.store().wholeSet().at(1).line(1), std::string(70, 'X'));
+    EXPECT_EQ(t.store().wholeSet().at(1).line(10), std::string(120, 'a' + 10));
     std::filesystem::remove(path);
     t.platform.expectMessage(kKeepNameText, kSaveCaptionText, kQuestionYesNoCancel,
                              MessageResult::Yes);

@@ -53,10 +53,10 @@ TEST_P(FaultSweepTest, Save) {
         const std::string previous = dataFileBytes("MT", 2, sampleRecords(2, "Alt"));
         writeFileBytes(path, previous);
         ASSERT_EQ(::chmod(path.c_str(), 0600), 0);
-        t.store().currentCategory = 1;
+        t.store().adoptCategory(1);
         t.addRecords(3);
-        t.store().fileName.assign(path);
-        t.store().modified = true;
+        t.store().rememberFile(path);
+        t.store().markModified();
         t.display.caption = "vorher";
         t.platform.expectMessage(kKeepNameText, kSaveCaptionText, kQuestionYesNoCancel,
                                  MessageResult::Yes);
@@ -72,16 +72,16 @@ TEST_P(FaultSweepTest, Save) {
         struct stat st {};
         ASSERT_EQ(::stat(path.c_str(), &st), 0);
         EXPECT_EQ(st.st_mode & 07777, 0600u);
-        EXPECT_EQ(t.store().fileName.view(), path);
+        EXPECT_EQ(t.store().fileName().view(), path);
         if (fails) {
             EXPECT_EQ(outcome, SaveOutcome::Failed);
             EXPECT_EQ(readFileBytes(path), previous);
-            EXPECT_TRUE(t.store().modified);
+            EXPECT_TRUE(t.store().modified());
             EXPECT_EQ(t.display.caption, "vorher");
         } else {
             EXPECT_EQ(outcome, SaveOutcome::Written);
-            EXPECT_EQ(readFileBytes(path), dataFileBytes("MT", 3, recordsOf(t.store().wholeSet)));
-            EXPECT_FALSE(t.store().modified);
+            EXPECT_EQ(readFileBytes(path), dataFileBytes("MT", 3, recordsOf(t.store().wholeSet())));
+            EXPECT_FALSE(t.store().modified());
             EXPECT_NE(t.display.caption.find(path), std::string::npos) << t.display.caption;
         }
     });
@@ -97,9 +97,9 @@ TEST_P(FaultSweepTest, Load) {
         const std::vector<Record> records = sampleRecords(3, "Neu");
         const std::string bytes = dataFileBytes("MT", 3, records);
         writeFileBytes(path, bytes);
-        t.store().currentCategory = 2;
+        t.store().adoptCategory(2);
         t.addRecords(2, "Auflauf");
-        t.store().fileName.assign("vorher.rza");
+        t.store().rememberFile("vorher.rza");
         t.dialogs.answerFile(FileDialogForm::Open, path);
         const bool readFails = GetParam() == FileCall::Read && n >= 1 && n <= count;
         if (readFails && n <= 2) {
@@ -113,20 +113,20 @@ TEST_P(FaultSweepTest, Load) {
         EXPECT_EQ(readFileBytes(path), bytes);
         const RecordStore& store = t.store();
         if (readFails && n == 1) {
-            EXPECT_EQ(store.currentCategory, 2);
-            EXPECT_EQ(store.wholeSet.count(), 2);
-            EXPECT_EQ(store.fileName.view(), "vorher.rza");
+            EXPECT_EQ(store.currentCategory(), 2);
+            EXPECT_EQ(store.wholeSet().count(), 2);
+            EXPECT_EQ(store.fileName().view(), "vorher.rza");
         } else if (readFails && n == 2) {
-            EXPECT_TRUE(store.wholeSet.empty());
-            EXPECT_EQ(store.fileName.view(), "vorher.rza");
+            EXPECT_TRUE(store.wholeSet().empty());
+            EXPECT_EQ(store.fileName().view(), "vorher.rza");
         } else {
             const int kept = readFails ? std::max(n - 4, 0) : 3;
-            EXPECT_EQ(store.currentCategory, 1);
-            EXPECT_TRUE(sameRecords(recordsOf(store.wholeSet),
+            EXPECT_EQ(store.currentCategory(), 1);
+            EXPECT_TRUE(sameRecords(recordsOf(store.wholeSet()),
                                     std::vector(records.begin(), records.begin() + kept)));
-            EXPECT_EQ(store.wholeSet.current(), kept > 0 ? 1 : 0);
-            EXPECT_EQ(store.fileName.view(), path);
-            EXPECT_FALSE(store.modified);
+            EXPECT_EQ(store.wholeSet().current(), kept > 0 ? 1 : 0);
+            EXPECT_EQ(store.fileName().view(), path);
+            EXPECT_FALSE(store.modified());
         }
         EXPECT_EQ(t.platform.cursor(), CursorShape::Arrow);
     });
@@ -148,7 +148,7 @@ TEST_P(FaultSweepTest, StartupLoad) {
         image.fileName = nameField(data);
         const std::string config = t.dir.file("Rezepta.ini");
         writeFileBytes(config, image.bytes());
-        t.store().currentCategory = 5;
+        t.store().adoptCategory(5);
         const bool readFails = GetParam() == FileCall::Read && n >= 1 && n <= count;
         if (readFails && n == 5) {
             t.platform.expectMessage(kConfiguredWrongFormatText, kIoError, kExclamationOk);
@@ -163,24 +163,24 @@ TEST_P(FaultSweepTest, StartupLoad) {
         EXPECT_EQ(t.platform.cursor(), CursorShape::Arrow);
         if (readFails && n <= 4) {
             EXPECT_FALSE(read);
-            EXPECT_EQ(store.currentCategory, 5);
+            EXPECT_EQ(store.currentCategory(), 5);
             EXPECT_EQ(t.ws.sort, SortSettings{});
             return;
         }
         EXPECT_TRUE(read);
         EXPECT_EQ(t.ws.sort.useHeapsort, 1);
         if (readFails && n == 5) {
-            EXPECT_TRUE(store.fileName.empty());
-            EXPECT_TRUE(store.wholeSet.empty());
-            EXPECT_EQ(store.wholeSet.current(), 0);
+            EXPECT_TRUE(store.fileName().empty());
+            EXPECT_TRUE(store.wholeSet().empty());
+            EXPECT_EQ(store.wholeSet().current(), 0);
             return;
         }
         const int kept = readFails ? std::max(n - 7, 0) : 3;
-        EXPECT_EQ(store.currentCategory, 3);
-        EXPECT_TRUE(sameRecords(recordsOf(store.wholeSet),
+        EXPECT_EQ(store.currentCategory(), 3);
+        EXPECT_TRUE(sameRecords(recordsOf(store.wholeSet()),
                                 std::vector(records.begin(), records.begin() + kept)));
-        EXPECT_EQ(store.wholeSet.current(), std::min(kept, 2));
-        EXPECT_EQ(store.fileName.view(), data);
+        EXPECT_EQ(store.wholeSet().current(), std::min(kept, 2));
+        EXPECT_EQ(store.fileName().view(), data);
     });
 }
 
@@ -192,7 +192,7 @@ TEST_P(FaultSweepTest, ConfigurationWrite) {
         ConfigImage previous;
         previous.category = 2;
         writeFileBytes(config, previous.bytes());
-        t.store().currentCategory = 6;
+        t.store().adoptCategory(6);
         t.ws.print.copies = 4;
         const bool fails = n >= 1 && n <= count;
         if (fails) {
@@ -219,16 +219,16 @@ TEST(UnflushedDataTest, SavedFilesAreWholeAfterACrashBehindTheRename) {
     UnflushedDataLost calls;
     TestWorkspace t(calls);
     const std::string path = t.dir.file("neu.rzm");
-    t.store().currentCategory = 1;
+    t.store().adoptCategory(1);
     t.addRecords(3);
-    t.store().fileName.assign(path);
+    t.store().rememberFile(path);
     t.platform.expectMessage(kKeepNameText, kSaveCaptionText, kQuestionYesNoCancel,
                              MessageResult::Yes);
 
     EXPECT_EQ(saveCommand(t.ws), SaveOutcome::Written);
     writeConfiguration(t.ws);
 
-    EXPECT_EQ(readFileBytes(path), dataFileBytes("MT", 3, recordsOf(t.store().wholeSet)));
+    EXPECT_EQ(readFileBytes(path), dataFileBytes("MT", 3, recordsOf(t.store().wholeSet())));
     ConfigImage expected;
     expected.position = 1;
     expected.fileName = nameField(path);

@@ -33,7 +33,7 @@ RecordAllocations countLoad(TestWorkspace& t, int records) {
                                        sampleRecords(records, "Rezept")));
     t.dialogs.answerFile(FileDialogForm::Open, path);
     const RecordAllocations count = countAllocations([&] { loadCommand(t.ws); });
-    EXPECT_EQ(t.store().wholeSet.count(), records);
+    EXPECT_EQ(t.store().wholeSet().count(), records);
     return count;
 }
 

@@ -56,9 +56,9 @@ void rewriteInPlace(const std::string& path) {
 void loadAndEdit(TestWorkspace& t, const std::string& path) {
     t.dialogs.answerFile(FileDialogForm::Open, path);
     loadCommand(t.ws);
-    ASSERT_FALSE(t.store().wholeSet.empty());
-    t.store().wholeSet.at(1).setLine(2, "hier ge\xE4ndert");
-    t.store().modified = true;
+    ASSERT_FALSE(t.store().wholeSet().empty());
+    t.store().wholeSet().at(1).setLine(2, "hier ge\xE4ndert");
+    t.store().markModified();
 }
 
 void expectKeepName(TestWorkspace& t, MessageResult answer = MessageResult::Yes) {
@@ -97,18 +97,18 @@ TEST_P(ChangedFromOutsideTest, SaveAsksBeforeOverwritingAndNeinKeepsTheirFile) {
 
         const SaveOutcome outcome = saveCommand(t.ws);
 
-        const std::string ours = dataFileBytes("SE", 2, recordsOf(t.store().wholeSet));
+        const std::string ours = dataFileBytes("SE", 2, recordsOf(t.store().wholeSet()));
         if (c.asked && answer == MessageResult::No) {
             EXPECT_EQ(outcome, SaveOutcome::Cancelled);
             EXPECT_EQ(readFileBytes(path), before);
-            EXPECT_TRUE(t.store().modified);
+            EXPECT_TRUE(t.store().modified());
             EXPECT_EQ(t.display.caption, caption);
         } else {
             EXPECT_EQ(outcome, SaveOutcome::Written);
             EXPECT_EQ(readFileBytes(path), ours);
-            EXPECT_FALSE(t.store().modified);
+            EXPECT_FALSE(t.store().modified());
         }
-        EXPECT_EQ(t.store().fileName.view(), path);
+        EXPECT_EQ(t.store().fileName().view(), path);
         EXPECT_EQ(namesIn(t.dir.path()), std::vector<std::string>{"suppen.rzs"});
         EXPECT_EQ(t.platform.cursor(), CursorShape::Arrow);
     }
@@ -134,7 +134,7 @@ TEST(ChangedFromOutsideTest, OwnSavesAreNotMistakenForAnotherProgram) {
     writeFileBytes(path, dataFileBytes("SE", 2, sampleRecords(2, "Alt")));
     ASSERT_NO_FATAL_FAILURE(loadAndEdit(t, path));
     for (int round = 0; round < 4; ++round) {
-        t.store().wholeSet.at(1).setLine(3, "Runde " + std::to_string(round));
+        t.store().wholeSet().at(1).setLine(3, "Runde " + std::to_string(round));
         expectKeepName(t);
         ASSERT_EQ(saveCommand(t.ws), SaveOutcome::Written);
     }
@@ -167,13 +167,13 @@ TEST(ChangedFromOutsideTest, NeinDuringACategorySwitchKeepsTheRecords) {
     t.platform.expectMessage(kChangedText, kSaveCaptionText, kQuestionYesNoDefaultNo,
                              MessageResult::No);
 
-    const int previous = t.store().currentCategory;
-    t.store().currentCategory = 5;
+    const int previous = t.store().currentCategory();
+    t.store().adoptCategory(5);
     EXPECT_TRUE(switchCategory(t.ws, previous, SwitchMode::Interactive, saveBeforeSwitch(t.ws)));
 
-    EXPECT_EQ(t.store().currentCategory, 3);
-    EXPECT_EQ(t.store().wholeSet.count(), 2);
-    EXPECT_TRUE(t.store().modified);
+    EXPECT_EQ(t.store().currentCategory(), 3);
+    EXPECT_EQ(t.store().wholeSet().count(), 2);
+    EXPECT_TRUE(t.store().modified());
     EXPECT_EQ(readFileBytes(path), "fremd");
 }
 
@@ -209,7 +209,7 @@ TEST_P(PartlyLoadedTest, SaveOverItAsksFirst) {
                                      c.message == kReadErrorText ? kExclamationOk : kInfoOk);
         }
         ASSERT_NO_FATAL_FAILURE(loadAndEdit(t, path));
-        ASSERT_EQ(t.store().wholeSet.count(), c.loaded);
+        ASSERT_EQ(t.store().wholeSet().count(), c.loaded);
         expectKeepName(t);
         if (c.partial) {
             t.platform.expectMessage(kPartlyLoadedText, kSaveCaptionText, kQuestionYesNoDefaultNo,
@@ -221,8 +221,8 @@ TEST_P(PartlyLoadedTest, SaveOverItAsksFirst) {
         const bool kept = c.partial && answer == MessageResult::No;
         EXPECT_EQ(outcome, kept ? SaveOutcome::Cancelled : SaveOutcome::Written);
         EXPECT_EQ(readFileBytes(path),
-                  kept ? original : dataFileBytes("KG", c.loaded, recordsOf(t.store().wholeSet)));
-        EXPECT_EQ(t.store().modified, kept);
+                  kept ? original : dataFileBytes("KG", c.loaded, recordsOf(t.store().wholeSet())));
+        EXPECT_EQ(t.store().modified(), kept);
         EXPECT_EQ(t.platform.cursor(), CursorShape::Arrow);
     }
 }
@@ -291,16 +291,14 @@ constexpr int kBroken = 4;
     ScriptedDialogs dialogs;
     RecordingDisplay display;
     Workspace ws(platform, dialogs, display);
-    ws.store.fileName.assign(path);
-    startupLoad(platform, ws.store, ws.loadedFile);
+    ws.store.rememberFile(path);
+    startupLoad(platform, ws.store, ws.loadedFile, 0);
     ws.store.clear();
-    for (std::size_t i = 0; i < records.size(); ++i) {
-        const auto j = static_cast<std::uint16_t>(i + 1);
-        *ws.store.allocateRecord(j) = records[i];
-        ws.store.wholeSet.setCount(j);
+    for (const Record& record : records) {
+        *ws.store.appendNewRecord() = record;
     }
-    ws.store.wholeSet.setCurrent(1);
-    ws.store.modified = true;
+    ws.store.active().setCurrent(1);
+    ws.store.markModified();
     char byte = 0;
     if (::write(ready, "r", 1) != 1 || ::read(go, &byte, 1) != 1) {
         ::_exit(kBroken);

@@ -56,8 +56,7 @@ TEST_P(StartupLoadTest, LoadsTheConfiguredFileIntoTheEmptyStore) {
     if (c.bytes) {
         writeFileBytes(path, *c.bytes);
     }
-    t.store().fileName.assign(path);
-    t.store().wholeSet.setCurrent(c.position);
+    t.store().rememberFile(path);
     t.display.caption = kUntouched;
     t.display.counterLine = kUntouched;
     c.script(t.platform);
@@ -65,18 +64,18 @@ TEST_P(StartupLoadTest, LoadsTheConfiguredFileIntoTheEmptyStore) {
         t.platform.expectMessage(*c.text, *c.caption, c.style);
     }
 
-    startupLoad(t.ws.platform, t.ws.store, t.ws.loadedFile);
+    startupLoad(t.ws.platform, t.ws.store, t.ws.loadedFile, c.position);
 
     const RecordStore& s = t.store();
-    EXPECT_EQ(s.currentCategory, c.category);
-    EXPECT_EQ(s.wholeSet.count(), c.count);
+    EXPECT_EQ(s.currentCategory(), c.category);
+    EXPECT_EQ(s.wholeSet().count(), c.count);
     if (c.count > 0) {
-        EXPECT_EQ(s.wholeSet.at(c.count).line(1), "Neu " + std::to_string(c.count));
+        EXPECT_EQ(s.wholeSet().at(c.count).line(1), "Neu " + std::to_string(c.count));
     }
-    EXPECT_EQ(s.wholeSet.current(), c.expectedPosition);
-    EXPECT_EQ(s.activeSet, ActiveSet::Whole);
-    EXPECT_FALSE(s.modified);
-    EXPECT_EQ(s.fileName.view(), c.nameKept ? path : "");
+    EXPECT_EQ(s.wholeSet().current(), c.expectedPosition);
+    EXPECT_EQ(s.activeSet(), ActiveSet::Whole);
+    EXPECT_FALSE(s.modified());
+    EXPECT_EQ(s.fileName().view(), c.nameKept ? path : "");
     // Only an early ending with records names the file in the caption; the
     // start-up sequence shows the rest.
     const bool captioned = c.text && c.count > 0 && c.caption != &kLoadCaptionText;

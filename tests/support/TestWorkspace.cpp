@@ -20,17 +20,33 @@ void TestWorkspace::addRecords(int n, const std::string& prefix) {
 }
 
 Record& TestWorkspace::addRecord(const std::vector<std::string>& lines) {
-    RecordSet& whole = ws.store.wholeSet;
-    const std::uint16_t j = whole.count() + 1;
-    Record* r = ws.store.allocateRecord(j);
-    whole.setCount(j);
+    RecordStore& store = ws.store;
+    Record* r = store.appendNewRecord();
     for (std::size_t n = 0; n < lines.size() && n < kLineCount; ++n) {
         r->setLine(static_cast<int>(n + 1), lines[n]);
     }
-    if (whole.current() == 0) {
-        whole.setCurrent(1);
+    if (store.wholeSet().current() == 0) {
+        const ActiveSet active = store.activeSet();
+        store.activate(ActiveSet::Whole);
+        store.active().setCurrent(1);
+        store.activate(active);
     }
     return *r;
+}
+
+void moveSelectionTo(RecordStore& store, std::uint16_t position) {
+    const ActiveSet active = store.activeSet();
+    store.activate(ActiveSet::Selection);
+    store.active().setCurrent(position);
+    store.activate(active);
+}
+
+void setModified(RecordStore& store, bool modified) {
+    if (modified) {
+        store.markModified();
+    } else {
+        store.markSaved();
+    }
 }
 
 std::string dataFileBytes(std::string_view code, std::uint16_t count,

@@ -35,6 +35,11 @@ struct TestWorkspace {
     Record& addRecord(const std::vector<std::string>& lines);
 };
 
+// Puts the selection set at `position`, leaving the active set as it was.
+void moveSelectionTo(RecordStore& store, std::uint16_t position);
+// Marks the store's data modified, or as it was saved.
+void setModified(RecordStore& store, bool modified);
+
 // The bytes of a data file: header with `code` and `count`, then `records`.
 std::string dataFileBytes(std::string_view code, std::uint16_t count,
                           const std::vector<Record>& records);

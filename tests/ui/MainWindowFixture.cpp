@@ -24,18 +24,16 @@ std::string colourName(QRgb colour) {
 }
 
 void MainWindowFixture::addRecords(int n) {
-    RecordSet& whole = store().wholeSet;
+    const RecordSet& whole = store().wholeSet();
     for (int i = 1; i <= n; ++i) {
-        const auto j = static_cast<std::uint16_t>(whole.count() + 1);
-        Record* r = store().allocateRecord(j);
-        whole.setCount(j);
-        r->setLine(1, "Rezept " + std::to_string(j));
+        Record* r = store().appendNewRecord();
+        r->setLine(1, "Rezept " + std::to_string(whole.count()));
         for (int line = 2; line <= kLineCount; ++line) {
             r->setLine(line, "Zeile " + std::to_string(line));
         }
     }
     if (whole.current() == 0 && whole.count() > 0) {
-        whole.setCurrent(1);
+        store().active().setCurrent(1);
     }
     store().showCurrentRecord();
 }

@@ -632,7 +632,7 @@ class HighlightTest : public PaintTest, public testing::WithParamInterface<int> 
 TEST_P(HighlightTest, PaintFramesTheCurrentPictureAndShowsItsTitle) {
     const int c = GetParam();
     MainWindowFixture f;
-    f.store().currentCategory = static_cast<std::uint8_t>(c);
+    f.store().adoptCategory(c);
     const QImage canvas = f.paint();
     ASSERT_EQ(canvas.size(), QSize(638, 458));
     EXPECT_TRUE(showsCategory(canvas, c));
@@ -655,15 +655,15 @@ TEST_P(HighlightTest, SwitchingErasesThePreviousHighlight) {
         }
         SCOPED_TRACE("from category " + std::to_string(previous) + " to " + std::to_string(c));
         MainWindowFixture f;
-        f.store().currentCategory = static_cast<std::uint8_t>(previous);
+        f.store().adoptCategory(previous);
         ASSERT_TRUE(showsCategory(f.paint(), previous));
         ASSERT_TRUE(f.window.commands().runCommand(400 + 10 * (c - 1)));
-        ASSERT_EQ(f.store().currentCategory, c);
+        ASSERT_EQ(f.store().currentCategory(), c);
         EXPECT_TRUE(showsCategory(f.window.canvas(), c)) << "as drawn by the switch";
         EXPECT_TRUE(showsCategory(f.paint(), c)) << "after a repaint";
 
         MainWindowFixture fresh;
-        fresh.store().currentCategory = static_cast<std::uint8_t>(c);
+        fresh.store().adoptCategory(c);
         EXPECT_EQ(f.window.canvas(), fresh.paint()) << "differs from a fresh window's drawing";
     }
 }
@@ -758,7 +758,7 @@ TEST_F(PaintTest, DrawsTheSetBoxTheShadowsAndTheIcon) {
 TEST_F(PaintTest, CancelAtTheSaveQuestionLeavesNoSecondHighlight) {
     MainWindowFixture f;
     f.addRecords(2);
-    f.store().modified = true;
+    f.store().markModified();
     ASSERT_TRUE(showsCategory(f.paint(), 1));
     f.platform.whileMessageShown([&] { f.paint(); });
     const std::string question =
@@ -771,7 +771,7 @@ TEST_F(PaintTest, CancelAtTheSaveQuestionLeavesNoSecondHighlight) {
     ASSERT_TRUE(f.window.commands().runCommand(430));
     EXPECT_TRUE(showsCategory(f.window.canvas(), 1)) << "after Cancel";
     ASSERT_TRUE(f.window.commands().runCommand(410));
-    ASSERT_EQ(f.store().currentCategory, 2);
+    ASSERT_EQ(f.store().currentCategory(), 2);
 
     const QImage& drawn = f.window.canvas();
     EXPECT_TRUE(showsCategory(drawn, 2)) << "as drawn by the switch";
@@ -786,13 +786,13 @@ TEST_F(PaintTest, CancelAtTheSaveQuestionLeavesNoSecondHighlight) {
 TEST_F(PaintTest, AClickOnAPictureMovesTheHighlight) {
     MainWindowFixture f;
     ASSERT_TRUE(f.activate());
-    f.store().fileName.assign("/tmp/menues.rzm");
+    f.store().rememberFile("/tmp/menues.rzm");
     QTest::mouseClick(&f.window, Qt::LeftButton, {}, QPoint(116, 40));
-    EXPECT_EQ(f.store().currentCategory, 2);
-    EXPECT_TRUE(f.store().fileName.empty());
+    EXPECT_EQ(f.store().currentCategory(), 2);
+    EXPECT_TRUE(f.store().fileName().empty());
     EXPECT_TRUE(showsCategory(f.window.canvas(), 2));
     QTest::mouseClick(&f.window, Qt::LeftButton, {}, QPoint(110, 40));
-    EXPECT_EQ(f.store().currentCategory, 2);
+    EXPECT_EQ(f.store().currentCategory(), 2);
 }
 
 TEST(MainWindowMouse, ADoubleClickOnAPictureLoadsThatCategory) {
@@ -800,7 +800,7 @@ TEST(MainWindowMouse, ADoubleClickOnAPictureLoadsThatCategory) {
     ASSERT_TRUE(f.activate());
     f.dialogs.answerFile(FileDialogForm::Open, std::nullopt);
     QTest::mouseDClick(&f.window, Qt::LeftButton, {}, QPoint(540, 40));
-    EXPECT_EQ(f.store().currentCategory, 6);
+    EXPECT_EQ(f.store().currentCategory(), 6);
     ASSERT_EQ(f.dialogs.fileMasks().size(), 1u);
     EXPECT_EQ(f.dialogs.fileMasks()[0], "*.rzg");
 }
@@ -817,8 +817,7 @@ class SetBoxClickTest : public testing::TestWithParam<SetBoxClick> {};
 TEST_P(SetBoxClickTest, SwitchesTheSetInsideTheBox) {
     MainWindowFixture f;
     f.addRecords(3);
-    f.store().selectionSet.append(f.store().wholeSet.slot(2));
-    f.store().selectionSet.setCurrent(1);
+    f.store().addToSelection(2);
     ASSERT_TRUE(f.activate());
     QWidget* target = f.window.childAt(GetParam().at);
     const QPoint local =
@@ -839,7 +838,7 @@ INSTANTIATE_TEST_SUITE_P(Points, SetBoxClickTest,
 
 TEST_F(PaintTest, RepaintingGivesTheSameDrawing) {
     MainWindowFixture f;
-    f.store().currentCategory = 4;
+    f.store().adoptCategory(4);
     ASSERT_TRUE(f.activate());
     f.window.setFocus();
     const QImage first = f.paint();
@@ -861,7 +860,7 @@ public:
 
 TEST_F(PaintTest, PaintingLoadsNoResources) {
     MainWindowFixture f;
-    f.store().currentCategory = 3;
+    f.store().adoptCategory(3);
     {
         ResourcesGone gone;
         ASSERT_FALSE(QFile::exists(QStringLiteral(":/btn-1")));

@@ -51,7 +51,7 @@ TEST_P(SessionEndTest, AsksForInteractionBeforeTheExitDialog) {
     answerSessionEnd(session, [&f] { return f.window.commands().exitCheck(); });
 
     EXPECT_EQ(session.calls, c.calls);
-    EXPECT_EQ(f.store().wholeSet.empty(), c.dataDiscarded);
+    EXPECT_EQ(f.store().wholeSet().empty(), c.dataDiscarded);
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -427,7 +427,7 @@ TEST(CommandRouterWithTheMainWindow, CommandsOfTheOtherWindowStillReachTheMainWi
     QTest::keyClick(lister.windowHandle(), Qt::Key_F2);
     QTest::keyClick(lister.windowHandle(), Qt::Key_Up);
     qApp->removeEventFilter(&filter);
-    EXPECT_EQ(f.store().currentCategory, 2);
+    EXPECT_EQ(f.store().currentCategory(), 2);
     EXPECT_EQ(lister.handled, std::vector<int>{300});
 }
 
@@ -454,7 +454,7 @@ TEST(CommandRouterWithTheManual, TheListerScrollsAndF2SwitchesTheMainWindowsCate
     QTest::keyClick(lister->windowHandle(), Qt::Key_PageDown);
     QTest::keyClick(lister->windowHandle(), Qt::Key_F2);
     EXPECT_EQ(manual.lister()->scroll().topRow(), 1 + ManualScroll::kPageStep);
-    EXPECT_EQ(f.store().currentCategory, 2);
+    EXPECT_EQ(f.store().currentCategory(), 2);
 
     QTest::keyClick(lister->windowHandle(), Qt::Key_Escape);
     EXPECT_FALSE(manual.isOpen());

@@ -1,4 +1,4 @@
-#include "records/CommandIds.h"
+#include "base/CommandIds.h"
 
 #include <gtest/gtest.h>
 

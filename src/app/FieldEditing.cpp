@@ -5,6 +5,7 @@
 namespace rezepta {
 
 void FieldEditing::confirmLine(int k) {
+    REZEPTA_REQUIRE(hasCurrentRecord());
     MainDisplay& display = store_.display();
     RecordSet& set = store_.active();
     set.at(set.current()).setLine(k, display.lineText(k));

@@ -6,6 +6,7 @@
 #include "base/Charset.h"
 #include "base/FilePaths.h"
 #include "base/FixedText.h"
+#include "base/Require.h"
 
 namespace rezepta {
 
@@ -56,16 +57,19 @@ FileSelection::Update FileSelection::start(std::string_view mask) {
 }
 
 FileSelection::Update FileSelection::selectFile(std::size_t index) {
+    REZEPTA_REQUIRE(index < files_.size());
     nameText_ = files_[index];
     return {.showName = true};
 }
 
 FileSelection::Update FileSelection::selectDirectory(std::size_t index) {
+    REZEPTA_REQUIRE(index < directories_.size());
     nameText_ = directories_[index] + "/" + mask_;
     return {.showName = true};
 }
 
 FileSelection::Update FileSelection::openDirectory(std::size_t index) {
+    REZEPTA_REQUIRE(index < directories_.size());
     if (!list(directories_[index] + "/" + mask_)) {
         return refuse();
     }

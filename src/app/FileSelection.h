@@ -41,7 +41,8 @@ public:
     Update selectDirectory(std::size_t index);
 
     // A directory of the list was double-clicked: the lists move into it.
-    // A directory that cannot be listed beeps. REQUIRES: index in range.
+    // A directory that cannot be listed beeps.
+    // REQUIRES: index < directories().size().
     Update openDirectory(std::size_t index);
 
     // The confirm button (or Enter) with the name field's text. A directory

@@ -5,6 +5,8 @@
 // 10 and pair up: a command with a control's id runs that control's handler,
 // so that key and button behave alike.
 
+#include "base/Require.h"
+
 namespace rezepta {
 
 // Ids that number things 1 … count in steps of 10 from `first`.
@@ -13,7 +15,10 @@ struct IdSeries {
     int count;
 
     // The id of thing n. REQUIRES: 1 <= n <= count.
-    constexpr int operator()(int n) const { return first + 10 * (n - 1); }
+    constexpr int operator()(int n) const {
+        REZEPTA_REQUIRE(n >= 1 && n <= count);
+        return first + 10 * (n - 1);
+    }
     // The number of the thing whose id is `id`, or 0 when `id` is none of them.
     constexpr int numberOf(int id) const {
         return id >= first && id < first + 10 * count && (id - first) % 10 == 0

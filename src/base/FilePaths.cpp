@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "base/Charset.h"
+#include "base/Require.h"
 
 namespace rezepta {
 
@@ -74,6 +75,7 @@ bool matchesMask(std::string_view name, std::string_view mask) {
 
 std::string expandPath(std::string_view text, std::string_view currentDirectory,
                        std::string_view homeDirectory) {
+    REZEPTA_REQUIRE(currentDirectory.starts_with('/') && homeDirectory.starts_with('/'));
     std::string full;
     if (text == "~" || text.starts_with("~/")) {
         full.append(homeDirectory).append(text.substr(1));

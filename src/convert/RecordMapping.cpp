@@ -5,7 +5,9 @@
 #include <span>
 #include <string_view>
 
+#include "base/Require.h"
 #include "convert/UnicodeText.h"
+#include "records/Category.h"
 
 namespace rezepta::convert {
 
@@ -165,6 +167,7 @@ std::vector<std::string> fitField(const Recipe& recipe, int field, SubstitutionN
 }  // namespace
 
 Recipe recipeOfRecord(const Record& record, int category) {
+    REZEPTA_REQUIRE(isCategoryNumber(category));
     Recipe recipe;
     recipe.category = category;
     for (int f = 1; f <= kFieldCount; ++f) {

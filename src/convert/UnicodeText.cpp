@@ -7,6 +7,7 @@
 #include <cstdio>
 
 #include "base/Charset.h"
+#include "base/Require.h"
 
 namespace rezepta::convert {
 
@@ -105,6 +106,7 @@ std::string composed(std::string_view utf8) {
 }  // namespace
 
 AnsiText toAnsi(std::string_view utf8) {
+    REZEPTA_REQUIRE(invalidUtf8At(utf8) == std::string_view::npos);
     AnsiText result;
     if (isAscii(utf8)) {
         result.text.assign(utf8);

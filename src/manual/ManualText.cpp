@@ -4,6 +4,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "base/Require.h"
+
 namespace rezepta {
 
 namespace {
@@ -277,6 +279,7 @@ constexpr RowTable kRowTable = buildRowTable();
 }  // namespace
 
 std::string_view manualRow(int index) {
+    REZEPTA_REQUIRE(index >= 0 && index < kManualRowCount);
     const auto& row = kRowTable.rows[kRowTable.index[static_cast<std::size_t>(index)]];
     return {row.data(), row.size()};
 }

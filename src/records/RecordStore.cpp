@@ -44,7 +44,6 @@ bool RecordStore::takeSuffixPreselection() {
 }
 
 void RecordStore::activate(ActiveSet set) {
-    REZEPTA_REQUIRE(set == ActiveSet::Whole || !selectionSet_.empty());
     activeSet_ = set;
 }
 

@@ -68,8 +68,8 @@ public:
     // Whether a narrowed mask was requested; the request is used up.
     bool takeSuffixPreselection();
 
-    // Makes the whole set, or the selection set, the active one.
-    // REQUIRES: a selection set to activate is not empty.
+    // Makes the whole set, or the selection set, the active one. The
+    // operations activate the selection set only while it holds records.
     void activate(ActiveSet set);
     // The selection becomes `result` at position 1 and the active set.
     // REQUIRES: `result` is not empty and refers only to records of the

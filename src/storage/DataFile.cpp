@@ -392,6 +392,7 @@ SaveOutcome saveDataFile(Platform& platform, RecordStore& store, FileChooser& fi
 
 void startupLoad(Platform& platform, RecordStore& store, LoadedFile& loaded,
                  std::uint16_t position) {
+    REZEPTA_REQUIRE(store.wholeSet().empty());
     store.activate(ActiveSet::Whole);
     RecordSet& whole = store.active();
 

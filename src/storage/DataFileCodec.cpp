@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "base/Bytes.h"
+#include "base/Require.h"
 #include "records/Category.h"
 
 namespace rezepta {
@@ -55,6 +56,7 @@ std::optional<int> decodeHeaderCategory(std::span<const std::byte> head) {
 }
 
 void decodeHeaderRest(std::span<const std::byte> rest, DataFileHeader& header) {
+    REZEPTA_REQUIRE(rest.size() >= kDataHeaderRestSize);
     for (std::size_t i = 0; i < header.widths.size(); ++i) {
         header.widths[i] = getU8(rest, kWidthsAt - kDataHeaderCheckedSize + i);
     }

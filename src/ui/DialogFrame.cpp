@@ -9,6 +9,8 @@
 #include <cstdlib>
 #include <string_view>
 
+#include "base/Require.h"
+
 namespace rezepta {
 
 namespace {
@@ -28,6 +30,7 @@ constexpr std::string_view kMotifHints = "_MOTIF_WM_HINTS";
 }  // namespace
 
 void announceDialogFrame(QWidget& dialog, bool closable) {
+    REZEPTA_REQUIRE(dialog.windowHandle() != nullptr);
     const auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
     xcb_connection_t* connection = x11 != nullptr ? x11->connection() : nullptr;
     if (connection == nullptr) {

@@ -4,13 +4,16 @@
 #include <QPalette>
 
 #include "base/Messages.h"
+#include "base/Require.h"
 #include "manual/ManualText.h"
 
 namespace rezepta {
 
 ManualController::ManualController(Platform& platform)
     : platform_(platform),
-      captionColour_(QGuiApplication::palette().color(QPalette::Active, QPalette::Highlight)) {}
+      captionColour_(QGuiApplication::palette().color(QPalette::Active, QPalette::Highlight)) {
+    REZEPTA_REQUIRE(QGuiApplication::instance() != nullptr);
+}
 
 ManualController::~ManualController() {
     delete lister_.data();

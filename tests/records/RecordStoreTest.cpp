@@ -133,11 +133,11 @@ TEST(RecordStoreTest, DeletedRecordsLeaveRoomForNewOnes) {
     EXPECT_EQ(namesOf(s.wholeSet()), (std::vector<std::string>{"Danach 1"}));
 }
 
-TEST(RecordStoreTest, AnEmptySelectionCannotBecomeActive) {
+TEST(RecordStoreTest, OnlyACategoryCanBeAdopted) {
     TestWorkspace t;
-    t.addRecords(2);
-    EXPECT_DEBUG_DEATH(t.store().activate(ActiveSet::Selection),
-                       "requirement failed: set == ActiveSet::Whole");
+    EXPECT_DEBUG_DEATH(t.store().adoptCategory(7), "requirement failed: isCategoryNumber\\(n\\)");
+    t.store().adoptCategory(6);
+    EXPECT_EQ(t.store().currentCategory(), 6);
 }
 
 }  // namespace

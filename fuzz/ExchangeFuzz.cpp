@@ -38,7 +38,7 @@ void checkRoundTrip(const std::vector<Record>& records) {
     }
     Notes notes;
     for (const ReadResult& back :
-         {readJson(writeJson(recipes), "f.json"), readCsv(writeCsv(recipes, notes), "f.csv")}) {
+         {readJson(writeJson(recipes), "f.json"), readCsv(writeCsv(recipes, notes), {"f.csv"})}) {
         check(!back.error);
         check(back.recipes.size() == records.size());
         for (std::size_t i = 0; i < records.size(); ++i) {
@@ -55,7 +55,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string_view text(reinterpret_cast<const char*>(data), size);
     checkFits(readJson(text, "f.json"));
     checkFits(readMealMaster(text, {"f.mmf"}));
-    checkFits(readCsv(text, "f.csv"));
+    checkFits(readCsv(text, {"f.csv"}));
 
     std::vector<Record> records((size + kRecordSize - 1) / kRecordSize);
     for (std::size_t i = 0; i < records.size(); ++i) {

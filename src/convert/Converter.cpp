@@ -80,7 +80,7 @@ int runConvert(std::span<const std::string> args, Platform& platform, std::ostre
     if (!target && o.output) {
         target = targetNamed(suffixOf(*o.output));
     }
-    if (!target) {
+    if (!target || target->format->write == nullptr) {
         return usageError("Zielformat fehlt: --to FORMAT oder AUSGABE mit passender Endung.");
     }
     if (target->category != 0 && o.category != 0 && o.category != target->category) {

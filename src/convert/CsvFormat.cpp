@@ -58,7 +58,7 @@ struct Rows {
     std::optional<std::string> error;
 };
 
-Rows parseRows(std::string_view text, std::string_view fileName, bool headerOnly) {
+Rows parseRows(std::string_view text, char separator, std::string_view fileName, bool headerOnly) {
     Rows result;
     std::size_t i = 0;
     std::size_t line = 1;
@@ -91,20 +91,21 @@ Rows parseRows(std::string_view text, std::string_view fileName, bool headerOnly
                     }
                     cell += c;
                 }
-                if (i < text.size() && text[i] != ',' && text[i] != '\r' && text[i] != '\n') {
+                if (i < text.size() && text[i] != separator && text[i] != '\r' && text[i] != '\n') {
                     result.error = placeOf(fileName, line) +
                                    "nach dem schlie\xC3\x9F"
                                    "enden Anf\xC3\xBChrungszeichen "
-                                   "fehlt das Komma.";
+                                   "fehlt das Trennzeichen.";
                     return result;
                 }
             } else {
-                while (i < text.size() && text[i] != ',' && text[i] != '\r' && text[i] != '\n') {
+                while (i < text.size() && text[i] != separator && text[i] != '\r' &&
+                       text[i] != '\n') {
                     cell += text[i++];
                 }
             }
             row.cells.push_back(cell);
-            if (i < text.size() && text[i] == ',') {
+            if (i < text.size() && text[i] == separator) {
                 ++i;
                 continue;
             }
@@ -128,6 +129,39 @@ Rows parseRows(std::string_view text, std::string_view fileName, bool headerOnly
     return result;
 }
 
+// A header name as the table knows it: blanks around it and case do not
+// matter, as spreadsheets and people write them.
+std::string headerKey(std::string_view name) {
+    const auto first = name.find_first_not_of(" \t");
+    const auto last = name.find_last_not_of(" \t");
+    std::string key(first == std::string_view::npos ? std::string_view()
+                                                    : name.substr(first, last - first + 1));
+    for (char& c : key) {
+        if (c >= 'A' && c <= 'Z') {
+            c = static_cast<char>(c - 'A' + 'a');
+        }
+    }
+    return key;
+}
+
+// The separator whose split of the first row gives a column "Bezeichnung":
+// "," as we write it, ";" or a tab as German spreadsheets save it.
+std::optional<char> separatorOf(std::string_view text) {
+    const std::string wanted = headerKey(toUtf8(kFieldNames[1]));
+    for (const char separator : {',', ';', '\t'}) {
+        const Rows rows = parseRows(text, separator, "", true);
+        if (rows.error || rows.rows.empty()) {
+            continue;
+        }
+        for (const std::string& cell : rows.rows.front().cells) {
+            if (headerKey(cell) == wanted) {
+                return separator;
+            }
+        }
+    }
+    return std::nullopt;
+}
+
 }  // namespace
 
 std::string writeCsv(std::span<const Recipe> recipes, Notes& notes) {
@@ -149,26 +183,35 @@ std::string writeCsv(std::span<const Recipe> recipes, Notes& notes) {
 }
 
 bool looksLikeCsv(std::string_view text) {
-    const Rows rows = parseRows(withoutBom(text), "", true);
-    if (rows.error || rows.rows.empty()) {
-        return false;
-    }
-    for (const std::string& cell : rows.rows.front().cells) {
-        if (cell == toUtf8(kFieldNames[1])) {
-            return true;
-        }
-    }
-    return false;
+    return separatorOf(withoutBom(text)).has_value();
 }
 
-ReadResult readCsv(std::string_view text, std::string_view fileName) {
+ReadResult readCsv(std::string_view bytes, const InputContext& input) {
     ReadResult result;
-    const std::string_view body = withoutBom(text);
-    if (const std::size_t bad = invalidUtf8At(body); bad != std::string_view::npos) {
-        result.error = placeOf(fileName, lineAt(body, bad)) + "kein g\xC3\xBCltiges UTF-8.";
+    const std::string_view fileName = input.fileName;
+    // A spreadsheet saves in UTF-8 or in the Windows code page.
+    const CodePage page = input.codePage.value_or(
+        invalidUtf8At(withoutBom(bytes)) == std::string_view::npos ? CodePage::Utf8
+                                                                   : CodePage::Windows1252);
+    const DecodedText decoded = decodeText(bytes, page);
+    if (decoded.invalidAt) {
+        result.error = placeOf(fileName, lineAt(decoded.utf8, *decoded.invalidAt)) +
+                       "kein g\xC3\xBCltiges UTF-8.";
         return result;
     }
-    Rows rows = parseRows(body, fileName, false);
+    if (decoded.page != CodePage::Utf8) {
+        result.notes.push_back("Datei " + inQuotes(fileName) + ": als " +
+                               std::string(nameOf(decoded.page)) + " gelesen.");
+    }
+    const std::string_view body = decoded.utf8;
+    const std::optional<char> separator = separatorOf(body);
+    if (!separator) {
+        result.error = placeOf(fileName, 1) +
+                       "keine Kopfzeile mit der Spalte \xE2\x80\x9E"
+                       "Bezeichnung\xE2\x80\x9C.";
+        return result;
+    }
+    Rows rows = parseRows(body, *separator, fileName, false);
     if (rows.error) {
         result.error = rows.error;
         return result;
@@ -184,16 +227,17 @@ ReadResult readCsv(std::string_view text, std::string_view fileName) {
     std::string unknown;
     for (std::size_t c = 0; c < header.cells.size(); ++c) {
         const std::string& name = header.cells[c];
+        const std::string key = headerKey(name);
         bool known = false;
-        if (name == kCategoryColumn) {
+        if (key == headerKey(kCategoryColumn)) {
             categoryAt = c;
             known = true;
-        } else if (name == kRecordColumn) {
+        } else if (key == headerKey(kRecordColumn)) {
             recordAt = c;
             known = true;
         }
         for (int n = 1; n <= kLineCount && !known; ++n) {
-            if (name == toUtf8(lineName(n))) {
+            if (key == headerKey(toUtf8(lineName(n)))) {
                 lineAtColumn[n] = c;
                 known = true;
             }

@@ -20,11 +20,16 @@ namespace rezepta::convert {
 
 std::string writeCsv(std::span<const Recipe> recipes, Notes& notes);
 
-// True when the first row is a header naming "Bezeichnung".
+// True when the first row, split at ",", ";" or a tab, is a header naming
+// "Bezeichnung".
 bool looksLikeCsv(std::string_view text);
 
-// Columns are found by their header names, in any order; missing ones are
-// empty, unknown ones named in a note.
-ReadResult readCsv(std::string_view text, std::string_view fileName);
+// Also reads the files a German spreadsheet saves: ";" or tab separated (the
+// header row tells which), in Windows-1252 or UTF-8 with or without a byte
+// order mark, lines ending in LF or CR LF. Columns are found by their header
+// names in any order, case and with blanks around them; missing ones are
+// empty, unknown ones named in a note. A "Rubrik" that names no category
+// goes after the "Kategorie" text where it has room.
+ReadResult readCsv(std::string_view bytes, const InputContext& input);
 
 }  // namespace rezepta::convert

@@ -6,6 +6,7 @@
 #include "convert/CsvFormat.h"
 #include "convert/JsonFormat.h"
 #include "convert/MealMasterFormat.h"
+#include "convert/WebPageFormat.h"
 #include "records/RecordSet.h"
 
 namespace rezepta::convert {
@@ -17,6 +18,7 @@ constexpr std::array<std::string_view, 6> kCategoryFileNames{"rzm", "rza", "rzs"
 constexpr std::array<std::string_view, 1> kJsonNames{"json"};
 constexpr std::array<std::string_view, 2> kMealMasterNames{"mmf", "mm"};
 constexpr std::array<std::string_view, 1> kCsvNames{"csv"};
+constexpr std::array<std::string_view, 2> kWebPageNames{"html", "htm"};
 
 const std::array kFormats{
     Format{
@@ -39,12 +41,19 @@ const std::array kFormats{
         .help = "  json                     schema.org-Rezepte als JSON-LD (UTF-8)\n",
     },
     Format{
+        .names = kWebPageNames,
+        .notThis = "keine Webseite mit JSON-LD",
+        .sniff = looksLikeWebPage,
+        .read = readWebPage,
+        .help = "  html                     gespeicherte Webseite mit schema.org-Rezepten\n"
+                "                           (nur lesen)\n",
+    },
+    Format{
         .names = kCsvNames,
         .notThis = "keine CSV-Datei mit der Spalte \xE2\x80\x9E"
                    "Bezeichnung\xE2\x80\x9C",
         .sniff = looksLikeCsv,
-        .read = [](std::string_view bytes,
-                   const InputContext& input) { return readCsv(bytes, input.fileName); },
+        .read = readCsv,
         .write = [](std::span<const Recipe> recipes, int,
                     Notes& notes) { return writeCsv(recipes, notes); },
         .help = "  csv                      CSV nach RFC 4180 (UTF-8), eine Spalte je Zeile\n",

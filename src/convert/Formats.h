@@ -28,7 +28,8 @@ struct Format {
     bool (*sniff)(std::string_view bytes) = nullptr;
     ReadResult (*read)(std::string_view bytes, const InputContext& input) = nullptr;
     // The bytes of one output file. `category` is the file's category for
-    // category files, 0 otherwise (the recipes carry their own).
+    // category files, 0 otherwise (the recipes carry their own). nullptr for
+    // a format that is only read.
     std::string (*write)(std::span<const Recipe> recipes, int category, Notes& notes) = nullptr;
     // At most this many recipes go into one file, 0 for any number; more
     // are split into "name-1.suffix", "name-2.suffix", …

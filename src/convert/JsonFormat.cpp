@@ -204,6 +204,26 @@ private:
 
 // The steps of recipeInstructions: one entry per step, a section's name as
 // an entry of its own before its steps, a single text one entry per line.
+// The text of one step: one entry, or one per line where the site broke it
+// with tags ("<br>", "</p>"); a line break typed into the text stays in it,
+// as a stored line that holds one comes back whole.
+void addStepText(const std::string& html, std::vector<std::string>& out) {
+    std::string plain = textOfHtml(html, false);
+    const std::string lines = textOfHtml(html, true);
+    if (lines == plain) {
+        out.push_back(std::move(plain));
+        return;
+    }
+    std::size_t from = 0;
+    while (from <= lines.size()) {
+        const std::size_t end = std::min(lines.find('\n', from), lines.size());
+        if (end > from) {
+            out.push_back(lines.substr(from, end - from));
+        }
+        from = end + 1;
+    }
+}
+
 void collectSteps(const Json& v, std::vector<std::string>& out) {
     if (v.is_string()) {
         const std::string s = textOfHtml(v.get_ref<const std::string&>(), true);
@@ -247,14 +267,17 @@ void collectSteps(const Json& v, std::vector<std::string>& out) {
         collectSteps(v["itemListElement"], out);
         return;
     }
-    if (v.contains("text") && v.contains("name")) {
-        // Sites often repeat the start of the text as the name.
-        const std::string name = textOf(v["name"]);
+    if (v.contains("text") && v["text"].is_string()) {
         const std::string text = textOf(v["text"]);
-        if (!name.empty() && !text.starts_with(name.substr(0, name.find_last_not_of(".") + 1))) {
-            out.push_back(headingOf(name));
+        if (v.contains("name")) {
+            // Sites often repeat the start of the text as the name.
+            const std::string name = textOf(v["name"]);
+            if (!name.empty() &&
+                !text.starts_with(name.substr(0, name.find_last_not_of('.') + 1))) {
+                out.push_back(headingOf(name));
+            }
         }
-        collectSteps(v["text"], out);
+        addStepText(v["text"].get_ref<const std::string&>(), out);
         return;
     }
     out.push_back(textOf(v));
@@ -305,6 +328,34 @@ void takeKeywords(const Json& v, Recipe& recipe, Notes& notes) {
         }
     }
     addToKind(recipe, others, "Schlagw\xC3\xB6rter", notes);
+}
+
+// The Recipe objects in a document, where sites put them: the document
+// itself, a list of them, "@graph" (also inside a list), a page's
+// "mainEntity". What is none of these is counted in `skipped`.
+void collectRecipes(const Json& v, std::vector<const Json*>& recipes, std::size_t& skipped) {
+    if (v.is_array()) {
+        for (const Json& item : v) {
+            collectRecipes(item, recipes, skipped);
+        }
+        return;
+    }
+    if (isType(v, "Recipe")) {
+        recipes.push_back(&v);
+        return;
+    }
+    bool holds = false;
+    if (v.is_object()) {
+        for (const char* key : {"@graph", "mainEntity"}) {
+            if (v.contains(key)) {
+                collectRecipes(v[key], recipes, skipped);
+                holds = true;
+            }
+        }
+    }
+    if (!holds) {
+        ++skipped;
+    }
 }
 
 // A single-line field holds no entry rather than an empty one.
@@ -371,41 +422,39 @@ bool looksLikeJson(std::string_view bytes) {
 }
 
 ReadResult readJson(std::string_view text, std::string_view fileName) {
+    const JsonBlock whole{text, 1};
+    return readJsonBlocks(std::span(&whole, 1), fileName);
+}
+
+ReadResult readJsonBlocks(std::span<const JsonBlock> blocks, std::string_view fileName) {
     ReadResult result;
-    if (const std::size_t deep = tooDeepAt(text); deep != std::string_view::npos) {
-        result.error = placeOf(fileName, lineAt(text, deep)) + "mehr als " +
-                       std::to_string(kMaxDepth) + " Ebenen ineinander geschachtelt.";
-        return result;
-    }
-    Json root;
-    PlacedErrors parser(root);
-    if (!Json::sax_parse(text.begin(), text.end(), &parser)) {
-        const std::size_t at = parser.position > 0 ? parser.position - 1 : 0;
-        result.error =
-            placeOf(fileName, lineAt(text, at)) +
-            (parser.numberTooLarge ? "die Zahl " + parser.token + " ist zu gro\xC3\x9F."
-                                   : "kein g\xC3\xBCltiges JSON (" + parser.detail + ").");
-        return result;
-    }
-    const Json* list = &root;
-    if (root.is_object() && root.contains("@graph")) {
-        list = &root["@graph"];
+    std::vector<Json> roots;
+    for (const JsonBlock& block : blocks) {
+        const auto place = [&](std::size_t offset) {
+            return placeOf(fileName, block.firstLine - 1 + lineAt(block.text, offset));
+        };
+        if (const std::size_t deep = tooDeepAt(block.text); deep != std::string_view::npos) {
+            result.error = place(deep) + "mehr als " + std::to_string(kMaxDepth) +
+                           " Ebenen ineinander geschachtelt.";
+            return result;
+        }
+        Json& root = roots.emplace_back();
+        PlacedErrors parser(root);
+        if (!Json::sax_parse(block.text.begin(), block.text.end(), &parser)) {
+            result.error =
+                place(parser.position > 0 ? parser.position - 1 : 0) +
+                (parser.numberTooLarge ? "die Zahl " + parser.token + " ist zu gro\xC3\x9F."
+                                       : "kein g\xC3\xBCltiges JSON (" + parser.detail + ").");
+            return result;
+        }
     }
     std::vector<const Json*> objects;
-    if (list->is_array()) {
-        for (const Json& item : *list) {
-            objects.push_back(&item);
-        }
-    } else {
-        objects.push_back(list);
+    std::size_t skipped = 0;
+    for (const Json& root : roots) {
+        collectRecipes(root, objects, skipped);
     }
     std::set<std::string> unknown;
-    std::size_t skipped = 0;
     for (const Json* o : objects) {
-        if (!isType(*o, "Recipe")) {
-            ++skipped;
-            continue;
-        }
         Recipe recipe;
         if (std::optional<std::string> error = readRecipe(*o, recipe, unknown, result.notes)) {
             result.error = placeOf(fileName, 1) + *error;
@@ -413,7 +462,7 @@ ReadResult readJson(std::string_view text, std::string_view fileName) {
         }
         result.recipes.push_back(std::move(recipe));
     }
-    if (result.recipes.empty() && !objects.empty()) {
+    if (result.recipes.empty() && skipped > 0) {
         result.error =
             placeOf(fileName, 1) + "enth\xC3\xA4lt kein Objekt mit \"@type\": \"Recipe\".";
         return result;

@@ -31,10 +31,21 @@ std::string writeJson(std::span<const Recipe> recipes);
 // array or an object.
 bool looksLikeJson(std::string_view bytes);
 
-// Reads an array of objects, a single object, or an object with "@graph";
-// objects whose @type is not Recipe are skipped. Texts, numbers, lists,
+// Reads an array of objects, a single object, an object with "@graph" (also
+// inside an array), or a page whose "mainEntity" is the recipe; objects
+// whose @type is not Recipe are skipped. Texts, numbers, lists,
 // HowToStep, HowToSection and ItemList are taken where the mapping expects
 // text; properties without a field are named in a note.
 ReadResult readJson(std::string_view text, std::string_view fileName);
+
+// One JSON document of a file, such as a script block of a web page.
+struct JsonBlock {
+    std::string_view text;
+    std::size_t firstLine;  // of the file, where the document starts
+};
+
+// Every Recipe of several documents of one file, as readJson reads one;
+// errors name the line of the file.
+ReadResult readJsonBlocks(std::span<const JsonBlock> blocks, std::string_view fileName);
 
 }  // namespace rezepta::convert

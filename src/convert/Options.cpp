@@ -69,6 +69,9 @@ std::variant<Options, std::string> parseOptions(std::span<const std::string> arg
             if (!o.to) {
                 return "unbekanntes Format " + inQuotes(*v) + ".";
             }
+            if (o.to->format->write == nullptr) {
+                return "das Format " + inQuotes(*v) + " wird nur gelesen.";
+            }
         } else if (a == "--category" || a.starts_with("--category=")) {
             const std::optional<std::string> v = value("--category");
             if (!v || v->size() != 1 || !isCategoryNumber((*v)[0] - '0')) {

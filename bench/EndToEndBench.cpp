@@ -628,12 +628,6 @@ struct Bench {
         return t;
     }
 
-    // Confirms the dialog titled `dialog` with Return and times the command
-    // it runs in the main window `mainWindow`.
-    double timeCommand(const std::string& dialog, xcb_window_t mainWindow) {
-        return timeKey(focus(dialog), "Return", mainWindow);
-    }
-
     // A start up to the first window after a confirmed message box titled
     // `box`, without the wait for the key.
     double startUp(ChildProcess& child, Clock::time_point started, const std::string& box,

@@ -22,6 +22,8 @@ namespace rezepta {
 
 int runApplication(QApplication& app, std::string_view dataFile) {
     setUpLookAndFeel(app);
+    // Docks and task bars link the windows to the menu entry by this name.
+    QGuiApplication::setDesktopFileName(QStringLiteral("org.rezepta.Rezepta"));
     initResources();
     QTranslator qtTexts;
     if (qtTexts.load(QLocale(QLocale::German), QStringLiteral("qtbase"), QStringLiteral("_"),

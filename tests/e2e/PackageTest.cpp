@@ -27,6 +27,7 @@
 
 #include "ChildProcess.h"
 #include "VirtualDisplay.h"
+#include "XWindows.h"
 #include "XdoTool.h"
 #include "storage/ConfigCodec.h"
 
@@ -243,6 +244,52 @@ TEST_F(PackageTest, InstallsTheProgramWhereTheDesktopFindsIt) {
     }
     EXPECT_EQ(readText(installed("usr/share/doc/rezepta/README.md")),
               readText(fs::path(REZEPTA_SOURCE_DIR) / "README.md"));
+    for (const char* doc :
+         {"usr/share/man/man1/rezepta.1.gz", "usr/share/man/man1/rezepta-convert.1.gz",
+          "usr/share/doc/rezepta/changelog.gz", "usr/share/doc/rezepta/copyright"}) {
+        EXPECT_TRUE(fs::is_regular_file(installed(doc))) << doc;
+    }
+}
+
+// The German texts of Qt's own widgets are a dependency, not a
+// recommendation that --no-install-recommends leaves out.
+TEST_F(PackageTest, DependsOnTheGermanTextsOfQt) {
+    const std::optional<ToolResult> depends =
+        runTool(*dpkgDeb_, {"-f", REZEPTA_PACKAGE, "Depends"}, environmentWith({}), kToolTimeout);
+    ASSERT_TRUE(depends && depends->exitCode == 0);
+    EXPECT_NE(depends->output.find("qt6-translations-l10n"), std::string::npos) << depends->output;
+    EXPECT_NE(depends->output.find("fonts-dejavu-core"), std::string::npos) << depends->output;
+}
+
+// Docks and task bars find the menu entry of a window through the class of
+// its WM_CLASS: the entry's StartupWMClass names the class the program's
+// windows really get.
+TEST_F(PackageTest, MainWindowBelongsToItsMenuEntry) {
+    const std::string entry =
+        readText(installed("usr/share/applications/org.rezepta.Rezepta.desktop"));
+    const std::string key = "\nStartupWMClass=";
+    const std::size_t at = entry.find(key);
+    ASSERT_NE(at, std::string::npos) << entry;
+    const std::size_t begin = at + key.size();
+    const std::string startupClass = entry.substr(begin, entry.find('\n', begin) - begin);
+
+    ASSERT_NO_FATAL_FAILURE(startDisplay());
+    std::string error;
+    std::optional<XWindows> windows = XWindows::connect(display_->name(), &error);
+    ASSERT_TRUE(windows) << error;
+    ASSERT_NO_FATAL_FAILURE(startProgram({installedSample("salate.rzd")}));
+    for (const std::string& title : {kInfoBox, mainCaption(installedSample("salate.rzd"))}) {
+        const std::optional<std::string> window = xdo_->waitForWindow(title, kWindowTimeout);
+        ASSERT_TRUE(window) << title << situation();
+        const std::optional<WindowClass> names = windows->windowClass(*window);
+        ASSERT_TRUE(names) << title;
+        EXPECT_EQ(names->className, startupClass) << title;
+        EXPECT_EQ(names->instance, "rezepta") << title;
+        if (title == kInfoBox) {
+            ASSERT_NO_FATAL_FAILURE(focusWindow(kInfoBox));
+            ASSERT_TRUE(xdo_->keys({"Return"}));
+        }
+    }
 }
 
 // The data-file types compile into the database the desktop reads: every

@@ -123,4 +123,24 @@ std::optional<MotifFunctions> XWindows::motifFunctions(const std::string& window
     return functions;
 }
 
+std::optional<WindowClass> XWindows::windowClass(const std::string& window) {
+    const auto reply =
+        own(xcb_get_property_reply(connection_,
+                                   xcb_get_property(connection_, 0, windowOf(window),
+                                                    XCB_ATOM_WM_CLASS, XCB_ATOM_STRING, 0, 256),
+                                   nullptr));
+    if (!reply || reply->format != 8) {
+        return std::nullopt;
+    }
+    // Two NUL-terminated strings: the instance, then the class.
+    const auto* bytes = static_cast<const char*>(xcb_get_property_value(reply.get()));
+    const std::string value(bytes, xcb_get_property_value_length(reply.get()));
+    const std::size_t end = value.find('\0');
+    if (end == std::string::npos) {
+        return std::nullopt;
+    }
+    const std::size_t classEnd = value.find('\0', end + 1);
+    return WindowClass{value.substr(0, end), value.substr(end + 1, classEnd - end - 1)};
+}
+
 }  // namespace rezepta::e2e

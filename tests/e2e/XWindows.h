@@ -18,6 +18,12 @@ struct MotifFunctions {
     std::uint32_t bits = 0;
 };
 
+// The two names of a window's WM_CLASS.
+struct WindowClass {
+    std::string instance;
+    std::string className;
+};
+
 class XWindows {
 public:
     // Nullopt, with `error` set, when the display does not accept a client.
@@ -42,6 +48,7 @@ public:
     // Whether the window is mapped and all its ancestors too.
     bool isViewable(const std::string& window);
     std::optional<MotifFunctions> motifFunctions(const std::string& window);
+    std::optional<WindowClass> windowClass(const std::string& window);
 
 private:
     explicit XWindows(xcb_connection_t* connection, xcb_window_t root)

@@ -77,7 +77,11 @@ FileSelection::Update FileSelection::openDirectory(std::size_t index) {
 }
 
 FileSelection::Update FileSelection::confirm(std::string_view nameText, bool focusInDirectoryList) {
-    std::string path = expand(nameText);
+    // Typed as the DOS habit and the dialog's own help have it, a backslash
+    // separates names too: "..\" is the parent directory.
+    std::string typed(nameText);
+    std::replace(typed.begin(), typed.end(), '\\', '/');
+    std::string path = expand(typed);
     if (!path.ends_with('/') && !hasWildcard(path) && !focusInDirectoryList) {
         if (list(path + "/" + mask_)) {
             return listedUpdate();

@@ -45,7 +45,8 @@ public:
     // REQUIRES: index < directories().size().
     Update openDirectory(std::size_t index);
 
-    // The confirm button (or Enter) with the name field's text. A directory
+    // The confirm button (or Enter) with the name field's text, in which "\"
+    // separates names as "/" does. A directory
     // is moved into, a mask is listed (a beep when that fails), and any other
     // name chooses a file: an existing one as it is spelled on disk, a new one
     // with its name lowered. A choice longer than a path buffer holds is

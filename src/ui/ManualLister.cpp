@@ -9,6 +9,7 @@
 #include "base/CommandIds.h"
 #include "manual/ManualPrint.h"
 #include "manual/ManualText.h"
+#include "ui/QtPlatform.h"
 
 namespace rezepta {
 
@@ -82,9 +83,13 @@ bool ManualLister::handleCommand(int id) {
         case command::kEscape:
             close();
             return true;
-        case command::kSwitchSet:
+        case command::kSwitchSet: {
+            // The print question and its error belong to the lister: when
+            // they close, the keys go on to it.
+            const QtPlatform::OwnerScope owner(this);
             printManual(platform_);
             return true;
+        }
         default:
             return false;
     }

@@ -18,6 +18,9 @@ namespace rezepta {
 
 namespace {
 
+// The window of the innermost OwnerScope, if any.
+QPointer<QWidget> scopedOwner;
+
 constexpr unsigned kKeysymEscape = 0xff1b;
 constexpr unsigned kKeysymSpace = 0x0020;
 
@@ -92,9 +95,18 @@ QtPlatform::QtPlatform()
 
 QtPlatform::~QtPlatform() = default;
 
+QtPlatform::OwnerScope::OwnerScope(QWidget* window) : previous_(scopedOwner) {
+    scopedOwner = window;
+}
+
+QtPlatform::OwnerScope::~OwnerScope() {
+    scopedOwner = previous_;
+}
+
 MessageResult QtPlatform::messageBox(std::string_view text, std::string_view caption,
                                      MessageStyle style) {
-    QWidget* parent = owner_ && owner_->isVisible() ? owner_.data() : nullptr;
+    const QPointer<QWidget>& owner = scopedOwner ? scopedOwner : owner_;
+    QWidget* parent = owner && owner->isVisible() ? owner.data() : nullptr;
     QString body = toQString(text);
     body.replace(QLatin1Char('\r'), QLatin1Char('\n'));
     QMessageBox box(iconOf(style.icon), toQString(caption), body, QMessageBox::NoButton, parent);

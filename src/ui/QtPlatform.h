@@ -26,6 +26,20 @@ public:
     // stand on their own.
     void setOwner(QWidget* owner) { owner_ = owner; }
 
+    // While it lives, the message boxes of every QtPlatform are owned by
+    // `window` instead (when it is visible), so that closing them activates
+    // that window again. Scopes nest; `window` must outlive the scope.
+    class OwnerScope {
+    public:
+        explicit OwnerScope(QWidget* window);
+        ~OwnerScope();
+        OwnerScope(const OwnerScope&) = delete;
+        OwnerScope& operator=(const OwnerScope&) = delete;
+
+    private:
+        QPointer<QWidget> previous_;
+    };
+
     MessageResult messageBox(std::string_view text, std::string_view caption,
                              MessageStyle style) override;
     void beep() override;

@@ -1,8 +1,12 @@
+#include <QApplication>
 #include <QGuiApplication>
 #include <QImage>
+#include <QMessageBox>
 #include <QPalette>
 #include <QPointer>
+#include <QPushButton>
 #include <QTest>
+#include <QTimer>
 #include <QWidget>
 #include <QWindow>
 #include <deque>
@@ -10,9 +14,11 @@
 #include <vector>
 
 #include "base/ComposedPlatform.h"
+#include "base/SystemServicesWrapper.h"
 #include "platform/PosixPlatform.h"
 #include "ui/ManualController.h"
 #include "ui/ManualLister.h"
+#include "ui/QtPlatform.h"
 
 namespace rezepta {
 namespace {
@@ -76,6 +82,42 @@ const std::string kKeysText =
 QString captionFor(int percent) {
     return QStringLiteral("ANLEITUNG  zu Rezepta v1.2   -   ( %1 % )").arg(percent);
 }
+
+// The real files, with a printer that cannot be opened.
+class NoPrinter final : public SystemServicesWrapper {
+public:
+    using SystemServicesWrapper::SystemServicesWrapper;
+    std::unique_ptr<TextOutput> openPrinter() override { return nullptr; }
+};
+
+// Answers every real message box as it opens, OK or (by Escape) Cancel in
+// turn from `answers`, and notes its caption and the window that owns it.
+class BoxAnswerer : public QObject {
+public:
+    explicit BoxAnswerer(std::deque<bool> answers) : answers_(std::move(answers)) {
+        connect(&timer_, &QTimer::timeout, this, [this] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (box == nullptr || answers_.empty()) {
+                return;
+            }
+            shown.push_back({box->windowTitle(), box->parentWidget()});
+            const bool ok = answers_.front();
+            answers_.pop_front();
+            if (ok) {
+                box->defaultButton()->click();
+            } else {
+                box->escapeButton()->click();
+            }
+        });
+        timer_.start(10);
+    }
+
+    std::vector<std::pair<QString, QPointer<QWidget>>> shown;
+
+private:
+    std::deque<bool> answers_;
+    QTimer timer_;
+};
 
 // Whether any pixel of the area is drawn in neither white nor the window's
 // background: text.
@@ -226,6 +268,34 @@ private slots:
         QCOMPARE(platform->shown[1].text, std::string("Bitte machen Sie Ihren Drucker bereit!"));
         QCOMPARE(platform->shown[1].caption, std::string("..Anleitung drucken.."));
         QVERIFY(manual->isOpen());
+    }
+
+    // The key box belongs to the main window; the print question and the
+    // printer's error belong to the lister, so that the window manager makes
+    // it active again when they close.
+    void printMessagesAreOwnedByTheLister() {
+        QWidget mainWindow;
+        mainWindow.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&mainWindow));
+        PosixPlatform files;
+        NoPrinter system(files);
+        QtPlatform windows;
+        windows.setOwner(&mainWindow);
+        ComposedPlatform real(system, windows);
+        ManualController realManual(real);
+        BoxAnswerer answerer({true, true, true});
+
+        realManual.showManual();
+        QTRY_VERIFY(realManual.lister()->isActiveWindow());
+        QVERIFY(realManual.handleCommand(9));
+
+        QCOMPARE(answerer.shown.size(), std::size_t{3});
+        QCOMPARE(answerer.shown[0].first, QStringLiteral("..Tastenbelegung.."));
+        QCOMPARE(answerer.shown[0].second.data(), &mainWindow);
+        QCOMPARE(answerer.shown[1].first, QStringLiteral("..Anleitung drucken.."));
+        QCOMPARE(answerer.shown[1].second.data(), realManual.lister());
+        QCOMPARE(answerer.shown[2].first, QStringLiteral("Fehlermeldung !"));
+        QCOMPARE(answerer.shown[2].second.data(), realManual.lister());
     }
 
     void commandsGoToTheMainWindowWhileAnotherWindowIsActive() {

@@ -6,6 +6,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
+#include <QStyle>
 #include <string>
 
 #include "base/CommandIds.h"
@@ -120,7 +121,11 @@ MainWindow::MainWindow(Platform& platform, Dialogs& dialogs, std::function<void(
     setFixedSize(kClientWidth, kClientHeight);
     setFocusPolicy(Qt::ClickFocus);
     move(0, 0);
-    QPalette palette = this->palette();
+    // The window's colours are part of its design, whatever the desktop's
+    // theme: black labels on the white window that the pictures and titles
+    // are drawn for, and edit lines and buttons to match. Dialogs are windows
+    // of their own and follow the theme.
+    QPalette palette = style()->standardPalette();
     palette.setColor(QPalette::Window, Qt::white);
     setPalette(palette);
     setAutoFillBackground(false);

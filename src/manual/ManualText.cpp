@@ -3,6 +3,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 #include "base/Require.h"
 
@@ -276,12 +277,48 @@ constexpr RowTable buildRowTable() {
 
 constexpr RowTable kRowTable = buildRowTable();
 
+// The key table of the main window, and in its rows the columns (counted from
+// 0) where the description and the button column begin.
+constexpr int kKeyTableFirstRow = 6;
+constexpr int kKeyTableEndRow = 27;
+constexpr std::size_t kDescriptionColumn = 11;
+constexpr std::size_t kButtonColumn = 54;
+
+std::string_view withoutBlanks(std::string_view text) {
+    const std::size_t first = text.find_first_not_of(' ');
+    if (first == std::string_view::npos) {
+        return {};
+    }
+    return text.substr(first, text.find_last_not_of(' ') - first + 1);
+}
+
 }  // namespace
 
 std::string_view manualRow(int index) {
     REZEPTA_REQUIRE(index >= 0 && index < kManualRowCount);
     const auto& row = kRowTable.rows[kRowTable.index[static_cast<std::size_t>(index)]];
     return {row.data(), row.size()};
+}
+
+std::string_view buttonDescription(std::string_view caption) {
+    if (caption.empty()) {
+        return {};
+    }
+    for (int i = kKeyTableFirstRow; i < kKeyTableEndRow; ++i) {
+        const std::string_view row = manualRow(i);
+        if (withoutBlanks(row.substr(kButtonColumn)) == caption) {
+            return withoutBlanks(
+                row.substr(kDescriptionColumn, kButtonColumn - kDescriptionColumn));
+        }
+    }
+    const std::string bracketed = " [" + std::string(caption) + "]";
+    for (int i = 0; i < kManualRowCount; ++i) {
+        const std::string_view row = withoutBlanks(manualRow(i));
+        if (row.ends_with(bracketed)) {
+            return withoutBlanks(row.substr(0, row.size() - bracketed.size()));
+        }
+    }
+    return {};
 }
 
 }  // namespace rezepta

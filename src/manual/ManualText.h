@@ -14,6 +14,20 @@ inline constexpr int kManualRowWidth = 73;
 // life of the program. REQUIRES: 0 <= index < kManualRowCount.
 std::string_view manualRow(int index);
 
+// What the manual says a button of the main window does, by the caption the
+// button shows ("<---", "oOo", "?S?"): the description in the key table's row
+// that names the caption in its button column ("ein Datensatz zur\xFCck"), or
+// else the heading of the section that names it in brackets
+// ("Suchen/Selektieren"). Empty when the manual names no such button.
+std::string_view buttonDescription(std::string_view caption);
+
+// What the manual says a button of the main window does, by the caption the
+// button shows ("<---", "oOo", "?S?"): the description in the key table's row
+// that names the caption in its button column ("ein Datensatz zur\xFCck"), or
+// else the heading of the section that names it in brackets
+// ("Suchen/Selektieren"). Empty when the manual names no such button.
+std::string_view buttonDescription(std::string_view caption);
+
 // The message box that lists the lister's keys when the lister opens.
 inline constexpr std::string_view kManualKeysCaption = "..Tastenbelegung..";
 inline constexpr std::string_view kManualKeysText =

@@ -11,6 +11,7 @@
 #include "platform/PosixPlatform.h"
 #include "resources/Resources.h"
 #include "ui/CommandRouter.h"
+#include "ui/MainAccessibility.h"
 #include "ui/MainWindow.h"
 #include "ui/ManualController.h"
 #include "ui/QtDialogs.h"
@@ -25,6 +26,7 @@ int runApplication(QApplication& app, std::string_view dataFile) {
     // Docks and task bars link the windows to the menu entry by this name.
     QGuiApplication::setDesktopFileName(QStringLiteral("org.rezepta.Rezepta"));
     initResources();
+    installFrameRoles();
     QTranslator qtTexts;
     if (qtTexts.load(QLocale(QLocale::German), QStringLiteral("qtbase"), QStringLiteral("_"),
                      QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {

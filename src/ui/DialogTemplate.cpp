@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "base/CommandIds.h"
+#include "records/Record.h"
 #include "resources/Resources.h"
 #include "ui/AnsiLineEdit.h"
 #include "ui/AnsiText.h"
@@ -382,6 +383,12 @@ bool TemplateDialog::eventFilter(QObject* watched, QEvent* event) {
         }
     }
     return QDialog::eventFilter(watched, event);
+}
+
+void describeFieldButtons(TemplateDialog& dialog, int fields, const std::function<int(int)>& idOf) {
+    for (int f = 1; f <= fields; ++f) {
+        dialog.control(idOf(f))->setAccessibleDescription(toQString(kFieldNames[f]));
+    }
 }
 
 }  // namespace rezepta

@@ -7,6 +7,7 @@
 
 #include <QDialog>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <span>
 #include <string_view>
@@ -111,5 +112,10 @@ private:
     std::map<QObject*, QWidget*> groupBoxBuddies_;
     QPushButton* defaultButton_ = nullptr;
 };
+
+// Gives each button that stands for a field of the record by its number
+// ("Feld #1" …) the field's name as its description for screen readers;
+// `idOf(f)` is the id of the button of field f (1 … `fields`).
+void describeFieldButtons(TemplateDialog& dialog, int fields, const std::function<int(int)>& idOf);
 
 }  // namespace rezepta

@@ -10,10 +10,12 @@
 #include <string>
 
 #include "base/CommandIds.h"
+#include "manual/ManualText.h"
 #include "records/Category.h"
 #include "resources/Resources.h"
 #include "ui/AnsiLineEdit.h"
 #include "ui/AnsiText.h"
+#include "ui/MainAccessibility.h"
 
 namespace rezepta {
 
@@ -130,6 +132,8 @@ MainWindow::MainWindow(Platform& platform, Dialogs& dialogs, std::function<void(
     setPalette(palette);
     setAutoFillBackground(false);
     createControls();
+    categoryAccess_ =
+        std::make_unique<CategoryAccess>(*this, [this](int x, int y) { commands_.click(x, y); });
     loadDrawingResources();
     // Shown, the window keeps the focus itself rather than Qt giving it to the
     // first edit line.
@@ -172,6 +176,8 @@ void MainWindow::createControls() {
                 auto* button = new QPushButton(text, this);
                 button->setGeometry(geometry);
                 button->setAccessibleName(spokenText(c.text));
+                button->setAccessibleDescription(
+                    toQString(buttonDescription(toAnsi(spokenText(c.text)))));
                 button->setAutoDefault(false);
                 button->setDefault(false);
                 const int id = c.id;
@@ -256,6 +262,7 @@ int MainWindow::focusedLine() const {
 // The window is painted whole each time, from the store's category: asked to
 // draw for itself, it asks Qt for that paint.
 void MainWindow::drawCategoryHighlight(int, int current, DrawContext* context) {
+    categoryAccess_->showCategory(current);
     if (context == nullptr) {
         update();
         return;

@@ -27,6 +27,7 @@ class QPushButton;
 namespace rezepta {
 
 class AnsiLineEdit;
+class CategoryAccess;
 
 // The painter a category highlight is drawn with.
 class DrawContext {
@@ -61,6 +62,8 @@ public:
     QWidget* control(int id) const;
     QLabel* counterLabel() const { return counter_; }
     QLabel* setNameLabel() const { return setName_; }
+    // The screen reader's view of the category pictures and the title.
+    const CategoryAccess& categoryAccess() const { return *categoryAccess_; }
     // The window's own drawing as it paints it now, without its controls.
     QImage canvas();
 
@@ -108,6 +111,7 @@ private:
     std::map<int, QWidget*> controls_;
     QLabel* counter_ = nullptr;
     QLabel* setName_ = nullptr;
+    std::unique_ptr<CategoryAccess> categoryAccess_;
     std::array<QImage, 7> pictures_;
     std::array<QImage, 7> titles_;
     QPixmap icon_;

@@ -1,6 +1,7 @@
 #include "ui/ManualLister.h"
 
 #include <QFontMetrics>
+#include <QLabel>
 #include <QPainter>
 #include <QString>
 #include <QWindow>
@@ -72,6 +73,23 @@ ManualLister::ManualLister(Platform& platform, const QColor& captionColour)
     setWindowTitle(QString());
     setFixedSize(kFrameSize);
     move(kFramePosition);
+    for (int i = 0; i < ManualScroll::kVisibleRows; ++i) {
+        auto* row = new QLabel(this);
+        row->setGeometry(kTextLeft, kTextTop + kRowHeight * i, kRowPixels, kRowHeight);
+        row->setAttribute(Qt::WA_TransparentForMouseEvents);
+        rows_[static_cast<std::size_t>(i)] = row;
+    }
+    nameRows();
+}
+
+void ManualLister::nameRows() {
+    for (int i = 0; i < ManualScroll::kVisibleRows; ++i) {
+        const QString text = fromAnsi(manualRow(scroll_.topRow() + i)).trimmed();
+        QLabel* row = rows_[static_cast<std::size_t>(i)];
+        if (row->accessibleName() != text) {
+            row->setAccessibleName(text);
+        }
+    }
 }
 
 bool ManualLister::handleCommand(int id) {
@@ -98,6 +116,7 @@ bool ManualLister::handleCommand(int id) {
 void ManualLister::drawManualPage() {
     if (scroll_.prepareDraw(false)) {
         setWindowTitle(fromAnsi(scroll_.caption()));
+        nameRows();
         update();
     }
 }

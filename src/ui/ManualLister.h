@@ -10,9 +10,12 @@
 #include <QPoint>
 #include <QSize>
 #include <QWidget>
+#include <array>
 
 #include "base/Platform.h"
 #include "manual/ManualScroll.h"
+
+class QLabel;
 
 namespace rezepta {
 
@@ -51,11 +54,15 @@ private:
     void drawManualPage();
     // Keeps the outer size at kFrameSize once the frame is known.
     void fitToFrame();
+    // Names the row labels after the rows shown, for screen readers.
+    void nameRows();
 
     Platform& platform_;
     QPen captionPen_;
     QFont rowFont_;
     ManualScroll scroll_;
+    // One label a visible row, over its cells; they draw nothing.
+    std::array<QLabel*, ManualScroll::kVisibleRows> rows_{};
 };
 
 }  // namespace rezepta

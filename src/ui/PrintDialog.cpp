@@ -9,6 +9,7 @@
 
 #include "base/CommandIds.h"
 #include "records/PrintSettings.h"
+#include "records/Record.h"
 #include "ui/AnsiLineEdit.h"
 
 namespace rezepta {
@@ -145,6 +146,7 @@ const DialogTemplate& printDialogTemplate() {
 
 bool runPrintDialog(QWidget* owner, PrintDialogState& state) {
     TemplateDialog dialog(kPrintDialog, owner);
+    describeFieldButtons(dialog, kFieldCount, [](int f) { return printDialog::kField(f); });
     for (const auto& [id, slot] : textSlots(std::as_const(state))) {
         dialog.control<AnsiLineEdit>(id)->setAnsiText(slotText(slot));
     }

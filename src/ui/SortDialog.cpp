@@ -136,6 +136,9 @@ const DialogTemplate& sortDialogTemplate() {
 bool runSortDialog(QWidget* owner, SortDialogState& state) {
     TemplateDialog dialog(kSortDialog, owner);
     nameKeyChoices(dialog);
+    // A sort key takes fields 1 up to the number before "no field".
+    describeFieldButtons(dialog, kNoSortField - 1,
+                         [](int f) { return sortDialog::keyField(f, 1); });
     for (std::size_t i = 0; i < kStateButtons.size(); ++i) {
         dialog.control<QAbstractButton>(kStateButtons[i])->setChecked(state.buttons[i] != 0);
     }

@@ -248,5 +248,37 @@ TEST(ManualTextTest, EqualRowsShareOneStoredText) {
     EXPECT_NE(manualRow(1).data(), manualRow(3).data());
 }
 
+// Screen readers describe the main window's buttons by what the manual says
+// of their captions: the key table's button column, or a section heading.
+TEST(ManualTextTest, DescribesTheButtonsItNames) {
+    const struct {
+        std::string_view caption;
+        std::string_view description;
+    } cases[] = {
+        {"[...", "erster Datensatz"},
+        {"<<--",
+         "10 Datens\xE4tze zur\xFC"
+         "ck"},
+        {"<---",
+         "ein Datensatz zur\xFC"
+         "ck"},
+        {"oOo", "neuen Datensatz aufnehmen"},
+        {"xXx", "aktuellen Datensatz l\xF6schen"},
+        {"--->", "ein Datensatz weiter"},
+        {"-->>", "10 Datens\xE4tze weiter"},
+        {"...]", "letzter Datensatz"},
+        {"?S?", "Suchen/Selektieren"},
+        {"ABC", "Sortieren"},
+        // A heading without a bracketed caption, a button the manual does
+        // not name.
+        {"Drucken", ""},
+        {"Laden", ""},
+        {"", ""},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(buttonDescription(c.caption), c.description) << c.caption;
+    }
+}
+
 }  // namespace
 }  // namespace rezepta::test

@@ -4,16 +4,24 @@
 // main window's lines are named after their fields, and its counter line and
 // set name read as they show.
 
+#include <QAbstractButton>
 #include <QAccessible>
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QRegularExpression>
 #include <QTest>
 #include <functional>
 #include <vector>
 
 #include "DialogTestSupport.h"
+#include "base/CommandIds.h"
+#include "manual/ManualText.h"
+#include "records/Category.h"
+#include "ui/AnsiText.h"
+#include "ui/MainAccessibility.h"
 #include "ui/MainWindow.h"
+#include "ui/ManualController.h"
 #include "ui/QtDialogs.h"
 
 namespace rezepta {
@@ -77,7 +85,9 @@ void expectAllNamed(const std::vector<Control>& controls, const QString& window)
     QVERIFY2(!controls.empty(), qPrintable(window + ": no controls found"));
     for (const Control& c : controls) {
         QVERIFY2(!c.name.trimmed().isEmpty(), qPrintable(window + ": no name on " + c.where));
-        QVERIFY2(!c.name.contains(QLatin1Char('&')),
+        // "&" before a character is a mnemonic's mark left over; "Men\u00fcs &
+        // Tellergerichte" is a name.
+        QVERIFY2(!c.name.contains(QRegularExpression(QStringLiteral("&\\S"))),
                  qPrintable(window + ": \"" + c.name + "\" on " + c.where));
     }
 }
@@ -106,6 +116,82 @@ private:
     }
 
 private slots:
+    void initTestCase() { installFrameRoles(); }
+
+    void windowsAreFrames() {
+        MainWindow window(platform_, dialogs_, {});
+        ManualController manual(platform_);
+        manual.showManual();
+        for (QWidget* frame :
+             {static_cast<QWidget*>(&window), static_cast<QWidget*>(manual.lister())}) {
+            QCOMPARE(QAccessible::queryAccessibleInterface(frame)->role(), QAccessible::Window);
+        }
+    }
+
+    // The pictures are drawn by the window; a screen reader finds a button
+    // for each, the current category's checked, and the title as a text. Its
+    // press clicks the picture.
+    void categoryPicturesAreButtonsWithTheCurrentOneChecked() {
+        MainWindow window(platform_, dialogs_, {});
+        window.show();
+        const CategoryAccess& access = window.categoryAccess();
+        QAccessibleInterface* third = QAccessible::queryAccessibleInterface(access.button(3));
+        QCOMPARE(third->text(QAccessible::Name), QString::fromUtf8("Suppen & Eintöpfe"));
+        QVERIFY(third->actionInterface() != nullptr);
+
+        third->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+
+        // The press may be an animated click that ends a moment later.
+        QTRY_COMPARE(int(window.workspace().store.currentCategory()), 3);
+        for (int i = 1; i <= kCategoryCount; ++i) {
+            QCOMPARE(QAccessible::queryAccessibleInterface(access.button(i))->state().checked,
+                     i == 3);
+        }
+        QAccessibleInterface* title = QAccessible::queryAccessibleInterface(access.title());
+        QCOMPARE(title->role(), QAccessible::StaticText);
+        QCOMPARE(title->text(QAccessible::Name), QString::fromUtf8("Suppen & Eintöpfe"));
+    }
+
+    // Each visible row of the manual is a text, read as shown, and follows
+    // the scrolling.
+    void manualRowsReadAsTheyShow() {
+        ManualController manual(platform_);
+        manual.showManual();
+        ManualLister* lister = manual.lister();
+        QTRY_VERIFY(lister->isActiveWindow());
+        const auto rowTexts = [lister] {
+            QStringList texts;
+            for (QLabel* row : lister->findChildren<QLabel*>()) {
+                texts << QAccessible::queryAccessibleInterface(row)->text(QAccessible::Name);
+            }
+            return texts;
+        };
+        QCOMPARE(rowTexts().size(), 27);
+        QCOMPARE(rowTexts()[1], toQString(manualRow(1)).trimmed());
+
+        QVERIFY(manual.handleCommand(330));
+        QCOMPARE(rowTexts()[0], toQString(manualRow(26)).trimmed());
+        QCOMPARE(rowTexts()[26], toQString(manualRow(52)).trimmed());
+    }
+
+    void navigationButtonsDescribeWhatTheyDo() {
+        MainWindow window(platform_, dialogs_, {});
+        const struct {
+            int id;
+            const char* description;
+        } buttons[] = {
+            {control::kFirstRecord, "erster Datensatz"},
+            {control::kTenBack, "10 Datensätze zurück"},
+            {control::kNewRecord, "neuen Datensatz aufnehmen"},
+            {control::kSort, "Sortieren"},
+        };
+        for (const auto& b : buttons) {
+            QAccessibleInterface* node =
+                QAccessible::queryAccessibleInterface(window.control(b.id));
+            QCOMPARE(node->text(QAccessible::Description), QString::fromUtf8(b.description));
+        }
+    }
+
     void mainWindowControlsAreNamed() {
         MainWindow window(platform_, dialogs_, {});
         window.show();
@@ -215,6 +301,32 @@ private slots:
                      qPrintable(QStringLiteral("%1 in %2").arg(name, radios.join(" | "))));
         }
         QCOMPARE(radios.removeDuplicates(), 0);
+    }
+
+    // The buttons named "Feld #n" say which field they stand for.
+    void fieldButtonsDescribeTheirField() {
+        PrintDialogState print{};
+        SortDialogState sort{};
+        const std::function<void()> runs[] = {[&] { dialogs_.runPrintDialog(print); },
+                                              [&] { dialogs_.runSortDialog(sort); }};
+        const QStringList fields = {"Bezeichnung", "Menge",   "Kategorie",
+                                    "Quelle",      "Zutaten", "Zubereitung"};
+        for (const auto& run : runs) {
+            std::vector<QString> described;
+            test::whenModal([&](QWidget* dialog) {
+                for (QAbstractButton* button : dialog->findChildren<QAbstractButton*>()) {
+                    const QString name = spokenText(toAnsi(button->text()));
+                    if (name.startsWith(QStringLiteral("Feld #"))) {
+                        const int n = name.mid(6).toInt();
+                        QCOMPARE(button->accessibleDescription(), fields[n - 1]);
+                        described.push_back(name);
+                    }
+                }
+                dialog->close();
+            });
+            run();
+            QVERIFY(described.size() >= 4);
+        }
     }
 };
 

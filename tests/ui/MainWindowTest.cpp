@@ -17,6 +17,7 @@
 #include "ui/AnsiLineEdit.h"
 #include "ui/AnsiText.h"
 #include "ui/Application.h"
+#include "ui/MainAccessibility.h"
 #include "ui/Shortcuts.h"
 
 // The registration functions generated from the program's resource file.
@@ -183,10 +184,20 @@ INSTANTIATE_TEST_SUITE_P(Table, ControlWidgetTest, testing::ValuesIn(kControls),
 TEST(MainWindowControls, AreExactlyThoseOfTheTable) {
     MainWindowFixture f;
     const auto direct = Qt::FindDirectChildrenOnly;
-    EXPECT_EQ(f.window.findChildren<QLabel*>(direct).size(), 14);
+    // Beside them the window holds only what stands in for its pictures and
+    // its title for screen readers.
+    const CategoryAccess& access = f.window.categoryAccess();
+    QList<QWidget*> controls = f.window.findChildren<QWidget*>(direct);
+    EXPECT_TRUE(controls.removeOne(access.title()));
+    for (int i = 1; i <= kCategoryCount; ++i) {
+        EXPECT_TRUE(controls.removeOne(access.button(i)));
+    }
+    EXPECT_EQ(controls.size(), 40);
+    QList<QLabel*> labels = f.window.findChildren<QLabel*>(direct);
+    labels.removeOne(access.title());
+    EXPECT_EQ(labels.size(), 14);
     EXPECT_EQ(f.window.findChildren<QLineEdit*>(direct).size(), 10);
     EXPECT_EQ(f.window.findChildren<QPushButton*>(direct).size(), 16);
-    EXPECT_EQ(f.window.findChildren<QWidget*>(direct).size(), 40);
     EXPECT_EQ(f.window.counterLabel(), labelAt(f.window, kControls[0]));
     EXPECT_EQ(f.window.setNameLabel(), labelAt(f.window, kControls[1]));
 }

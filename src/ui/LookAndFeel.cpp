@@ -2,6 +2,8 @@
 
 #include <QApplication>
 #include <QFont>
+#include <QPalette>
+#include <QStyle>
 #include <QStyleFactory>
 
 namespace rezepta {
@@ -12,6 +14,15 @@ void setUpLookAndFeel(QApplication& app) {
     font.setPixelSize(kFontPixelSize);
     QApplication::setFont(font);
     app.setApplicationName(QStringLiteral("Rezepta"));
+}
+
+QPalette fixedDesignPalette() {
+    QPalette palette = QApplication::style()->standardPalette();
+    palette.setColor(QPalette::Window, Qt::white);
+    palette.setColor(QPalette::Base, Qt::white);
+    palette.setColor(QPalette::WindowText, Qt::black);
+    palette.setColor(QPalette::Text, Qt::black);
+    return palette;
 }
 
 }  // namespace rezepta

@@ -6,7 +6,6 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
-#include <QStyle>
 #include <string>
 
 #include "base/CommandIds.h"
@@ -15,6 +14,7 @@
 #include "resources/Resources.h"
 #include "ui/AnsiLineEdit.h"
 #include "ui/AnsiText.h"
+#include "ui/LookAndFeel.h"
 #include "ui/MainAccessibility.h"
 
 namespace rezepta {
@@ -123,13 +123,7 @@ MainWindow::MainWindow(Platform& platform, Dialogs& dialogs, std::function<void(
     setFixedSize(kClientWidth, kClientHeight);
     setFocusPolicy(Qt::ClickFocus);
     move(0, 0);
-    // The window's colours are part of its design, whatever the desktop's
-    // theme: black labels on the white window that the pictures and titles
-    // are drawn for, and edit lines and buttons to match. Dialogs are windows
-    // of their own and follow the theme.
-    QPalette palette = style()->standardPalette();
-    palette.setColor(QPalette::Window, Qt::white);
-    setPalette(palette);
+    setPalette(fixedDesignPalette());
     setAutoFillBackground(false);
     createControls();
     categoryAccess_ =

@@ -10,6 +10,7 @@
 #include "base/CommandIds.h"
 #include "manual/ManualPrint.h"
 #include "manual/ManualText.h"
+#include "ui/LookAndFeel.h"
 #include "ui/QtPlatform.h"
 
 namespace rezepta {
@@ -67,6 +68,7 @@ ManualLister::ManualLister(Platform& platform, const QColor& captionColour)
       captionPen_(captionColour, 3, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin),
       rowFont_(makeRowFont()) {
     setAttribute(Qt::WA_DeleteOnClose);
+    setPalette(fixedDesignPalette());
     setAutoFillBackground(true);
     setBackgroundRole(QPalette::Base);
     setCursor(Qt::ArrowCursor);

@@ -1,6 +1,6 @@
-// The main window under a dark desktop theme (Fusion with a dark palette):
-// its colours are part of its design and stay as they are, dark text on the
-// white window; the dialogs follow the theme.
+// The main window and the manual under a dark desktop theme (Fusion with a
+// dark palette): their colours are part of their design and stay as they
+// are, dark text on white; the dialogs follow the theme.
 
 #include <gtest/gtest.h>
 
@@ -15,6 +15,7 @@
 #include "base/CommandIds.h"
 #include "ui/AnsiLineEdit.h"
 #include "ui/DialogTemplate.h"
+#include "ui/ManualLister.h"
 #include "ui/PrintDialog.h"
 
 namespace rezepta::test {
@@ -96,6 +97,20 @@ TEST_F(DarkThemeTest, LabelsAndEditLinesStayDarkOnWhite) {
         EXPECT_LT(darkest, 80) << "line " << line;
         EXPECT_EQ(lightest, 255) << "line " << line;
     }
+}
+
+// The manual draws its rows in the text colour on white cells.
+TEST_F(DarkThemeTest, ManualRowsStayDarkOnWhite) {
+    MainWindowFixture f;
+    ManualLister lister(f.platform, Qt::blue);
+    const QImage shown = lister.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const QRect row1(ManualLister::kTextLeft, ManualLister::kTextTop + ManualLister::kRowHeight,
+                     570, ManualLister::kRowHeight);
+    const auto [darkest, lightest] = greyRange(shown, row1);
+    EXPECT_LT(darkest, 80);
+    EXPECT_EQ(lightest, 255);
+    // Right of the rows, inside the frame: the window's own ground.
+    EXPECT_EQ(shown.pixel(597, 200), qRgb(255, 255, 255));
 }
 
 TEST_F(DarkThemeTest, DialogsFollowTheTheme) {

@@ -1,5 +1,7 @@
 // Feeds arbitrary bytes to the readers of rezepta-convert. Whatever they
-// accept must fit into records without leaving a slot; and any bytes taken
+// accept must fit into records without leaving a slot; the MealMaster reader
+// must read the same recipes when the lines carry trailing blanks or the
+// blank lines are doubled, as files edited by hand do; and any bytes taken
 // as records must come back byte for byte through JSON-LD and through CSV.
 
 #include <cstddef>
@@ -31,6 +33,49 @@ void checkFits(const ReadResult& read) {
     }
 }
 
+// `text` with two blanks more at the end of every line (before a CR), or,
+// when `doubleBlankLines`, with every line of nothing but blanks written twice.
+std::string relaidOut(std::string_view text, bool doubleBlankLines) {
+    std::string out;
+    std::size_t from = 0;
+    while (from < text.size()) {
+        const std::size_t end = std::min(text.find('\n', from), text.size());
+        std::string_view line = text.substr(from, end - from);
+        const bool cr = line.ends_with('\r');
+        line.remove_suffix(cr ? 1 : 0);
+        const std::string newline = std::string(cr ? "\r" : "") + (end < text.size() ? "\n" : "");
+        if (!doubleBlankLines) {
+            out += std::string(line) + "  " + newline;
+        } else if (line.find_first_not_of(" \t") == std::string_view::npos && end < text.size()) {
+            out += std::string(line) + newline + std::string(line) + newline;
+        } else {
+            out += std::string(line) + newline;
+        }
+        from = end + 1;
+    }
+    return out;
+}
+
+bool sameRecipes(const ReadResult& a, const ReadResult& b) {
+    if (a.error.has_value() != b.error.has_value() || a.recipes.size() != b.recipes.size()) {
+        return false;
+    }
+    for (std::size_t i = 0; i < a.recipes.size(); ++i) {
+        if (a.recipes[i].fields != b.recipes[i].fields ||
+            a.recipes[i].category != b.recipes[i].category) {
+            return false;
+        }
+    }
+    return true;
+}
+
+void checkMealMasterLayout(std::string_view text) {
+    const ReadResult plain = readMealMaster(text, {"f.mmf"});
+    for (const bool doubleBlankLines : {false, true}) {
+        check(sameRecipes(plain, readMealMaster(relaidOut(text, doubleBlankLines), {"f.mmf"})));
+    }
+}
+
 void checkRoundTrip(const std::vector<Record>& records) {
     std::vector<Recipe> recipes;
     for (const Record& r : records) {
@@ -55,6 +100,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string_view text(reinterpret_cast<const char*>(data), size);
     checkFits(readJson(text, "f.json"));
     checkFits(readMealMaster(text, {"f.mmf"}));
+    checkMealMasterLayout(text);
     checkFits(readCsv(text, {"f.csv"}));
 
     std::vector<Record> records((size + kRecordSize - 1) / kRecordSize);

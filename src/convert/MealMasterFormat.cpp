@@ -502,7 +502,8 @@ std::string writeMealMaster(std::span<const Recipe> recipes, Notes& notes) {
     return out;
 }
 
-bool looksLikeMealMaster(std::string_view text) {
+bool looksLikeMealMaster(std::string_view bytes) {
+    const std::string_view text = withoutBom(bytes);
     std::size_t from = 0;
     while (from < text.size()) {
         const std::size_t end = std::min(text.find('\n', from), text.size());

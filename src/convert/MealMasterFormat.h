@@ -34,7 +34,7 @@ namespace rezepta::convert {
 // cut, and the cut named in `notes`.
 std::string writeMealMaster(std::span<const Recipe> recipes, Notes& notes);
 
-// True when a line starts a MealMaster recipe.
+// True when a line starts a MealMaster recipe (after a byte order mark, if any).
 bool looksLikeMealMaster(std::string_view text);
 
 // A recipe without its end line, and a file without any recipe, are errors.

@@ -280,6 +280,7 @@ TEST(ConverterTest, RefusesWrongCallsWithTheUsageAndStatus2) {
         {{"--to", "xml", "a"}, "unbekanntes Format"},
         {{"--to"}, "--to ohne FORMAT"},
         {{"--category", "7", "--to", "json", "a"}, "Rubrik von 1 bis 6"},
+        {{"--category", "12", "--to", "json", "a"}, "Rubrik von 1 bis 6"},
         {{"--category", "2", "--to", "rzm", "a"}, "widerspricht"},
         {{"--fast", "a"}, "unbekannte Option"},
         {{"a.mmf"}, "Zielformat fehlt"},
@@ -317,6 +318,22 @@ TEST(ConverterTest, RecognisesTheFormatByContentNotBySuffix) {
     ASSERT_EQ(records.size(), 3u);
     EXPECT_EQ(records[0].line(1), "Tee");
     EXPECT_EQ(records[1].bytes, sampleRecord("Punsch").bytes);
+    EXPECT_EQ(records[2].line(1), "Kakao");
+}
+
+TEST(ConverterTest, AByteOrderMarkBeforeTheTextIsSkipped) {
+    ConvertFixture f;
+    const std::string bom = "\xEF\xBB\xBF";
+    f.write("a.json", bom + "[{\"@type\": \"Recipe\", \"name\": \"Tee\"}]");
+    f.write("b.mmf", bom + "MMMMM----- Meal-Master\n      Title: Kaffee\n\nMMMMM\n");
+    f.write("c.csv", bom + "Bezeichnung\r\nKakao\r\n");
+    const RunResult r =
+        f.run({"--to", "rzg", "@/a.json", "@/b.mmf", "@/c.csv", "-o", "@/alle.rzg"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    const std::vector<Record> records = recordsOf(f.read("alle.rzg"));
+    ASSERT_EQ(records.size(), 3u);
+    EXPECT_EQ(records[0].line(1), "Tee");
+    EXPECT_EQ(records[1].line(1), "Kaffee");
     EXPECT_EQ(records[2].line(1), "Kakao");
 }
 

@@ -80,5 +80,54 @@ TEST(CsvFormatTest, ARubrikThatNamesNoCategoryGoesAfterTheKategorie) {
         << read.notes[0];
 }
 
+using Entries = std::vector<std::string>;
+
+TEST(CsvFormatTest, ReadsQuotedCellsWithCommasQuotesAndLineBreaks) {
+    // A quoted cell ends a CR LF row, a CR LF and a lone CR stand inside
+    // quoted cells, and the last row has no line end.
+    const std::string text =
+        "Bezeichnung,Menge,Zubereitung 1,Zubereitung 2\r\n"
+        "\"Tee, schwarz\",\"2 \"\"Tassen\"\"\",\"Aufgie\xC3\x9F"
+        "en\r\nziehen lassen\",\"Zucker\rnach Wahl\"\r\n"
+        "Kaffee,1,Mahlen,\"Br\xC3\xBChen\"\r\n"
+        "Kakao,,\"R\xC3\xBChren\",";
+    const convert::ReadResult read = convert::readCsv(text, {"t.csv"});
+    ASSERT_FALSE(read.error) << *read.error;
+    ASSERT_EQ(read.recipes.size(), 3u);
+    EXPECT_EQ(read.recipes[0].fields[1], Entries{"Tee, schwarz"});
+    EXPECT_EQ(read.recipes[0].fields[2], Entries{"2 \"Tassen\""});
+    EXPECT_EQ(read.recipes[0].fields[6], (Entries{"Aufgie\xC3\x9F"
+                                                  "en\r\nziehen lassen",
+                                                  "Zucker\rnach Wahl"}));
+    EXPECT_EQ(read.recipes[1].fields[6], (Entries{"Mahlen", "Br\xC3\xBChen"}));
+    EXPECT_EQ(read.recipes[2].fields[1], Entries{"Kakao"});
+    EXPECT_EQ(read.recipes[2].fields[6], Entries{"R\xC3\xBChren"});
+}
+
+TEST(CsvFormatTest, RefusesBrokenRowsWithTheLineTheyStandOn) {
+    struct Case {
+        const char* name;
+        std::string text;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"text after the closing quote", "Bezeichnung,Menge\r\nTee,1\r\n\"Kaffee\"x,2\r\n",
+         "Zeile 3: nach dem schlie\xC3\x9F"
+         "enden Anf\xC3\xBChrungszeichen fehlt das Komma."},
+        {"after a cell over two lines", "Bezeichnung,Menge\r\n\"Tee\r\nschwarz\" ,1\r\n",
+         "Zeile 3: nach dem schlie\xC3\x9F"},
+        {"quote never closed", "Bezeichnung,Menge\r\nTee,1\r\nKaffee,\"2\r\n\r\n",
+         "Zeile 3: Anf\xC3\xBChrungszeichen wird nicht geschlossen."},
+        {"a column too many", "Bezeichnung,Menge\r\nTee,1\r\n\"Kaffee\",2,3\r\n",
+         "Zeile 3: 3 Spalten, die Kopfzeile hat 2."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const convert::ReadResult read = convert::readCsv(c.text, {"t.csv"});
+        ASSERT_TRUE(read.error);
+        EXPECT_NE(read.error->find(c.expected), std::string::npos) << *read.error;
+    }
+}
+
 }  // namespace
 }  // namespace rezepta::test

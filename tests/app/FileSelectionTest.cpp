@@ -73,6 +73,17 @@ TEST_F(FileSelectionTest, TheRootHasNoParentEntry) {
     EXPECT_EQ(platform_.currentDirectory(), "/");
 }
 
+TEST_F(FileSelectionTest, TypingTheRootListsIt) {
+    selection_.start("*.rz*");
+
+    const FileSelection::Update update = selection_.confirm("/", false);
+
+    EXPECT_TRUE(update.listed);
+    EXPECT_EQ(selection_.directoryText(), "/");
+    EXPECT_EQ(platform_.currentDirectory(), "/");
+    EXPECT_EQ(selection_.mask(), "*.rz*");
+}
+
 TEST_F(FileSelectionTest, AMaskThatCannotBeListedIsReplacedByAllFiles) {
     selection_.start("fehlt/*.rzm");
 

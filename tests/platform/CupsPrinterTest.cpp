@@ -76,6 +76,23 @@ TEST_F(CupsPrinterTest, DestructionWithoutCloseHandsTheJobOver) {
     EXPECT_EQ(cups->waitForJob(kJobTimeout), "ohne close\r\n");
 }
 
+TEST_F(CupsPrinterTest, AFlushWithNothingGatheredKeepsTheJobGoing) {
+    auto printer = openCupsPrinter();
+    ASSERT_NE(printer, nullptr);
+    printer->write("Anfang\r\n");
+    EXPECT_TRUE(printer->flush());
+    EXPECT_TRUE(printer->flush());
+    printer->write("Ende\r\n");
+    EXPECT_TRUE(printer->close());
+    EXPECT_EQ(cups->waitForJob(kJobTimeout), "Anfang\r\nEnde\r\n");
+}
+
+TEST_F(CupsPrinterTest, AQueueThatRefusesJobsGivesNoPrinter) {
+    ASSERT_TRUE(cups->rejectJobs());
+    EXPECT_EQ(openCupsPrinter(), nullptr);
+    EXPECT_EQ(cups->waitForJob(500ms), "");
+}
+
 TEST_F(CupsPrinterTest, LargeJobArrivesWhole) {
     std::string line(78, '\xCD');
     std::string expected;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/Commands.h"
+#include "search/RecordSorter.h"
 #include "support/TestWorkspace.h"
 
 namespace rezepta::test {
@@ -221,6 +222,32 @@ INSTANTIATE_TEST_SUITE_P(Cases, SortRuleCommandTest,
                          [](const testing::TestParamInfo<RuleCase>& info) {
                              return std::string(info.param.name);
                          });
+
+TEST_F(SortCommandTest, RecordsWithEqualKeysEndInTheOrderOfTheChosenAlgorithm) {
+    for (const char* name : {"B", "A", "B", "A", "B", "A", "B"}) {
+        t.addRecord({name});
+    }
+    const RecordSet unsorted = store().wholeSet;
+    std::vector<Record*> orders[2];
+    for (std::uint16_t heapsort : {0, 1}) {
+        store().wholeSet = unsorted;
+        answer([heapsort](SortDialogState& s) {
+            s.buttons[0] = heapsort == 0;
+            s.buttons[kHeapsort] = heapsort;
+            onlyKey1IsField1(s);
+        });
+        sortCommand(t.ws);
+        RecordSet alone = unsorted;
+        RecordSorter sorter(t.platform, alone, t.ws.sort);
+        heapsort ? sorter.heapsort() : sorter.quicksort();
+        for (std::uint16_t i = 1; i <= alone.count(); ++i) {
+            EXPECT_EQ(store().wholeSet.slot(i), alone.slot(i)) << "heapsort " << heapsort;
+            orders[heapsort].push_back(alone.slot(i));
+        }
+    }
+    // The two algorithms leave the equal keys in different orders here.
+    EXPECT_NE(orders[0], orders[1]);
+}
 
 TEST_F(SortCommandTest, SingleRecordIsShownAgainAndMarksTheDataModified) {
     t.addRecord({"Eintopf"});

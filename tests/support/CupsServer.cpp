@@ -29,6 +29,7 @@ namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
 constexpr const char* kLpadminPath = "/usr/sbin/lpadmin";
+constexpr const char* kCupsrejectPath = "/usr/sbin/cupsreject";
 constexpr const char* kSystemServerBin = "/usr/lib/cups";
 constexpr auto kStartTimeout = std::chrono::seconds(15);
 constexpr auto kStopTimeout = std::chrono::seconds(5);
@@ -279,6 +280,10 @@ void CupsServer::start() {
         !run({kLpadminPath, "-h", socket_, "-d", kQueueName}, output)) {
         fail("lpadmin could not set up the queue");
     }
+}
+
+bool CupsServer::rejectJobs() {
+    return run({kCupsrejectPath, "-h", socket_, kQueueName}, dir_.path() / "log" / "output");
 }
 
 std::optional<std::string> CupsServer::takeFinishedJob() {

@@ -57,6 +57,9 @@ public:
     // within `timeout`.
     std::string waitForJob(std::chrono::milliseconds timeout);
 
+    // Makes the queue refuse new jobs (cupsreject); true when it does.
+    bool rejectJobs();
+
 private:
     void start();
     void fail(const std::string& what);

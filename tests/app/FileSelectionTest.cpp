@@ -73,6 +73,19 @@ TEST_F(FileSelectionTest, TheRootHasNoParentEntry) {
     EXPECT_EQ(platform_.currentDirectory(), "/");
 }
 
+TEST_F(FileSelectionTest, NamesAreListedInTheLanguagesOrderCaseIgnored) {
+    fs::create_directory(root_ / "obst");
+    for (const char* name :
+         {"Zimt.rzm", "banane.rzm", "Birne.rzm", "apfel.rzm", "\xC3\xA4pfel.rzm"}) {
+        touch(std::string("obst/") + name);
+    }
+    selection_.start("obst/*.rzm");
+
+    // The list holds the names in Windows-1252.
+    EXPECT_EQ(selection_.files(),
+              (Names{"apfel.rzm", "\xE4pfel.rzm", "banane.rzm", "Birne.rzm", "Zimt.rzm"}));
+}
+
 TEST_F(FileSelectionTest, TypingTheRootListsIt) {
     selection_.start("*.rz*");
 

@@ -1,0 +1,62 @@
+// rezepta-convert, run as the program it is.
+
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <chrono>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "e2e/ChildProcess.h"
+#include "support/TempDir.h"
+#include "support/TestWorkspace.h"
+
+namespace rezepta::test {
+namespace {
+
+using namespace std::chrono_literals;
+
+TEST(ConvertProgramTest, TakesItsArgumentsAndAnswersWithItsExitStatus) {
+    TempDir dir;
+    writeFileBytes(dir.file("tee.mmf"),
+                   "MMMMM----- Meal-Master\n      Title: Tee\n\n  Aufgie\xC3\x9F"
+                   "en.\nMMMMM\n");
+    writeFileBytes(dir.file("kaputt.mmf"), "MMMMM----- Meal-Master\n      Title: Tee\n");
+    struct Case {
+        const char* name;
+        std::vector<std::string> args;
+        int status;
+        std::string output;
+    };
+    const Case cases[] = {
+        {"a conversion",
+         {"--to", "json", dir.file("tee.mmf"), "-o", dir.file("tee.json")},
+         0,
+         "1 Rezept"},
+        {"bad input", {"--to", "json", dir.file("kaputt.mmf")}, 1, "endet ohne die Schlusszeile"},
+        {"a wrong call", {"--to", "xml", dir.file("tee.mmf")}, 2, "Aufruf: rezepta-convert"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string outputFile = dir.file(std::string(c.name) + ".txt");
+        std::string error;
+        std::optional<e2e::ChildProcess> child =
+            e2e::ChildProcess::spawn(REZEPTA_CONVERT, c.args,
+                                     {.environment = e2e::environmentWith({}),
+                                      .outputFile = outputFile,
+                                      .passDescriptors = {}},
+                                     &error);
+        ASSERT_TRUE(child) << error;
+        const std::optional<int> status = child->waitFor(30s);
+        ASSERT_TRUE(status && WIFEXITED(*status));
+        EXPECT_EQ(WEXITSTATUS(*status), c.status);
+        const std::string output = readFileBytes(outputFile);
+        EXPECT_NE(output.find(c.output), std::string::npos) << output;
+    }
+    EXPECT_NE(readFileBytes(dir.file("tee.json")).find("\"name\": \"Tee\""), std::string::npos);
+}
+
+}  // namespace
+}  // namespace rezepta::test

@@ -4,9 +4,10 @@
 // that file named in the caption (the files on disk are checked byte for
 // byte). The end of the program by a close request while the manual is open.
 // Under a real window manager (openbox), the information box and the exit
-// dialog offer no minimise function and do not stay minimised.
+// dialog offer no minimise function and do not stay minimised. And the
+// calls the program refuses before it opens a window, which need no display.
 //
-// Skipped when Xvfb or xdotool is not installed.
+// The sessions are skipped when Xvfb or xdotool is not installed.
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
@@ -31,6 +32,7 @@
 #include "VirtualDisplay.h"
 #include "XWindows.h"
 #include "XdoTool.h"
+#include "app/CommandLine.h"
 #include "storage/ConfigCodec.h"
 #include "support/CupsServer.h"
 #include "support/TempDir.h"
@@ -352,6 +354,42 @@ TEST_F(SessionTest, TheCupsLibraryIsLoadedByTheFirstPrint) {
     }
     EXPECT_FALSE(cups.waitForJob(kWindowTimeout).empty()) << situation();
     EXPECT_TRUE(mapsHold(program_->pid(), "libcups.so.2"));
+}
+
+// Calls the program refuses before it opens a window, so without a display.
+TEST(ProgramCallTest, OtherArgumentsAndUnusableNamesAreRefusedBeforeAnyWindow) {
+    struct Case {
+        const char* name;
+        std::vector<std::string> args;
+        int status;
+        std::string output;
+    };
+    const Case cases[] = {
+        {"an option", {"--hilfe"}, 2, std::string(kUsageText)},
+        {"two files", {"a.rzm", "b.rzm"}, 2, std::string(kUsageText)},
+        {"a name Windows-1252 cannot hold",
+         {"\xCE\xA9.rzm"},
+         1,
+         unusableDataFileText("\xCE\xA9.rzm")},
+    };
+    rezepta::test::TempDir dir;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string outputFile = dir.file(std::string(c.name) + ".txt");
+        std::string error;
+        std::optional<ChildProcess> child =
+            ChildProcess::spawn(REZEPTA_PROGRAM, c.args,
+                                {.environment = environmentWith({}, {"DISPLAY", "WAYLAND_DISPLAY"}),
+                                 .outputFile = outputFile,
+                                 .passDescriptors = {}},
+                                &error);
+        ASSERT_TRUE(child) << error;
+        const std::optional<int> status = child->waitFor(kExitTimeout);
+        ASSERT_TRUE(status && WIFEXITED(*status));
+        EXPECT_EQ(WEXITSTATUS(*status), c.status);
+        std::ifstream in(outputFile, std::ios::binary);
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), c.output);
+    }
 }
 
 TEST_F(SessionTest, EditedSampleSavedUnderNewNameIsReopenedAtTheNextStart) {

@@ -84,13 +84,13 @@ using Entries = std::vector<std::string>;
 
 TEST(CsvFormatTest, ReadsQuotedCellsWithCommasQuotesAndLineBreaks) {
     // A quoted cell ends a CR LF row, a CR LF and a lone CR stand inside
-    // quoted cells, and the last row has no line end.
+    // quoted cells, and the last row ends with a quoted cell and no line end.
     const std::string text =
         "Bezeichnung,Menge,Zubereitung 1,Zubereitung 2\r\n"
         "\"Tee, schwarz\",\"2 \"\"Tassen\"\"\",\"Aufgie\xC3\x9F"
         "en\r\nziehen lassen\",\"Zucker\rnach Wahl\"\r\n"
         "Kaffee,1,Mahlen,\"Br\xC3\xBChen\"\r\n"
-        "Kakao,,\"R\xC3\xBChren\",";
+        "Kakao,,\"R\xC3\xBChren\",\"Quirlen\"";
     const convert::ReadResult read = convert::readCsv(text, {"t.csv"});
     ASSERT_FALSE(read.error) << *read.error;
     ASSERT_EQ(read.recipes.size(), 3u);
@@ -101,7 +101,7 @@ TEST(CsvFormatTest, ReadsQuotedCellsWithCommasQuotesAndLineBreaks) {
                                                   "Zucker\rnach Wahl"}));
     EXPECT_EQ(read.recipes[1].fields[6], (Entries{"Mahlen", "Br\xC3\xBChen"}));
     EXPECT_EQ(read.recipes[2].fields[1], Entries{"Kakao"});
-    EXPECT_EQ(read.recipes[2].fields[6], Entries{"R\xC3\xBChren"});
+    EXPECT_EQ(read.recipes[2].fields[6], (Entries{"R\xC3\xBChren", "Quirlen"}));
 }
 
 TEST(CsvFormatTest, RefusesBrokenRowsWithTheLineTheyStandOn) {
@@ -116,6 +116,8 @@ TEST(CsvFormatTest, RefusesBrokenRowsWithTheLineTheyStandOn) {
          "enden Anf\xC3\xBChrungszeichen fehlt das Komma."},
         {"after a cell over two lines", "Bezeichnung,Menge\r\n\"Tee\r\nschwarz\" ,1\r\n",
          "Zeile 3: nach dem schlie\xC3\x9F"},
+        {"the first of two broken rows", "Bezeichnung,Menge\r\n\"Tee\"x,1\r\n\"Kaffee,2\r\n",
+         "Zeile 2: nach dem schlie\xC3\x9F"},
         {"quote never closed", "Bezeichnung,Menge\r\nTee,1\r\nKaffee,\"2\r\n\r\n",
          "Zeile 3: Anf\xC3\xBChrungszeichen wird nicht geschlossen."},
         {"a column too many", "Bezeichnung,Menge\r\nTee,1\r\n\"Kaffee\",2,3\r\n",

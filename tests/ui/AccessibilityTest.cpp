@@ -328,6 +328,23 @@ private slots:
             QVERIFY(described.size() >= 4);
         }
     }
+
+    void spokenTextLeavesOutTheMnemonicMark_data() {
+        QTest::addColumn<QByteArray>("ansi");
+        QTest::addColumn<QString>("spoken");
+        QTest::newRow("mark") << QByteArray("&Suchen") << QStringLiteral("Suchen");
+        QTest::newRow("doubled mark")
+            << QByteArray("Salz && Pfeffer") << QStringLiteral("Salz & Pfeffer");
+        QTest::newRow("mark at the end") << QByteArray("Ende&") << QStringLiteral("Ende&");
+        QTest::newRow("blanks") << QByteArray(" zwei   Blanks ") << QStringLiteral("zwei Blanks");
+        QTest::newRow("Windows-1252") << QByteArray("Gro\xDF-/Kleinschreibung")
+                                      << QString::fromUtf8("Gro\xC3\x9F-/Kleinschreibung");
+    }
+    void spokenTextLeavesOutTheMnemonicMark() {
+        QFETCH(QByteArray, ansi);
+        QFETCH(QString, spoken);
+        QCOMPARE(spokenText(std::string_view(ansi.constData(), ansi.size())), spoken);
+    }
 };
 
 }  // namespace rezepta

@@ -258,6 +258,8 @@ private slots:
 
     void aClickOnAFileShowsItAndADoubleClickConfirmsIt() {
         const auto dialog = open(FileDialogForm::Open, "*.rz*");
+        click(fileList(*dialog), 0, false);
+        QCOMPARE(nameField(*dialog)->text(), QString("Menues.RZM"));
         click(fileList(*dialog), 1, false);
         QCOMPARE(nameField(*dialog)->text(), QString("suppen.rzs"));
         QCOMPARE(nameField(*dialog)->selectedText(), QString("suppen.rzs"));

@@ -162,6 +162,18 @@ TEST_F(MainCommandsTest, KeyCommandsForwardToTheirButtons) {
     }
 }
 
+TEST_F(MainCommandsTest, EscapeDiscardsTheTyping) {
+    t.addRecords(3);
+    t.store().showCurrentRecord();
+    const std::string shown = t.display.lineText(1);
+    t.display.focusLine(1);
+    t.display.type(1, "getippt");
+    EXPECT_TRUE(commands.runCommand(27));
+    EXPECT_EQ(t.display.lineText(1), shown);
+    EXPECT_EQ(t.display.focus, 0);
+    EXPECT_FALSE(t.store().modified);
+}
+
 TEST_F(MainCommandsTest, UnknownCommandsAreNotHandled) {
     for (int id : {0, 1, 8, 16, 301, 460, 660, 999}) {
         EXPECT_FALSE(commands.runCommand(id)) << id;

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "app/Commands.h"
+#include "print/PrintJob.h"
 #include "storage/StorageTestSupport.h"
 
 namespace rezepta::test {
@@ -28,6 +29,7 @@ protected:
         writer.store().active().setCurrent(3);
         writer.store().rememberFile(soups_);
         writer.ws.search.searchText.assign("Lauch");
+        writer.ws.print.title.assign("Suppenbuch");
         writeConfiguration(writer.ws);
     }
 
@@ -46,6 +48,24 @@ TEST_F(StartUpTest, WithoutADataFileLoadsTheConfiguredOne) {
     EXPECT_EQ(t.store().wholeSet().count(), 5);
     EXPECT_EQ(t.store().wholeSet().current(), 3);
     EXPECT_EQ(t.display.caption, captionFor(soups_));
+}
+
+TEST_F(StartUpTest, ThePrintDialogOpensOnTheConfiguredPrintSettings) {
+    writeConfigurationNamingTheSoups(t);
+    runStartUp(t.ws);
+    PrintDialogState expected;
+    initPrintDialogState(expected, t.ws.print);
+    EXPECT_EQ(t.ws.printDialog, expected);
+    EXPECT_EQ(t.ws.printDialog.title.view(), "Suppenbuch");
+}
+
+TEST_F(StartUpTest, WithoutAConfigurationItStartsEmptyInCategoryOne) {
+    t.store().currentCategory = 4;
+    runStartUp(t.ws);
+    EXPECT_EQ(t.store().currentCategory, 1);
+    EXPECT_EQ(t.store().wholeSet.count(), 0);
+    EXPECT_EQ(t.store().wholeSet.current(), 0);
+    EXPECT_EQ(t.ws.search, SearchSettings{});
 }
 
 TEST_F(StartUpTest, ADataFileIsLoadedInPlaceOfTheConfiguredOneFromItsFirstRecord) {

@@ -87,12 +87,27 @@ TEST(FittingTest, WhatStillDoesNotFitIsCutAtAWordAndReportedWithNameAndField) {
         Notes notes;
         const Record rec = convert::recordOfRecipe(r, notes);
         EXPECT_EQ(rec.line(fieldFirstLine[c.field]), c.kept);
+        EXPECT_EQ(rec.line(fieldFirstLine[c.field] + 1), "") << "the next field stays empty";
         ASSERT_EQ(notes.size(), 1u);
         EXPECT_NE(notes[0].find(std::string("Feld ") + c.fieldName), std::string::npos) << notes[0];
         EXPECT_NE(notes[0].find("abgeschnitten"), std::string::npos) << notes[0];
         EXPECT_NE(notes[0].find(c.field == 1 ? c.text.substr(0, 5) : "Torte"), std::string::npos)
             << notes[0];
     }
+}
+
+TEST(FittingTest, TheNoteQuotesTheCutTextUpToFortyBytesWithoutSplittingACharacter) {
+    Recipe r = named("Torte");
+    // What is cut: 39 letters, an "ä" on bytes 40 and 41, 10 letters more.
+    r.fields[1] = {std::string(70, 'x') + " " + std::string(39, 'a') + "\xC3\xA4" +
+                   std::string(10, 'b')};
+    Notes notes;
+    convert::recordOfRecipe(r, notes);
+    ASSERT_EQ(notes.size(), 1u);
+    EXPECT_NE(notes[0].find("abgeschnitten: \xE2\x80\x9E" + std::string(39, 'a') +
+                            "\xE2\x80\xA6\xE2\x80\x9C (50 Zeichen)."),
+              std::string::npos)
+        << notes[0];
 }
 
 TEST(FittingTest, OverlongStepsFillAllFourLinesAndTheRestIsReported) {
@@ -131,7 +146,10 @@ TEST(FittingTest, CharactersOutsideWindows1252BecomeLookAlikesAndAreReported) {
          2},  // Łódź: Ł and ź
         {"2\xE2\x80\x91"
          "3",
-         "2-3", 1},                             // non-breaking hyphen
+         "2-3", 1},  // non-breaking hyphen
+        {"\xC4\x90\xC4\x91 \xC4\xA6\xC4\xA7 \xC5\xA6\xC5\xA7", "Dd Hh Tt",
+         6},                                    // letters with a stroke
+        {"\xE2\x86\x90\xE2\x86\x92", "<>", 2},  // arrows
         {"\xE2\x94\x8C\xE2\x94\x80", "+-", 2},  // box drawing
         {"\xF0\x9F\x8D\xB2", "?", 1},           // an emoji
     };

@@ -177,6 +177,7 @@ TEST_P(RefusedFileTest, IsReportedAndLeavesTheStoreAsItWas) {
     EXPECT_EQ(t.display.caption, kUntouched);
     EXPECT_TRUE(t.display.highlights.empty());
     EXPECT_EQ(t.platform.cursor(), CursorShape::Arrow);
+    EXPECT_EQ(t.platform.cursorsAtMessages(), std::vector<CursorShape>{CursorShape::Arrow});
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -294,6 +295,7 @@ TEST(LoadTest, StopsAtTheCapacityAndLeavesTheRestUnread) {
     EXPECT_EQ(t.store().wholeSet().current(), 1);
     EXPECT_EQ(t.platform.reads(), 3 + 250);
     EXPECT_EQ(t.display.counterLine, "1/250 (0)");
+    EXPECT_EQ(t.platform.cursorsAtMessages(), std::vector<CursorShape>{CursorShape::Arrow});
 }
 
 TEST(LoadTest, AppendingBeyondTheCapacityFillsUpTo250) {
@@ -336,6 +338,7 @@ struct EarlyEndCase {
     const std::string* text;
     const std::string* caption;
     MessageStyle style;
+    CursorShape cursorAtMessage;
     int kept;
 };
 
@@ -378,36 +381,38 @@ TEST_P(EarlyEndTest, KeepsTheRecordsReadBefore) {
               std::to_string(c.kept > 0 ? 1 : 0) + "/" + std::to_string(c.kept) + " (0)");
     EXPECT_EQ(t.display.setName, "Gesamtmenge");
     EXPECT_EQ(t.platform.cursor(), CursorShape::Arrow);
+    ASSERT_FALSE(t.platform.cursorsAtMessages().empty());
+    EXPECT_EQ(t.platform.cursorsAtMessages().back(), c.cursorAtMessage);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Endings, EarlyEndTest,
-    testing::Values(EarlyEndCase{"FileEndsBeforeItsCount", 0, 3, [](ScriptedPlatform&) {},
-                                 &kReadErrorText, &kIoError, kExclamationOk, 3},
-                    // Reads: header check, header check after the switch, count, records.
-                    EarlyEndCase{"FourthRecordUnreadable", 0, 5,
-                                 [](ScriptedPlatform& p) { p.failReadAt(3 + 4); }, &kReadErrorText,
-                                 &kIoError, kExclamationOk, 3},
-                    EarlyEndCase{"EscapeAtTheThirdRecord", 0, 5,
-                                 [](ScriptedPlatform& p) { p.pressFromPoll(AbortKey::Escape, 3); },
-                                 &kLoadAbortText, &kLoadAbortCaption, kInfoOk, 2},
-                    EarlyEndCase{
-                        "RightButtonAtTheFirstRecord", 0, 5,
-                        [](ScriptedPlatform& p) { p.pressFromPoll(AbortKey::RightMouseButton, 1); },
-                        &kLoadAbortText, &kLoadAbortCaption, kInfoOk, 0},
-                    EarlyEndCase{"HeapAtTheLimit", 0, 5,
-                                 [](ScriptedPlatform& p) {
-                                     p.setFreeHeap({80000, 1 << 20});
-                                 },
-                                 &kNoMemoryText, &kNoMemoryCaption, kExclamationOk, 0},
-                    EarlyEndCase{"NoBlockLargerThanARecord", 2, 5,
-                                 [](ScriptedPlatform& p) {
-                                     p.setFreeHeap({1 << 20, 900});
-                                 },
-                                 &kNoMemoryText, &kNoMemoryCaption, kExclamationOk, 2},
-                    EarlyEndCase{"EscapeWhileAppending", 2, 5,
-                                 [](ScriptedPlatform& p) { p.pressFromPoll(AbortKey::Escape, 2); },
-                                 &kLoadAbortText, &kLoadAbortCaption, kInfoOk, 3}),
+    testing::Values(
+        EarlyEndCase{"FileEndsBeforeItsCount", 0, 3, [](ScriptedPlatform&) {}, &kReadErrorText,
+                     &kIoError, kExclamationOk, CursorShape::Arrow, 3},
+        // Reads: header check, header check after the switch, count, records.
+        EarlyEndCase{"FourthRecordUnreadable", 0, 5,
+                     [](ScriptedPlatform& p) { p.failReadAt(3 + 4); }, &kReadErrorText, &kIoError,
+                     kExclamationOk, CursorShape::Arrow, 3},
+        EarlyEndCase{"EscapeAtTheThirdRecord", 0, 5,
+                     [](ScriptedPlatform& p) { p.pressFromPoll(AbortKey::Escape, 3); },
+                     &kLoadAbortText, &kLoadAbortCaption, kInfoOk, CursorShape::Arrow, 2},
+        EarlyEndCase{"RightButtonAtTheFirstRecord", 0, 5,
+                     [](ScriptedPlatform& p) { p.pressFromPoll(AbortKey::RightMouseButton, 1); },
+                     &kLoadAbortText, &kLoadAbortCaption, kInfoOk, CursorShape::Arrow, 0},
+        EarlyEndCase{"HeapAtTheLimit", 0, 5,
+                     [](ScriptedPlatform& p) {
+                         p.setFreeHeap({80000, 1 << 20});
+                     },
+                     &kNoMemoryText, &kNoMemoryCaption, kExclamationOk, CursorShape::Busy, 0},
+        EarlyEndCase{"NoBlockLargerThanARecord", 2, 5,
+                     [](ScriptedPlatform& p) {
+                         p.setFreeHeap({1 << 20, 900});
+                     },
+                     &kNoMemoryText, &kNoMemoryCaption, kExclamationOk, CursorShape::Busy, 2},
+        EarlyEndCase{"EscapeWhileAppending", 2, 5,
+                     [](ScriptedPlatform& p) { p.pressFromPoll(AbortKey::Escape, 2); },
+                     &kLoadAbortText, &kLoadAbortCaption, kInfoOk, CursorShape::Arrow, 3}),
     [](const auto& info) { return info.param.name; });
 
 TEST(LoadTest, AHeaderWithoutItsCountIsAReadError) {
@@ -487,6 +492,7 @@ TEST(LoadTest, AFileThatFailsAfterTheSwitchIsReportedAndNothingIsRead) {
     EXPECT_EQ(t.display.counterLine, "0/0 (0)");
     EXPECT_EQ(t.display.caption, "Kulinor's  Rezepta v1.2  -  [ZT 3/92]");
     EXPECT_EQ(t.platform.cursor(), CursorShape::Arrow);
+    EXPECT_EQ(t.platform.cursorsAtMessages(), std::vector<CursorShape>{CursorShape::Arrow});
 }
 
 // The switch's Save overwrites the chosen file of category 2 with the data of

@@ -184,6 +184,7 @@ MessageResult ScriptedPlatform::StrictWindow::messageBox(std::string_view text,
                                                          std::string_view caption,
                                                          MessageStyle style) {
     script_.shown_.push_back({std::string(text), std::string(caption), style, MessageResult::Ok});
+    script_.cursorsAtMessages_.push_back(script_.cursor_);
     if (script_.whileShown_) {
         script_.whileShown_();
     }

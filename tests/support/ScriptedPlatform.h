@@ -43,6 +43,8 @@ public:
     void verifyMessages();
     // Every box shown so far, expected or not.
     const std::vector<ExpectedMessage>& shownMessages() const { return shown_; }
+    // The cursor each of those boxes was shown under.
+    const std::vector<CursorShape>& cursorsAtMessages() const { return cursorsAtMessages_; }
     // Runs `act` whenever a box is shown, before it is answered: what the
     // program's windows do while a real box waits for the user, or a look at
     // what a file holds at that moment.
@@ -135,6 +137,7 @@ private:
 
     std::deque<ExpectedMessage> expected_;
     std::vector<ExpectedMessage> shown_;
+    std::vector<CursorShape> cursorsAtMessages_;
     std::function<void()> whileShown_;
     std::map<AbortKey, int> pressFrom_;
     std::map<AbortKey, int> polls_;

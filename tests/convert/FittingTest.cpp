@@ -96,16 +96,16 @@ TEST(FittingTest, WhatStillDoesNotFitIsCutAtAWordAndReportedWithNameAndField) {
     }
 }
 
-TEST(FittingTest, TheNoteQuotesTheCutTextUpToFortyBytesWithoutSplittingACharacter) {
+TEST(FittingTest, TheNoteQuotesTheFirstFortyCharactersOfTheCutText) {
     Recipe r = named("Torte");
-    // What is cut: 39 letters, an "ä" on bytes 40 and 41, 10 letters more.
+    // What is cut: 39 letters, an "ä" (two bytes in UTF-8), 10 letters more.
     r.fields[1] = {std::string(70, 'x') + " " + std::string(39, 'a') + "\xC3\xA4" +
                    std::string(10, 'b')};
     Notes notes;
     convert::recordOfRecipe(r, notes);
     ASSERT_EQ(notes.size(), 1u);
     EXPECT_NE(notes[0].find("abgeschnitten: \xE2\x80\x9E" + std::string(39, 'a') +
-                            "\xE2\x80\xA6\xE2\x80\x9C (50 Zeichen)."),
+                            "\xC3\xA4\xE2\x80\xA6\xE2\x80\x9C (50 Zeichen)."),
               std::string::npos)
         << notes[0];
 }

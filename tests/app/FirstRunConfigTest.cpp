@@ -63,10 +63,10 @@ TEST_F(FirstRunConfigTest, NamesTheDataFileInCategoryOneAtItsFirstRecord) {
     TestWorkspace reader;
     reader.ws.configFile = NativePath{configFile};
     ASSERT_TRUE(readConfiguration(reader.ws));
-    EXPECT_EQ(reader.store().currentCategory, 1);
-    EXPECT_EQ(reader.store().fileName.view(), t.dir.path().string() + "/men\xFCs.rzm");
-    EXPECT_EQ(reader.store().wholeSet.count(), 3);
-    EXPECT_EQ(reader.store().wholeSet.current(), 1);
+    EXPECT_EQ(reader.store().currentCategory(), 1);
+    EXPECT_EQ(reader.store().fileName().view(), t.dir.path().string() + "/men\xFCs.rzm");
+    EXPECT_EQ(reader.store().wholeSet().count(), 3);
+    EXPECT_EQ(reader.store().wholeSet().current(), 1);
 }
 
 TEST_F(FirstRunConfigTest, LeavesAConfigurationThatIsThereAlone) {

@@ -171,7 +171,7 @@ TEST_F(MainCommandsTest, EscapeDiscardsTheTyping) {
     EXPECT_TRUE(commands.runCommand(27));
     EXPECT_EQ(t.display.lineText(1), shown);
     EXPECT_EQ(t.display.focus, 0);
-    EXPECT_FALSE(t.store().modified);
+    EXPECT_FALSE(t.store().modified());
 }
 
 TEST_F(MainCommandsTest, UnknownCommandsAreNotHandled) {

@@ -60,11 +60,11 @@ TEST_F(StartUpTest, ThePrintDialogOpensOnTheConfiguredPrintSettings) {
 }
 
 TEST_F(StartUpTest, WithoutAConfigurationItStartsEmptyInCategoryOne) {
-    t.store().currentCategory = 4;
+    t.store().adoptCategory(4);
     runStartUp(t.ws);
-    EXPECT_EQ(t.store().currentCategory, 1);
-    EXPECT_EQ(t.store().wholeSet.count(), 0);
-    EXPECT_EQ(t.store().wholeSet.current(), 0);
+    EXPECT_EQ(t.store().currentCategory(), 1);
+    EXPECT_EQ(t.store().wholeSet().count(), 0);
+    EXPECT_EQ(t.store().wholeSet().current(), 0);
     EXPECT_EQ(t.ws.search, SearchSettings{});
 }
 

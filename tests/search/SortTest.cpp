@@ -227,10 +227,10 @@ TEST_F(SortCommandTest, RecordsWithEqualKeysEndInTheOrderOfTheChosenAlgorithm) {
     for (const char* name : {"B", "A", "B", "A", "B", "A", "B"}) {
         t.addRecord({name});
     }
-    const RecordSet unsorted = store().wholeSet;
+    const RecordSet unsorted = store().wholeSet();
     std::vector<Record*> orders[2];
     for (std::uint16_t heapsort : {0, 1}) {
-        store().wholeSet = unsorted;
+        store().active() = unsorted;  // the whole set, as no selection is active
         answer([heapsort](SortDialogState& s) {
             s.buttons[0] = heapsort == 0;
             s.buttons[kHeapsort] = heapsort;
@@ -241,7 +241,7 @@ TEST_F(SortCommandTest, RecordsWithEqualKeysEndInTheOrderOfTheChosenAlgorithm) {
         RecordSorter sorter(t.platform, alone, t.ws.sort);
         heapsort ? sorter.heapsort() : sorter.quicksort();
         for (std::uint16_t i = 1; i <= alone.count(); ++i) {
-            EXPECT_EQ(store().wholeSet.slot(i), alone.slot(i)) << "heapsort " << heapsort;
+            EXPECT_EQ(store().wholeSet().slot(i), alone.slot(i)) << "heapsort " << heapsort;
             orders[heapsort].push_back(alone.slot(i));
         }
     }

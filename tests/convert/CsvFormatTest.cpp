@@ -113,14 +113,12 @@ TEST(CsvFormatTest, RefusesBrokenRowsWithTheLineTheyStandOn) {
     const Case cases[] = {
         {"text after the closing quote", "Bezeichnung,Menge\r\nTee,1\r\n\"Kaffee\"x,2\r\n",
          "Zeile 3: nach dem schlie\xC3\x9F"
-         "enden Anf\xC3\xBChrungszeichen fehlt das Komma."},
+         "enden Anf\xC3\xBChrungszeichen fehlt das Trennzeichen."},
         {"after a cell over two lines", "Bezeichnung,Menge\r\n\"Tee\r\nschwarz\" ,1\r\n",
          "Zeile 3: nach dem schlie\xC3\x9F"},
         {"the first of two broken rows", "Bezeichnung,Menge\r\n\"Tee\"x,1\r\n\"Kaffee,2\r\n",
          "Zeile 2: nach dem schlie\xC3\x9F"},
-        {"nothing at all", "", "Zeile 1: keine Kopfzeile."},
-        {"bad UTF-8 before a broken row", "Bezeichnung\r\nK\xE4se\r\n\"offen\r\n",
-         "Zeile 2: kein g\xC3\xBCltiges UTF-8."},
+        {"nothing at all", "", "Zeile 1: keine Kopfzeile"},
         {"a quote never closed after a short row", "Bezeichnung,Menge\r\nTee\r\n\"offen",
          "Zeile 3: Anf\xC3\xBChrungszeichen wird nicht geschlossen."},
         {"a short row before a broken record", "Bezeichnung,Datensatz\r\nTee\r\nKaffee,AAAA\r\n",

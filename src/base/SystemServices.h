@@ -169,6 +169,19 @@ public:
     // is an absolute path, else ".config" in the home directory. Empty when
     // neither is known.
     virtual NativePath userConfigDirectory() = 0;
+    // Where the user's programs keep state worth keeping across runs:
+    // $XDG_STATE_HOME when it is an absolute path, else ".local/state" in the
+    // home directory. Empty when neither is known.
+    virtual NativePath userStateDirectory() = 0;
+    // The names of the regular files in a directory; nullopt when it cannot
+    // be listed.
+    virtual std::optional<std::vector<std::string>> listFilesNative(
+        const NativePath& directory) = 0;
+    // Removes a file; true when it is gone afterwards.
+    virtual bool removeNative(const NativePath& path) = 0;
+    // This program's process id, and whether a process of an id still runs.
+    virtual std::uint64_t processId() = 0;
+    virtual bool processRunning(std::uint64_t id) = 0;
 
     // A new text file replacing any file of that name; nullptr when it cannot
     // be created.

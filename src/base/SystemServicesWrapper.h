@@ -50,6 +50,13 @@ public:
         return target_.makeDirectories(directory);
     }
     NativePath userConfigDirectory() override { return target_.userConfigDirectory(); }
+    NativePath userStateDirectory() override { return target_.userStateDirectory(); }
+    std::optional<std::vector<std::string>> listFilesNative(const NativePath& directory) override {
+        return target_.listFilesNative(directory);
+    }
+    bool removeNative(const NativePath& path) override { return target_.removeNative(path); }
+    std::uint64_t processId() override { return target_.processId(); }
+    bool processRunning(std::uint64_t id) override { return target_.processRunning(id); }
     std::unique_ptr<TextOutput> createTextFile(std::string_view path) override {
         return target_.createTextFile(path);
     }

@@ -1,11 +1,14 @@
 #include "platform/PosixPlatform.h"
 
 #include <dirent.h>
+#include <fcntl.h>
 #include <pwd.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <sys/sysinfo.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <climits>
 #include <cstdlib>
@@ -155,6 +158,46 @@ NativePath PosixPlatform::userConfigDirectory() {
     }
     const std::string home = nativeHomeDirectory();
     return home.empty() ? NativePath{} : NativePath{home + "/.config"};
+}
+
+NativePath PosixPlatform::userStateDirectory() {
+    if (const char* xdg = std::getenv("XDG_STATE_HOME"); xdg != nullptr && xdg[0] == '/') {
+        return {xdg};
+    }
+    const std::string home = nativeHomeDirectory();
+    return home.empty() ? NativePath{} : NativePath{home + "/.local/state"};
+}
+
+std::optional<std::vector<std::string>> PosixPlatform::listFilesNative(
+    const NativePath& directory) {
+    DIR* dir = ::opendir(directory.bytes.c_str());
+    if (dir == nullptr) {
+        return std::nullopt;
+    }
+    std::vector<std::string> names;
+    while (const dirent* e = ::readdir(dir)) {
+        struct stat st {};
+        if (::fstatat(::dirfd(dir), e->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 &&
+            S_ISREG(st.st_mode)) {
+            names.emplace_back(e->d_name);
+        }
+    }
+    ::closedir(dir);
+    return names;
+}
+
+bool PosixPlatform::removeNative(const NativePath& path) {
+    return ::unlink(path.bytes.c_str()) == 0 || errno == ENOENT;
+}
+
+std::uint64_t PosixPlatform::processId() {
+    return static_cast<std::uint64_t>(::getpid());
+}
+
+bool PosixPlatform::processRunning(std::uint64_t id) {
+    const auto pid = static_cast<pid_t>(id);
+    return pid > 0 && static_cast<std::uint64_t>(pid) == id &&
+           (::kill(pid, 0) == 0 || errno == EPERM);
 }
 
 std::unique_ptr<TextOutput> PosixPlatform::createTextFile(std::string_view path) {

@@ -40,6 +40,12 @@ public:
     bool isWritableDirectory(const NativePath& directory) override;
     bool makeDirectories(const NativePath& directory) override;
     NativePath userConfigDirectory() override;
+    NativePath userStateDirectory() override;
+    std::optional<std::vector<std::string>> listFilesNative(const NativePath& directory) override;
+    bool removeNative(const NativePath& path) override;
+    std::uint64_t processId() override;
+    // By kill(id, 0): a process of another user counts too.
+    bool processRunning(std::uint64_t id) override;
     std::unique_ptr<TextOutput> createTextFile(std::string_view path) override;
     std::unique_ptr<TextOutput> openPrinter() override;
 

@@ -54,6 +54,17 @@ public:
         return note("makeDirectories", directory.bytes) != 0;
     }
     NativePath userConfigDirectory() override { return {noted("userConfigDirectory", "")}; }
+    NativePath userStateDirectory() override { return {noted("userStateDirectory", "")}; }
+    std::optional<std::vector<std::string>> listFilesNative(const NativePath& directory) override {
+        return std::vector<std::string>{noted("listFilesNative", directory.bytes)};
+    }
+    bool removeNative(const NativePath& path) override {
+        return note("removeNative", path.bytes) != 0;
+    }
+    std::uint64_t processId() override { return note("processId", ""); }
+    bool processRunning(std::uint64_t id) override {
+        return note("processRunning", std::to_string(id)) != 0;
+    }
     std::unique_ptr<TextOutput> createTextFile(std::string_view path) override {
         note("createTextFile", path);
         return nullptr;
@@ -170,6 +181,16 @@ const std::vector<SystemCase>& systemCases() {
          "makeDirectories /g/h", "1"},
         {"userConfigDirectory", [](SystemServices& s) { return s.userConfigDirectory().bytes; },
          "userConfigDirectory ", "1"},
+        {"userStateDirectory", [](SystemServices& s) { return s.userStateDirectory().bytes; },
+         "userStateDirectory ", "1"},
+        {"listFilesNative", [](SystemServices& s) { return s.listFilesNative({"/n"})->front(); },
+         "listFilesNative /n", "1"},
+        {"removeNative", [](SystemServices& s) { return std::to_string(s.removeNative({"/r"})); },
+         "removeNative /r", "1"},
+        {"processId", [](SystemServices& s) { return std::to_string(s.processId()); }, "processId ",
+         "1"},
+        {"processRunning", [](SystemServices& s) { return std::to_string(s.processRunning(42)); },
+         "processRunning 42", "1"},
         {"createTextFile",
          [](SystemServices& s) { return std::to_string(s.createTextFile("l.txt") == nullptr); },
          "createTextFile l.txt", "1"},

@@ -77,6 +77,8 @@ public:
     // The user's configuration directory; empty (none known) unless set, so
     // that no test reaches the real one.
     void setUserConfigDirectory(std::string path) { userConfigDirectory_ = {std::move(path)}; }
+    // The user's state directory, as the configuration directory.
+    void setUserStateDirectory(std::string path) { userStateDirectory_ = {std::move(path)}; }
 
     // Printer jobs: when not ready, openPrinter() fails; otherwise each job's
     // text (CR LF included) is appended to printed().
@@ -119,6 +121,7 @@ private:
         std::unique_ptr<BinaryWriter> createWriteNative(const NativePath& path) override;
         bool isWritableDirectory(const NativePath& directory) override;
         NativePath userConfigDirectory() override { return script_.userConfigDirectory_; }
+        NativePath userStateDirectory() override { return script_.userStateDirectory_; }
         std::unique_ptr<TextOutput> createTextFile(std::string_view path) override;
         std::unique_ptr<TextOutput> openPrinter() override;
 
@@ -153,6 +156,7 @@ private:
     NativePath programPath_{"/opt/rezepta/rezepta"};
     std::optional<bool> directoriesWritable_;
     NativePath userConfigDirectory_;
+    NativePath userStateDirectory_;
     bool printerReady_ = true;
     std::vector<std::string> printed_;
     int beeps_ = 0;

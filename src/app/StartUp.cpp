@@ -8,7 +8,7 @@
 
 namespace rezepta {
 
-void runStartUp(Workspace& ws, std::string_view dataFile) {
+void runStartUp(Workspace& ws, std::string_view dataFile, RecoveryCopy* recovery) {
     RecordStore& store = ws.store;
     ws.dialogs.runInfoBox();
 
@@ -24,6 +24,10 @@ void runStartUp(Workspace& ws, std::string_view dataFile) {
             startupLoad(ws.platform, ws.store, ws.loadedFile, 0);
             ws.platform.setCursor(CursorShape::Arrow);
         }
+    }
+
+    if (recovery != nullptr) {
+        recovery->offerRestore();
     }
 
     ws.sortDialog = buildSortDialogState(ws.sort);

@@ -5,6 +5,7 @@
 
 #include <string_view>
 
+#include "app/RecoveryCopy.h"
 #include "app/Workspace.h"
 
 namespace rezepta {
@@ -17,6 +18,9 @@ namespace rezepta {
 // loaded in place of the configured file, with the messages of the start-up
 // load, and its category becomes the current one; the other settings still
 // come from the configuration.
-void runStartUp(Workspace& ws, std::string_view dataFile = {});
+//
+// With a `recovery` copy, the copy an earlier run left behind is offered once
+// the data file is loaded (RecoveryCopy::offerRestore).
+void runStartUp(Workspace& ws, std::string_view dataFile = {}, RecoveryCopy* recovery = nullptr);
 
 }  // namespace rezepta

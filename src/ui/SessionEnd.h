@@ -12,11 +12,14 @@ namespace rezepta {
 // question): confirmed, the interaction is released; refused, the end of the
 // session is cancelled. Without leave to interact nothing is shown and
 // nothing is refused, as the session manager expects of a program that did
-// not ask its user. `Session` offers allowsInteraction(), release() and
-// cancel() as QSessionManager does.
+// not ask its user; `keepUnsaved` then runs, so that unsaved records outlast
+// the session (the recovery copy). `Session` offers allowsInteraction(),
+// release() and cancel() as QSessionManager does.
 template <typename Session>
-void answerSessionEnd(Session& session, const std::function<bool()>& exitCheck) {
+void answerSessionEnd(Session& session, const std::function<bool()>& exitCheck,
+                      const std::function<void()>& keepUnsaved) {
     if (!session.allowsInteraction()) {
+        keepUnsaved();
         return;
     }
     if (exitCheck()) {

@@ -34,6 +34,7 @@ struct SessionCase {
     std::optional<bool> exitConfirmed;  // nullopt: no exit dialog may show
     std::vector<std::string> calls;
     bool dataDiscarded;
+    bool unsavedKept;
 };
 
 class SessionEndTest : public testing::TestWithParam<SessionCase> {};
@@ -48,17 +49,21 @@ TEST_P(SessionEndTest, AsksForInteractionBeforeTheExitDialog) {
     RecordingSession session;
     session.interactionAllowed = c.interactionAllowed;
 
-    answerSessionEnd(session, [&f] { return f.window.commands().exitCheck(); });
+    bool kept = false;
+    answerSessionEnd(
+        session, [&f] { return f.window.commands().exitCheck(); }, [&kept] { kept = true; });
 
     EXPECT_EQ(session.calls, c.calls);
+    EXPECT_EQ(kept, c.unsavedKept);
     EXPECT_EQ(f.store().wholeSet().empty(), c.dataDiscarded);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Answers, SessionEndTest,
-    testing::Values(SessionCase{"NoInteraction", false, std::nullopt, {"allowsInteraction"}, false},
-                    SessionCase{"Confirmed", true, true, {"allowsInteraction", "release"}, true},
-                    SessionCase{"Refused", true, false, {"allowsInteraction", "cancel"}, false}),
+    testing::Values(
+        SessionCase{"NoInteraction", false, std::nullopt, {"allowsInteraction"}, false, true},
+        SessionCase{"Confirmed", true, true, {"allowsInteraction", "release"}, true, false},
+        SessionCase{"Refused", true, false, {"allowsInteraction", "cancel"}, false, false}),
     [](const testing::TestParamInfo<SessionCase>& info) { return std::string(info.param.name); });
 
 }  // namespace

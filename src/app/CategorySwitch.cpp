@@ -55,7 +55,10 @@ bool switchCategory(Workspace& ws, int previous, SwitchMode mode, const SaveLoad
     // Without a previous category the loaded data is the current one's.
     const auto owner = static_cast<std::uint8_t>(isCategoryNumber(previous) ? previous : current);
 
-    if (store.modified() && !store.active().empty() && !offerToSave(ws, owner, save)) {
+    // The start-up clears nothing, so it has nothing to offer to save (the
+    // records restored from a recovery copy are changed ones).
+    if (mode != SwitchMode::Startup && store.modified() && !store.active().empty() &&
+        !offerToSave(ws, owner, save)) {
         return true;
     }
 

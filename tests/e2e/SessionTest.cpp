@@ -10,6 +10,7 @@
 // The sessions are skipped when Xvfb or xdotool is not installed.
 
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <stdlib.h>
 #include <sys/wait.h>
 
@@ -56,6 +57,7 @@ const std::string kInfoBox = "Wichtige Informationen";
 const std::string kLoadDialog = "Datei laden";
 const std::string kSaveDialog = "Datei speichern als";
 const std::string kSaveQuestion = "..Datenbestand speichern..";
+const std::string kRestoreQuestion = "..Datenbestand wiederherstellen..";
 const std::string kExitDialog = "Programm beenden";
 const std::string kPrintDialog = "Datens\xC3\xA4tze drucken";
 const std::string kPrintSummary = "..Datens\xC3\xA4tze drucken..";
@@ -455,6 +457,68 @@ TEST_F(SessionTest, EditedSampleSavedUnderNewNameIsReopenedAtTheNextStart) {
     ASSERT_NO_FATAL_FAILURE(endProgram(false));
     EXPECT_EQ(readBytes(programDirectory_ / "Rezepta.ini"), config);
     EXPECT_EQ(firstDataDifference(readBytes(saved), expected), "");
+}
+
+// Edits never saved outlast a SIGTERM (a logout): the next start offers the
+// recovery copy, "Ja" brings the records back, and a save removes the copy.
+TEST_F(SessionTest, ARecoveryCopyBringsBackEditsEndedBySigterm) {
+    const fs::path sample = fs::path(REZEPTA_SAMPLES) / "menues.rzm";
+    const Bytes sampleBytes = readBytes(sample);
+    const std::string loaded = (root_ / "menues.rzm").string();
+    fs::copy_file(sample, loaded);
+    const fs::path copies = root_ / "state" / "rezepta";
+    environment_.push_back("XDG_STATE_HOME=" + (root_ / "state").string());
+    const auto copiesLeft = [&] {
+        std::error_code error;
+        std::vector<std::string> names;
+        for (const fs::directory_entry& e : fs::directory_iterator(copies, error)) {
+            names.push_back(e.path().filename().string());
+        }
+        return names;
+    };
+
+    ASSERT_NO_FATAL_FAILURE(startProgram());
+    ASSERT_NO_FATAL_FAILURE(passInfoBox(mainCaption("ZT 3/92")));
+    ASSERT_TRUE(xdo_->keys({"alt+l"}));
+    ASSERT_NO_FATAL_FAILURE(chooseFile(kLoadDialog, loaded));
+    ASSERT_FALSE(focusWindow(mainCaption(loaded)).empty());
+    ASSERT_TRUE(xdo_->keys({"alt+2", "ctrl+a"}));
+    ASSERT_TRUE(xdo_->type("8 Personen"));
+    ASSERT_TRUE(xdo_->keys({"Return"}));
+    std::this_thread::sleep_for(milliseconds(500));
+    ASSERT_EQ(::kill(program_->pid(), SIGTERM), 0);
+    const std::optional<int> status = program_->waitFor(kExitTimeout);
+    ASSERT_TRUE(status) << "SIGTERM did not end the program" << situation();
+    EXPECT_TRUE(WIFSIGNALED(*status) && WTERMSIG(*status) == SIGTERM) << describeStatus(*status);
+    EXPECT_EQ(firstDataDifference(readBytes(loaded), sampleBytes), "");
+    const std::vector<std::string> left = copiesLeft();
+    ASSERT_EQ(left.size(), 1u) << "no recovery copy in " << copies;
+    EXPECT_TRUE(left[0].starts_with("sicherung-") && left[0].ends_with(".rzr")) << left[0];
+
+    ASSERT_NO_FATAL_FAILURE(startProgram());
+    ASSERT_FALSE(focusWindow(kInfoBox).empty());
+    ASSERT_TRUE(xdo_->keys({"Return"}));
+    ASSERT_FALSE(focusWindow(kRestoreQuestion).empty());
+    ASSERT_TRUE(xdo_->keys({"Return"}));
+    ASSERT_FALSE(focusWindow(mainCaption(loaded)).empty());
+    ASSERT_TRUE(xdo_->keys({"alt+p"}));
+    ASSERT_FALSE(focusWindow(kSaveQuestion).empty());
+    ASSERT_TRUE(xdo_->keys({"Return"}));
+
+    const std::size_t line2 = kHeaderSize + kLine2Offset;
+    Bytes expectedLine = bytesOf("8 Personen");
+    expectedLine.resize(kLine2Slot, 0);
+    const auto deadline = std::chrono::steady_clock::now() + kWindowTimeout;
+    while (slice(readBytes(loaded), line2, kLine2Slot) != expectedLine || !copiesLeft().empty()) {
+        ASSERT_LT(std::chrono::steady_clock::now(), deadline)
+            << "the restored edit was not saved, or the copy stayed" << situation();
+        std::this_thread::sleep_for(milliseconds(100));
+    }
+    Bytes expected = sampleBytes;
+    std::copy(expectedLine.begin(), expectedLine.end(),
+              expected.begin() + static_cast<std::ptrdiff_t>(line2));
+    EXPECT_EQ(firstDataDifference(readBytes(loaded), expected), "");
+    ASSERT_NO_FATAL_FAILURE(endProgram(false));
 }
 
 // The close request reaches the main window while the manual's window is

@@ -1,5 +1,8 @@
 #include "app/Commands.h"
 
+#include <optional>
+#include <utility>
+
 #include "records/Category.h"
 #include "search/Search.h"
 #include "search/Sort.h"
@@ -79,17 +82,27 @@ void printCommand(Workspace& ws) {
 }
 
 void loadCommand(Workspace& ws) {
-    const LoadSteps steps{
-        .switchCategory =
-            [&ws](int previous) {
-                return switchCategory(ws, previous, SwitchMode::BeforeLoad, saveBeforeSwitch(ws));
-            },
-        .categoryAdopted =
-            [&ws](int adopted) {
-                ws.printDialog.title.assign(category(adopted).defaultPrintTitle);
-            },
-    };
-    loadDataFile(ws.platform, ws.store, ws.dialogs, steps, ws.loadedFile);
+    RecordStore& store = ws.store;
+    std::optional<LoadChoice> choice =
+        chooseDataFile(ws.platform, store, ws.dialogs, store.takeSuffixPreselection());
+    if (!choice) {
+        return;
+    }
+    if (!choice->append) {
+        const int previous = store.currentCategory();
+        store.adoptCategory(choice->category);
+        if (switchCategory(ws, previous, SwitchMode::BeforeLoad, saveBeforeSwitch(ws))) {
+            ws.platform.setCursor(CursorShape::Arrow);
+            return;
+        }
+    }
+    // A Save from the switch's question may have given the file another
+    // category; the print title follows the one that is read.
+    const int switched = store.currentCategory();
+    readDataFile(ws.platform, store, std::move(*choice), ws.loadedFile);
+    if (store.currentCategory() != switched) {
+        ws.printDialog.title.assign(category(store.currentCategory()).defaultPrintTitle);
+    }
 }
 
 SaveOutcome saveCommand(Workspace& ws) {

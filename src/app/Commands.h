@@ -30,8 +30,9 @@ void sortCommand(Workspace& ws);
 // leaves its state as it was.
 void printCommand(Workspace& ws);
 
-// Load through the file dialog; the loaded data is replaced through the
-// category switch, whose save question saves with saveCommand.
+// Load through the file dialog: chooses the file (storage/DataFile.h), runs
+// the category switch before data is replaced (its save question saves with
+// saveCommand) and reads the file.
 void loadCommand(Workspace& ws);
 
 // Save through the file dialog.

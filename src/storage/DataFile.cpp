@@ -4,10 +4,12 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "base/AbortPoll.h"
 #include "base/Messages.h"
+#include "base/Require.h"
 #include "records/Category.h"
 
 namespace rezepta {
@@ -179,7 +181,7 @@ void finishLoad(Platform& platform, RecordStore& store, std::optional<LoadStop> 
 // Adopts the category the file now carries. nullptr after reporting a file
 // that can no longer be read.
 std::unique_ptr<BinaryReader> reopenAfterSwitch(Platform& platform, RecordStore& store,
-                                                const LoadSteps& steps, std::string_view path) {
+                                                std::string_view path) {
     auto in = platform.openRead(path);
     if (!in) {
         platform.setCursor(CursorShape::Arrow);
@@ -196,74 +198,74 @@ std::unique_ptr<BinaryReader> reopenAfterSwitch(Platform& platform, RecordStore&
     if (*fileCategory != store.currentCategory()) {
         store.display().drawCategoryHighlight(store.currentCategory(), *fileCategory, nullptr);
         store.adoptCategory(*fileCategory);
-        steps.categoryAdopted(*fileCategory);
     }
     return in;
 }
 
 }  // namespace
 
-void loadDataFile(Platform& platform, RecordStore& store, FileChooser& files,
-                  const LoadSteps& steps, LoadedFile& loaded) {
+std::optional<LoadChoice> chooseDataFile(Platform& platform, const RecordStore& store,
+                                         FileChooser& files, bool narrowMask) {
     std::string mask(kGeneralFileMask);
-    if (store.takeSuffixPreselection()) {
+    if (narrowMask) {
         mask.back() = category(store.currentCategory()).suffixLetter;
     }
-    PathBuffer chosen;
-    chosen.assign(mask);
-    if (!files.chooseFile(FileDialogForm::Open, chosen)) {
-        return;
+    LoadChoice choice;
+    choice.path.assign(mask);
+    if (!files.chooseFile(FileDialogForm::Open, choice.path)) {
+        return std::nullopt;
     }
 
     platform.setCursor(CursorShape::Busy);
-    std::unique_ptr<BinaryReader> in = platform.openRead(chosen.view());
-    if (!in) {
+    choice.file = platform.openRead(choice.path.view());
+    if (!choice.file) {
         platform.setCursor(CursorShape::Arrow);
         show(platform, kFileMissing);
-        return;
+        return std::nullopt;
     }
-    const std::optional<int> fileCategory = readHeaderCategory(*in);
+    const std::optional<int> fileCategory = readHeaderCategory(*choice.file);
     if (!fileCategory) {
-        in.reset();
+        choice.file.reset();
         platform.setCursor(CursorShape::Arrow);
         showError(platform, kWrongFormat);
-        return;
+        return std::nullopt;
     }
+    choice.category = *fileCategory;
 
-    const int previousCategory = store.currentCategory();
-    store.adoptCategory(*fileCategory);
-
-    bool append = false;
     const RecordSet& whole = store.wholeSet();
-    if (*fileCategory == previousCategory && !whole.empty() && !whole.full()) {
+    if (choice.category == store.currentCategory() && !whole.empty() && !whole.full()) {
         const MessageResult answer = show(platform, kAppendQuestion);
         if (answer == MessageResult::Cancel) {
-            in.reset();
+            choice.file.reset();
             platform.setCursor(CursorShape::Arrow);
-            return;
+            return std::nullopt;
         }
-        append = answer == MessageResult::Yes;
+        choice.append = answer == MessageResult::Yes;
     }
-
-    if (!append) {
+    if (!choice.append) {
         // The switch may save the current data into the very file chosen here:
         // the file is closed while it runs and read afterwards as it stands.
-        in.reset();
-        if (steps.switchCategory(previousCategory)) {
-            platform.setCursor(CursorShape::Arrow);
-            return;
-        }
-        in = reopenAfterSwitch(platform, store, steps, chosen.view());
+        choice.file.reset();
+    }
+    return choice;
+}
+
+void readDataFile(Platform& platform, RecordStore& store, LoadChoice choice, LoadedFile& loaded) {
+    REZEPTA_REQUIRE(store.currentCategory() == choice.category);
+    std::unique_ptr<BinaryReader> in = std::move(choice.file);
+    if (!in) {
+        in = reopenAfterSwitch(platform, store, choice.path.view());
         if (!in) {
             return;
         }
     }
-    store.rememberFile(chosen.view());
+    const std::string_view path = choice.path.view();
+    store.rememberFile(path);
 
     platform.setCursor(CursorShape::Busy);
     store.activate(ActiveSet::Whole);
-    const std::uint16_t first = static_cast<std::uint16_t>(whole.count() + 1);
-    if (append) {
+    const std::uint16_t first = static_cast<std::uint16_t>(store.wholeSet().count() + 1);
+    if (choice.append) {
         store.markModified();
     } else {
         store.markSaved();
@@ -272,7 +274,7 @@ void loadDataFile(Platform& platform, RecordStore& store, FileChooser& files,
     const std::optional<std::uint16_t> fileCount = readRecordCount(*in);
     if (!fileCount) {
         in.reset();
-        loaded.remember(chosen.view(), stamp, true);
+        loaded.remember(path, stamp, true);
         finishLoad(platform, store, LoadStop::ReadError, false);
         return;
     }
@@ -280,7 +282,7 @@ void loadDataFile(Platform& platform, RecordStore& store, FileChooser& files,
     const auto last = static_cast<std::uint16_t>(std::min<unsigned>(total, kSetCapacity));
     const std::optional<LoadStop> stop = fillRecords(platform, store, *in, first, last);
     in.reset();
-    loaded.remember(chosen.view(), stamp, stop || total > kSetCapacity);
+    loaded.remember(path, stamp, stop || total > kSetCapacity);
     finishLoad(platform, store, stop, total > kSetCapacity);
 }
 

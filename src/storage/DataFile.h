@@ -4,7 +4,8 @@
 // is in storage/DataFileCodec.h. Each record is one read or write of its
 // 900-byte block, straight into or out of the record.
 
-#include <functional>
+#include <memory>
+#include <optional>
 
 #include "base/FileChooser.h"
 #include "base/Platform.h"
@@ -20,26 +21,38 @@ enum class SaveOutcome {
     Failed,     // could not be written, or aborted: the previous file is intact
 };
 
-// What Load leaves to the program when it replaces the loaded data.
-struct LoadSteps {
-    // Runs the category switch from `previous` to the store's current
-    // category; true when it stopped (Cancel at its save question, or a failed
-    // Save), and the data is then kept.
-    std::function<bool(int previous)> switchCategory;
-    // The store's current category has just become the one the file carries.
-    std::function<void(int category)> categoryAdopted;
+// The file Load (the "&Laden" button, Alt+L) is to read, and how.
+struct LoadChoice {
+    PathBuffer path;
+    // The category the file's header carries.
+    int category = 1;
+    // Whether the records are appended to the loaded data; otherwise they
+    // replace it, after the category switch has discarded it.
+    bool append = false;
+    // The file, open after its header, when appending; when replacing it is
+    // opened again after the switch, which may have saved into it.
+    std::unique_ptr<BinaryReader> file;
 };
 
-// Load (the "&Laden" button, Alt+L): asks `files` for a file, checks its
-// header, replaces the store's data through `steps.switchCategory` or appends
-// to it. A file that cannot be opened or has a wrong header changes nothing;
-// a read error, an abort or a memory shortage keeps the records read so far.
-// When the data is replaced, the file is read as it stands after the switch,
-// also when a Save started from the switch's question has just rewritten it.
-// A file that was read becomes `loaded`, partial when records of it were left
-// unread (an early end, or more than the set can hold).
-void loadDataFile(Platform& platform, RecordStore& store, FileChooser& files,
-                  const LoadSteps& steps, LoadedFile& loaded);
+// The first half of Load: asks `files` for a file (the mask narrowed to the
+// current category's suffix when `narrowMask`), checks its header and, when
+// the file is of the loaded category and the whole set has records and room,
+// asks whether to append. Nothing, after reporting why, when the dialog or
+// the question was cancelled or the file cannot be opened or has a wrong
+// header; the store is not changed either way.
+std::optional<LoadChoice> chooseDataFile(Platform& platform, const RecordStore& store,
+                                         FileChooser& files, bool narrowMask);
+
+// The second half of Load: reads the chosen file into the whole set.
+// REQUIRES: the store's current category is choice.category; when
+// replacing, the category switch has run and not stopped. A file replaced by
+// the switch's Save is read as it stands then, and the category its header
+// now carries becomes the current one. A file that can no longer be opened
+// or has a wrong header changes nothing more; a read error, an abort or a
+// memory shortage keeps the records read so far. A file that was read
+// becomes `loaded`, partial when records of it were left unread (an early
+// end, or more than the set can hold).
+void readDataFile(Platform& platform, RecordStore& store, LoadChoice choice, LoadedFile& loaded);
 
 // Save (the "S&peichern" button, Alt+P, and the category switch's question):
 // writes the active set under the code of `currentCategory`, asking `files`

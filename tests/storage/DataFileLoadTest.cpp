@@ -264,6 +264,61 @@ INSTANTIATE_TEST_SUITE_P(
                                MessageResult::Cancel, true, 2, true, true}),
     [](const auto& info) { return info.param.name; });
 
+struct ChoiceCase {
+    const char* name;
+    int storeCategory;
+    std::optional<MessageResult> appendAnswer;  // asked only when given
+    bool append;
+};
+
+void PrintTo(const ChoiceCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class LoadChoiceTest : public testing::TestWithParam<ChoiceCase> {};
+
+// Choosing names the file, its category and whether to append, and leaves
+// the store and the display as they were: the switch and the read come after.
+TEST_P(LoadChoiceTest, NamesTheFileAndLeavesTheStoreAlone) {
+    const ChoiceCase& c = GetParam();
+    TestWorkspace t;
+    prepare(t, c.storeCategory, 2, true);
+    const std::string before(t.store().fileName().view());
+    const std::string path = writeFile(t, "suppen.rzs", "SE", 3);
+    t.dialogs.answerFile(FileDialogForm::Open, path);
+    if (c.appendAnswer) {
+        t.platform.expectMessage(kAppendQuestionText, kLoadCaptionText, kQuestionYesNoCancel,
+                                 *c.appendAnswer);
+    }
+
+    const std::optional<LoadChoice> choice =
+        chooseDataFile(t.ws.platform, t.store(), t.dialogs, false);
+
+    ASSERT_TRUE(choice);
+    EXPECT_EQ(choice->path.view(), path);
+    EXPECT_EQ(choice->category, 3);
+    EXPECT_EQ(choice->append, c.append);
+    // Only an append goes on reading the file it checked; a replacement
+    // opens it again after the switch.
+    EXPECT_EQ(choice->file != nullptr, c.append);
+    const RecordStore& s = t.store();
+    EXPECT_EQ(s.currentCategory(), c.storeCategory);
+    EXPECT_EQ(s.wholeSet().count(), 2);
+    EXPECT_EQ(s.wholeSet().current(), 2);
+    EXPECT_TRUE(s.modified());
+    EXPECT_EQ(s.fileName().view(), before);
+    EXPECT_EQ(t.display.counterLine, kUntouched);
+    EXPECT_EQ(t.display.caption, kUntouched);
+    EXPECT_TRUE(t.display.highlights.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Choices, LoadChoiceTest,
+    testing::Values(ChoiceCase{"SameCategoryAppends", 3, MessageResult::Yes, true},
+                    ChoiceCase{"SameCategoryReplaces", 3, MessageResult::No, false},
+                    ChoiceCase{"OtherCategoryReplacesUnasked", 5, std::nullopt, false}),
+    [](const auto& info) { return info.param.name; });
+
 TEST(LoadTest, CancelAtTheSaveQuestionOfAnotherCategoryKeepsTheStore) {
     TestWorkspace t;
     prepare(t, 1, 2, true);

@@ -21,16 +21,6 @@ namespace rezepta {
 
 namespace {
 
-constexpr Qt::Alignment kLeft = Qt::AlignLeft | Qt::AlignVCenter;
-constexpr Qt::Alignment kCentre = Qt::AlignHCenter | Qt::AlignVCenter;
-constexpr Qt::Alignment kRight = Qt::AlignRight | Qt::AlignVCenter;
-constexpr MainControlKind kStatic = MainControlKind::Static;
-constexpr MainControlKind kEdit = MainControlKind::Edit;
-constexpr MainControlKind kButton = MainControlKind::Button;
-
-constexpr int kCounterIndex = 0;
-constexpr int kSetNameIndex = 1;
-
 // Rectangle from (l, t) to (r, b), the right and bottom edge excluded.
 void frame(QPainter& p, int l, int t, int r, int b) {
     p.drawRect(l, t, r - l - 1, b - t - 1);
@@ -64,52 +54,18 @@ QPen solidPen(QColor colour, int width) {
     return pen;
 }
 
+// Indexed by LineColour.
+constexpr std::array<QRgb, 4> kLineColours{qRgb(0, 0, 0), qRgb(128, 128, 128), qRgb(192, 192, 192),
+                                           qRgb(255, 255, 255)};
+
 }  // namespace
 
-// clang-format off
-const std::array<MainControl, 40> kMainControls{{
-    {0, kStatic, "", kCentre, 14, 91, 129, 16, 0},
-    {0, kStatic, "Gesamtmenge", kCentre, 14, 109, 129, 16, 0},
-    {0, kStatic, "<1>", kLeft, 13, 148, 25, 16, 0},
-    {0, kStatic, "Bezeichnung", kRight, 39, 148, 90, 16, 0},
-    {0, kStatic, "<2>", kLeft, 372, 148, 25, 16, 0},
-    {0, kStatic, "Menge", kRight, 398, 148, 49, 16, 0},
-    {0, kStatic, "<3>", kLeft, 13, 177, 25, 16, 0},
-    {0, kStatic, "Kategorie", kRight, 39, 177, 90, 16, 0},
-    {0, kStatic, "<4>", kLeft, 320, 177, 25, 16, 0},
-    {0, kStatic, "Quelle", kRight, 346, 177, 46, 16, 0},
-    {0, kStatic, "<5>", kLeft, 13, 206, 25, 16, 0},
-    {0, kStatic, "Zutaten", kRight, 39, 206, 90, 16, 0},
-    {0, kStatic, "<6>", kLeft, 13, 259, 25, 16, 0},
-    {0, kStatic, "Zubereitung", kRight, 39, 259, 90, 16, 0},
-    {control::kEditLine(1), kEdit, "", kLeft, 138, 144, 220, 25, 70},
-    {control::kEditLine(2), kEdit, "", kLeft, 455, 144, 70, 25, 25},
-    {control::kEditLine(3), kEdit, "", kLeft, 138, 173, 167, 25, 40},
-    {control::kEditLine(4), kEdit, "", kLeft, 400, 173, 125, 25, 35},
-    {control::kEditLine(5), kEdit, "", kLeft, 138, 202, 387, 25, 120},
-    {control::kEditLine(6), kEdit, "", kLeft, 138, 226, 387, 25, 120},
-    {control::kEditLine(7), kEdit, "", kLeft, 138, 255, 387, 25, 120},
-    {control::kEditLine(8), kEdit, "", kLeft, 138, 279, 387, 25, 120},
-    {control::kEditLine(9), kEdit, "", kLeft, 138, 303, 387, 25, 120},
-    {control::kEditLine(10), kEdit, "", kLeft, 138, 327, 387, 25, 120},
-    {control::kLoad, kButton, "&Laden", kCentre, 540, 143, 85, 30, 0},
-    {control::kSave, kButton, "S&peichern", kCentre, 540, 179, 85, 30, 0},
-    {control::kPrint, kButton, "&Drucken", kCentre, 540, 215, 85, 30, 0},
-    {control::kManual, kButton, "&Anleitung", kCentre, 540, 251, 85, 30, 0},
-    {control::kInfo, kButton, "&Info", kCentre, 540, 287, 85, 30, 0},
-    {control::kEnd, kButton, "&ENDE", kCentre, 540, 323, 85, 30, 0},
-    {control::kFirstRecord, kButton, "[...", kCentre, 13, 422, 53, 30, 0},
-    {control::kTenBack, kButton, "<<--", kCentre, 75, 422, 53, 30, 0},
-    {control::kPreviousRecord, kButton, "<---", kCentre, 137, 422, 53, 30, 0},
-    {control::kNewRecord, kButton, "o&Oo", kCentre, 199, 422, 53, 30, 0},
-    {control::kDeleteRecord, kButton, "x&Xx", kCentre, 261, 422, 53, 30, 0},
-    {control::kNextRecord, kButton, "--->", kCentre, 323, 422, 53, 30, 0},
-    {control::kTenForward, kButton, "-->>", kCentre, 385, 422, 53, 30, 0},
-    {control::kLastRecord, kButton, "...]", kCentre, 447, 422, 53, 30, 0},
-    {control::kSearch, kButton, "?&S?", kCentre, 509, 422, 53, 30, 0},
-    {control::kSort, kButton, "A&BC", kCentre, 571, 422, 53, 30, 0},
-}};
-// clang-format on
+Qt::Alignment alignmentOf(TextAlign align) {
+    static constexpr std::array<Qt::Alignment, 3> kAlignments{Qt::AlignLeft | Qt::AlignVCenter,
+                                                              Qt::AlignHCenter | Qt::AlignVCenter,
+                                                              Qt::AlignRight | Qt::AlignVCenter};
+    return kAlignments[static_cast<std::size_t>(align)];
+}
 
 MainWindow::MainWindow(Platform& platform, Dialogs& dialogs, std::function<void()> openManual)
     : QWidget(nullptr, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
@@ -144,11 +100,11 @@ void MainWindow::createControls() {
         switch (c.kind) {
             case MainControlKind::Static: {
                 auto* label = new QLabel(text, this);
-                label->setAlignment(c.alignment);
+                label->setAlignment(alignmentOf(c.align));
                 label->setGeometry(geometry);
-                if (staticIndex == kCounterIndex) {
+                if (staticIndex == kCounterControl) {
                     counter_ = label;
-                } else if (staticIndex == kSetNameIndex) {
+                } else if (staticIndex == kSetNameControl) {
                     setName_ = label;
                 }
                 ++staticIndex;
@@ -196,10 +152,18 @@ void MainWindow::loadDrawingResources() {
                          .convertToFormat(QImage::Format_RGB32);
     }
     icon_ = QPixmap::fromImage(resourceImage(QString::fromLatin1(kProgramIconResource)));
-    blackPen_ = solidPen(Qt::black, 1);
-    darkGreyPen_ = solidPen(QColor(128, 128, 128), 1);
-    lightGreyPen_ = solidPen(QColor(192, 192, 192), 1);
-    whitePen_ = solidPen(Qt::white, 1);
+    for (std::size_t c = 0; c < kLineColours.size(); ++c) {
+        pens_[c] = solidPen(QColor::fromRgb(kLineColours[c]), 1);
+    }
+}
+
+const QPen& MainWindow::pen(LineColour colour) const {
+    return pens_[static_cast<std::size_t>(colour)];
+}
+
+void MainWindow::drawStroke(QPainter& p, const FrameStroke& stroke, int from, int to) const {
+    p.setPen(pen(stroke.colour));
+    frame(p, strokeRect(stroke, from, to));
 }
 
 QWidget* MainWindow::control(int id) const {
@@ -263,28 +227,15 @@ void MainWindow::drawCategoryHighlight(int, int current, DrawContext* context) {
     }
     QPainter& p = context->painter;
     p.setBrush(Qt::NoBrush);
-    const int a = kCategoryColumn * (current - 1);
-    const int columnEnd = kCategoryColumn * current;
-    for (const auto& [k, pen] : {std::pair<int, const QPen*>{2, &darkGreyPen_},
-                                 std::pair<int, const QPen*>{3, &lightGreyPen_}}) {
-        p.setPen(*pen);
-        frame(p, a + 13 - k, 13 - k, columnEnd + k, 70 + k);
-        frame(p, a + 5 + k, 5 + k, columnEnd + 8 - k, 78 - k);
+    for (const FrameStroke& stroke : kCategoryHighlight) {
+        drawStroke(p, stroke, categoryColumnStart(current), categoryColumnStart(current + 1));
     }
-    p.setPen(whitePen_);
-    frame(p, a + 9, 9, columnEnd + 4, 74);
-    p.setPen(blackPen_);
-    frame(p, a + 6, 6, columnEnd + 7, 77);
 
     p.fillRect(toQRect(kTitleArea), Qt::white);
     const QImage& title = titles_[current];
     const int left = kTitleCentre - title.width() / 2;
-    const int right = left + title.width();
-    const std::array<const QPen*, 4> framePens{&blackPen_, &darkGreyPen_, &lightGreyPen_,
-                                               &whitePen_};
-    for (int k = 1; k <= 4; ++k) {
-        p.setPen(*framePens[k - 1]);
-        frame(p, left - 2 + k, kTitleBarTop + k, right + 3 - k, kTitleBarBottom - k);
+    for (const FrameStroke& stroke : kTitleBar) {
+        drawStroke(p, stroke, left, left + title.width());
     }
     p.setCompositionMode(QPainter::RasterOp_SourceAndDestination);
     p.drawImage(left, kTitleTop, title);
@@ -301,18 +252,18 @@ void MainWindow::paintWindowAreas(QPainter& p) {
     DrawContext context(p);
     drawCategoryHighlight(0, ws_.store.currentCategory(), &context);
     p.setBrush(Qt::NoBrush);
-    p.setPen(blackPen_);
-    frame(p, kSetBox);
-    for (const auto& [k, pen] : {std::pair<int, const QPen*>{2, &darkGreyPen_},
-                                 std::pair<int, const QPen*>{3, &lightGreyPen_}}) {
-        p.setPen(*pen);
-        const QPoint offset(k, k);
+    for (const InsetFrame& f : kSetBoxFrames) {
+        p.setPen(pen(f.colour));
+        frame(p, kSetBox.shrunk(f.inset));
+    }
+    for (const ShadowStroke& stroke : kShadowStrokes) {
+        p.setPen(pen(stroke.colour));
+        const QPoint offset(stroke.offset, stroke.offset);
         for (const Shadow& s : kShadows) {
             line(p, toQPoint(s.first) + offset, toQPoint(s.second) + offset);
             line(p, toQPoint(s.second) + offset, toQPoint(s.third) + offset);
         }
     }
-    frame(p, kSetBox.shrunk(1));
     p.drawPixmap(toQPoint(kProgramIconAt), icon_);
 }
 

@@ -36,18 +36,8 @@ public:
     QPainter& painter;
 };
 
-enum class MainControlKind { Static, Edit, Button };
-
-struct MainControl {
-    int id;  // 0 for statics without id
-    MainControlKind kind;
-    const char* text;  // Windows-1252
-    Qt::Alignment alignment;
-    int x, y, width, height;
-    int textLength;  // edit lines: the record line's size with its NUL
-};
-
-extern const std::array<MainControl, 40> kMainControls;
+// The alignment of a static's text, vertically centred.
+Qt::Alignment alignmentOf(TextAlign align);
 
 class MainWindow : public QWidget, public MainDisplay, public WindowActions {
 public:
@@ -103,6 +93,9 @@ private:
     void createControls();
     void loadDrawingResources();
     void paintWindowAreas(QPainter& p);
+    const QPen& pen(LineColour colour) const;
+    // Draws `stroke` around the span from x = `from` to x = `to`.
+    void drawStroke(QPainter& p, const FrameStroke& stroke, int from, int to) const;
 
     Workspace ws_;
     MainCommands commands_;
@@ -115,10 +108,8 @@ private:
     std::array<QImage, 7> pictures_;
     std::array<QImage, 7> titles_;
     QPixmap icon_;
-    QPen blackPen_;
-    QPen darkGreyPen_;
-    QPen lightGreyPen_;
-    QPen whitePen_;
+    // Indexed by LineColour.
+    std::array<QPen, 4> pens_;
     bool exitConfirmed_ = false;
 };
 

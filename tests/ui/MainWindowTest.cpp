@@ -125,7 +125,7 @@ TEST(MainControlTable, ListsTheControlsInCreationOrder) {
         EXPECT_STREQ(got.text, want.text);
         EXPECT_EQ(QRect(got.x, got.y, got.width, got.height), geometryOf(want));
         if (want.kind == kStatic) {
-            EXPECT_EQ(got.alignment & Qt::AlignHorizontal_Mask, want.alignment);
+            EXPECT_EQ(alignmentOf(got.align) & Qt::AlignHorizontal_Mask, want.alignment);
         }
         if (want.kind == kEdit) {
             EXPECT_EQ(got.textLength, want.textLength);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <optional>
 
+#include "base/AsciiCase.h"
 #include "base/Charset.h"
 #include "base/FilePaths.h"
 #include "base/FixedText.h"
@@ -115,7 +116,7 @@ FileSelection::Update FileSelection::chooseFile(std::string path) {
     const std::string_view directory = directoryPart(path);
     const std::string_view name = namePart(path);
     const auto spelled = spelledOnDisk(platform_.listDirectory(directory), name, false);
-    std::string chosen = joinPath(directory, spelled ? *spelled : lowerAscii(name));
+    std::string chosen = joinPath(directory, spelled ? *spelled : asciiLower(name));
     // A longer path would have to be cut, and a cut path names another file.
     if (chosen.size() > kMaxPath) {
         return refuse();

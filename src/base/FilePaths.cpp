@@ -122,16 +122,6 @@ std::string joinPath(std::string_view directory, std::string_view name) {
     return result;
 }
 
-std::string lowerAscii(std::string_view text) {
-    std::string result(text);
-    for (char& c : result) {
-        if (c >= 'A' && c <= 'Z') {
-            c = static_cast<char>(c - 'A' + 'a');
-        }
-    }
-    return result;
-}
-
 std::string printableName(std::string_view name) {
     constexpr std::string_view kHex = "0123456789abcdef";
     std::string shown;

@@ -38,9 +38,6 @@ std::string expandPath(std::string_view text, std::string_view currentDirectory,
 // `directory` + "/" + `name`, without doubling the "/" of the root.
 std::string joinPath(std::string_view directory, std::string_view name);
 
-// Only the letters A to Z become a to z.
-std::string lowerAscii(std::string_view text);
-
 // `name` as a message shows it: each control character (below 32, and 127)
 // as "\x" and two hex digits, so that it neither breaks a line nor hides.
 std::string printableName(std::string_view name);

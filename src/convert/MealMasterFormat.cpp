@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "convert/UnicodeText.h"
+#include "convert/Wrapping.h"
 #include "records/Category.h"
 
 namespace rezepta::convert {
@@ -59,37 +60,6 @@ std::vector<std::string_view> wordsOf(std::string_view s) {
     return words;
 }
 
-// The byte at which character `n` (from 0) of a UTF-8 text starts; the
-// text's size when it is shorter. Columns count characters, not bytes.
-std::size_t byteOfCharacter(std::string_view text, std::size_t n) {
-    std::size_t chars = 0;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if ((static_cast<unsigned char>(text[i]) & 0xC0) != 0x80 && chars++ == n) {
-            return i;
-        }
-    }
-    return text.size();
-}
-
-// Breaks text at blanks into pieces of at most `width` characters; a word
-// longer than a line is broken after `width` characters.
-std::vector<std::string_view> wrapAtBlanks(std::string_view text, std::size_t width) {
-    std::vector<std::string_view> lines;
-    while (byteOfCharacter(text, width) < text.size()) {
-        const std::size_t limit = byteOfCharacter(text, width);
-        const std::size_t cut = text.rfind(' ', limit);
-        if (cut == std::string_view::npos || cut == 0) {
-            lines.push_back(text.substr(0, limit));
-            text.remove_prefix(limit);
-        } else {
-            lines.push_back(text.substr(0, cut));
-            text.remove_prefix(cut + 1);
-        }
-    }
-    lines.push_back(text);
-    return lines;
-}
-
 struct Ingredient {
     std::string amount;
     std::string unit;
@@ -141,7 +111,7 @@ void writeIngredient(std::string& out, std::string_view entry) {
     head += in.unit;
     head.resize(kTextColumn, ' ');
     const std::vector<std::string_view> pieces =
-        wrapAtBlanks(in.text, kLineWidth - kTextColumn - 1);
+        wrapAtBlanks(in.text, kLineWidth - kTextColumn - 1, TextEncoding::Utf8);
     for (std::size_t i = 0; i < pieces.size(); ++i) {
         std::string line = i == 0 ? head + std::string(pieces[i])
                                   : std::string(kTextColumn, ' ') + "-" + std::string(pieces[i]);
@@ -158,7 +128,7 @@ void writeIngredient(std::string& out, std::string_view entry) {
 void writeHeader(std::string& out, std::string_view label, const std::string& value,
                  const Recipe& recipe, Notes& notes) {
     const std::size_t room = kLineWidth - label.size();
-    const std::size_t cut = byteOfCharacter(value, room);
+    const std::size_t cut = utf8ByteOfCharacter(value, room);
     if (cut < value.size()) {
         notes.push_back("Rezept " + inQuotes(recipe.title()) + ": " + std::string(trimmed(label)) +
                         " f\xC3\xBCr MealMaster auf " + std::to_string(room) +
@@ -171,7 +141,8 @@ void writeHeader(std::string& out, std::string_view label, const std::string& va
 }
 
 void writeParagraph(std::string& out, std::string_view text) {
-    for (std::string_view piece : wrapAtBlanks(text, kLineWidth - kDirectionsIndent.size())) {
+    for (std::string_view piece :
+         wrapAtBlanks(text, kLineWidth - kDirectionsIndent.size(), TextEncoding::Utf8)) {
         out += kDirectionsIndent;
         out += piece;
         out += '\n';
@@ -407,7 +378,7 @@ Recipe recipeOfBlock(const Block& block) {
         if (!isIngredientColumn(line)) {
             break;
         }
-        const std::size_t second = byteOfCharacter(line, kSecondColumn);
+        const std::size_t second = utf8ByteOfCharacter(line, kSecondColumn);
         const bool twoColumns = second < line.size() && second >= 2 && line[second - 1] == ' ' &&
                                 line[second - 2] == ' ' && isIngredientColumn(line.substr(second));
         if (twoColumns) {

@@ -7,6 +7,7 @@
 
 #include "base/Require.h"
 #include "convert/UnicodeText.h"
+#include "convert/Wrapping.h"
 #include "records/Category.h"
 
 namespace rezepta::convert {
@@ -51,23 +52,11 @@ bool sameEntries(const std::vector<std::string>& entries, const Record& record, 
     return true;
 }
 
-// Splits text into lines of at most `width` characters, breaking at the last
-// blank that lets a line fit (the blank is dropped) or, in a word longer
-// than a line, after `width` characters.
+// The lines of a Windows-1252 text wrapped at blanks to `width` characters.
 std::vector<std::string> wrap(std::string_view text, std::size_t width) {
-    std::vector<std::string> lines;
-    while (text.size() > width) {
-        std::size_t cut = text.rfind(' ', width);
-        if (cut == std::string_view::npos || cut == 0) {
-            lines.emplace_back(text.substr(0, width));
-            text.remove_prefix(width);
-        } else {
-            lines.emplace_back(text.substr(0, cut));
-            text.remove_prefix(cut + 1);
-        }
-    }
-    lines.emplace_back(text);
-    return lines;
+    const std::vector<std::string_view> pieces =
+        wrapAtBlanks(text, width, TextEncoding::SingleByte);
+    return {pieces.begin(), pieces.end()};
 }
 
 // The substitutions of one recipe: the first few are named one by one, the

@@ -65,7 +65,8 @@ bool SearchMatcher::matches(const Record& record) const {
 int SearchMatcher::testLine(std::string_view line) const {
     std::array<char, kLongestLine> folded;
     if (!caseSensitive_) {
-        std::transform(line.begin(), line.end(), folded.begin(), asciiLower);
+        std::transform(line.begin(), line.end(), folded.begin(),
+                       [](char c) { return asciiLower(c); });
         line = std::string_view(folded.data(), line.size());
     }
     const std::size_t at = line.find(std::string_view(text_.data(), textLength_));

@@ -8,15 +8,11 @@
 #include <cstddef>
 #include <string_view>
 
+#include "base/AsciiCase.h"
 #include "records/Record.h"
 #include "records/SearchSettings.h"
 
 namespace rezepta {
-
-// The letters A … Z become a … z; every other character is left as it is.
-constexpr char asciiLower(char c) {
-    return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c;
-}
 
 // Whether `c` may stand before or after a whole word. NUL counts, so the end
 // of a line is a separator.

@@ -4,6 +4,8 @@
 #include <array>
 #include <cstring>
 
+#include "base/AsciiCase.h"
+
 namespace rezepta {
 
 namespace {
@@ -27,16 +29,12 @@ int bytes(Platform&, std::string_view a, std::string_view b) {
     return c != 0 ? c : compareLengths(a.size(), b.size());
 }
 
-constexpr unsigned char asciiUpper(unsigned char c) {
-    return c >= 'a' && c <= 'z' ? static_cast<unsigned char>(c - 32) : c;
-}
-
 // As bytes(), with only a … z taken as A … Z.
 int bytesIgnoringCase(Platform&, std::string_view a, std::string_view b) {
     const std::size_t common = std::min(a.size(), b.size());
     for (std::size_t i = 0; i < common; ++i) {
-        const unsigned char x = asciiUpper(static_cast<unsigned char>(a[i]));
-        const unsigned char y = asciiUpper(static_cast<unsigned char>(b[i]));
+        const auto x = static_cast<unsigned char>(asciiUpper(a[i]));
+        const auto y = static_cast<unsigned char>(asciiUpper(b[i]));
         if (x != y) {
             return x < y ? -1 : 1;
         }

@@ -93,12 +93,5 @@ TEST(FilePathsTest, JoinDoesNotDoubleTheRootSlash) {
     EXPECT_EQ(joinPath("/a", "x"), "/a/x");
 }
 
-TEST(FilePathsTest, LoweringTouchesOnlyTheLettersAToZ) {
-    EXPECT_EQ(lowerAscii("MEN\xDC"
-                         "E.RZM"),
-              "men\xDC"
-              "e.rzm");
-}
-
 }  // namespace
 }  // namespace rezepta

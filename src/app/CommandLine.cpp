@@ -7,10 +7,16 @@
 namespace rezepta {
 
 CommandLine parseCommandLine(std::span<const char* const> arguments) {
+    // A first "--" ends the options: a name after it may begin with "-".
+    const bool optionsEnded = !arguments.empty() && std::string_view(arguments[0]) == "--";
+    if (optionsEnded) {
+        arguments = arguments.subspan(1);
+    }
     if (arguments.empty()) {
         return {};
     }
-    if (arguments.size() == 1 && arguments[0][0] != '\0' && arguments[0][0] != '-') {
+    if (arguments.size() == 1 && arguments[0][0] != '\0' &&
+        (optionsEnded || arguments[0][0] != '-')) {
         return {CommandLine::Kind::DataFile, arguments[0]};
     }
     return {CommandLine::Kind::Refused, {}};
@@ -31,7 +37,7 @@ std::string dataFilePath(std::string_view argument, std::string_view currentDire
 }
 
 std::string unusableDataFileText(std::string_view argument) {
-    return "rezepta: " + std::string(argument) +
+    return "rezepta: " + printableName(argument) +
            ": Der Dateiname ist zu lang (mehr als 79 Zeichen) oder enthält Zeichen,\n"
            "die Rezepta nicht speichern kann.\n";
 }

@@ -12,7 +12,7 @@ namespace rezepta {
 // What `rezepta` prints on stderr for a command line it refuses, before it
 // ends with kUsageExitStatus.
 inline constexpr std::string_view kUsageText =
-    "Aufruf: rezepta [DATEI]\n"
+    "Aufruf: rezepta [--] [DATEI]\n"
     "  DATEI  eine Rezeptdatei (*.rzm, *.rza, *.rzs, *.rzd, *.rzk, *.rzg),\n"
     "         die statt der zuletzt benutzten geladen wird\n";
 inline constexpr int kUsageExitStatus = 2;
@@ -25,7 +25,8 @@ struct CommandLine {
 };
 
 // Reads the arguments after the program name: none, or one that does not
-// begin with "-" (an option). Anything else is refused.
+// begin with "-" (an option), each after a first "--" that ends the options
+// (so that "-- -x.rzs" names the file "-x.rzs"). Anything else is refused.
 CommandLine parseCommandLine(std::span<const char* const> arguments);
 
 // The data file named on the command line as the program holds paths:
@@ -36,7 +37,8 @@ CommandLine parseCommandLine(std::span<const char* const> arguments);
 // `currentDirectory` is not absolute (unknown).
 std::string dataFilePath(std::string_view argument, std::string_view currentDirectory);
 
-// The message for a data file that dataFilePath refused, for stderr.
+// The message for a data file that dataFilePath refused, for stderr; control
+// characters of the name are shown escaped (printableName).
 std::string unusableDataFileText(std::string_view argument);
 
 }  // namespace rezepta

@@ -28,6 +28,12 @@ TEST(CommandLineTest, TakesNothingOrOneDataFileAndRefusesEverythingElse) {
         {{""}, Kind::Refused, ""},
         {{"a.rzm", "b.rza"}, Kind::Refused, ""},
         {{"a.rzm", "--"}, Kind::Refused, ""},
+        {{"--", "-x.rzs"}, Kind::DataFile, "-x.rzs"},
+        {{"--", "suppen.rzs"}, Kind::DataFile, "suppen.rzs"},
+        {{"--"}, Kind::NoFile, ""},
+        {{"--", ""}, Kind::Refused, ""},
+        {{"--", "a.rzm", "b.rza"}, Kind::Refused, ""},
+        {{"--", "--", "a.rzm"}, Kind::Refused, ""},
     };
     for (const auto& c : cases) {
         std::string shown;
@@ -40,8 +46,18 @@ TEST(CommandLineTest, TakesNothingOrOneDataFileAndRefusesEverythingElse) {
     }
 }
 
+// A name that reaches the terminal or a message box unchanged could move the
+// cursor, clear the screen or break the line: its control characters are
+// shown as hex escapes, everything else as it is.
+TEST(CommandLineTest, TheRefusalShowsControlCharactersEscaped) {
+    const std::string text = unusableDataFileText("a\x1b[2J\tb\r\n\x7f\xC3\xA4.rzs");
+    EXPECT_TRUE(text.starts_with("rezepta: a\\x1b[2J\\x09b\\x0d\\x0a\\x7f\xC3\xA4.rzs: ")) << text;
+    EXPECT_EQ(text.find('\x1b'), std::string::npos);
+    EXPECT_EQ(text.find('\r'), std::string::npos);
+}
+
 TEST(CommandLineTest, UsageNamesTheProgramAndItsOneArgument) {
-    EXPECT_TRUE(kUsageText.starts_with("Aufruf: rezepta [DATEI]\n"));
+    EXPECT_TRUE(kUsageText.starts_with("Aufruf: rezepta [--] [DATEI]\n"));
     EXPECT_TRUE(kUsageText.ends_with("\n"));
     EXPECT_EQ(kUsageExitStatus, 2);
 }

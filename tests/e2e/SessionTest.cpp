@@ -521,6 +521,28 @@ TEST_F(SessionTest, ARecoveryCopyBringsBackEditsEndedBySigterm) {
     ASSERT_NO_FATAL_FAILURE(endProgram(false));
 }
 
+// A file named on the command line that cannot be used is refused in a
+// message box as well as on stderr: started from a file manager, the program
+// has no terminal to say it in.
+TEST_F(SessionTest, ARefusedFileArgumentIsShownInAMessageBox) {
+    const std::string tooLong = (root_ / std::string(90, 'x')).string() + ".rzm";
+    std::string error;
+    program_ = ChildProcess::spawn((programDirectory_ / "rezepta").string(), {tooLong},
+                                   {.environment = environment_,
+                                    .outputFile = (root_ / "rezepta.log").string(),
+                                    .passDescriptors = {}},
+                                   &error);
+    ASSERT_TRUE(program_) << error;
+    ASSERT_FALSE(focusWindow("Ein-/Ausgabe-Fehler").empty());
+    ASSERT_TRUE(xdo_->keys({"Return"}));
+    const std::optional<int> status = program_->waitFor(kExitTimeout);
+    ASSERT_TRUE(status) << "the program did not end" << situation();
+    EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 1) << describeStatus(*status);
+    const Bytes log = readBytes(root_ / "rezepta.log");
+    EXPECT_NE(std::string(log.begin(), log.end()).find(tooLong + ": Der Dateiname ist zu lang"),
+              std::string::npos);
+}
+
 // The close request reaches the main window while the manual's window is
 // open: the program ends all the same, and the manual's window with it.
 TEST_F(SessionTest, AConfirmedCloseRequestEndsTheProgramWhileTheManualIsOpen) {

@@ -373,7 +373,7 @@ TEST_F(PackageTest, InstalledProgramRefusesOtherArgumentsWithUsage) {
         const std::optional<int> status = program_->waitFor(kWindowTimeout);
         ASSERT_TRUE(status) << args.front();
         EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 2) << describeStatus(*status);
-        EXPECT_TRUE(readText(root_ / "rezepta.log").starts_with("Aufruf: rezepta [DATEI]\n"))
+        EXPECT_TRUE(readText(root_ / "rezepta.log").starts_with("Aufruf: rezepta [--] [DATEI]\n"))
             << readText(root_ / "rezepta.log");
     }
 }

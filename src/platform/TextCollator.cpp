@@ -3,7 +3,9 @@
 #include <unicode/ucol.h>
 
 #include <array>
+#include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <vector>
 
 #include "base/Charset.h"
@@ -27,13 +29,21 @@ UCollator* openCollator(const std::string& locale, UColAttributeValue strength) 
     return collator;
 }
 
-// Whether `text` is all ASCII, which Windows-1252 and UTF-8 write alike.
+// Whether `text` is all ASCII, which Windows-1252 and UTF-8 write alike;
+// eight bytes at a time.
 bool isAscii(std::string_view text) {
-    unsigned char any = 0;
-    for (const char c : text) {
-        any |= static_cast<unsigned char>(c);
+    constexpr std::uint64_t kHighBits = 0x8080808080808080;
+    std::uint64_t any = 0;
+    std::size_t i = 0;
+    for (; i + sizeof any <= text.size(); i += sizeof any) {
+        std::uint64_t word;
+        std::memcpy(&word, text.data() + i, sizeof word);
+        any |= word;
     }
-    return any < 0x80;
+    for (; i < text.size(); ++i) {
+        any |= static_cast<unsigned char>(text[i]);
+    }
+    return (any & kHighBits) == 0;
 }
 
 int orderOf(UCollationResult result) {

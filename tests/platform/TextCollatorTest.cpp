@@ -57,7 +57,14 @@ INSTANTIATE_TEST_SUITE_P(
         OrderCase{"EqualTexts", "Kartoffelsuppe", "Kartoffelsuppe", true, 0},
         OrderCase{"LongTextsCaseIgnored", kLongPrefix + "a", kLongPrefix + "A", false, 0},
         OrderCase{"LongTextsDifferAtTheEnd", kLongPrefix + "b", kLongPrefix + "a", true, 1},
-        OrderCase{"UndefinedBytesCompare", "\x81", "\x81", true, 0}),
+        OrderCase{"UndefinedBytesCompare", "\x81", "\x81", true, 0},
+        // ASCII texts take a way of their own: an umlaut anywhere, inside
+        // the first eight bytes, past them or in the last few, is seen.
+        OrderCase{"UmlautAmongLaterBytesBeforeNextLetter", "Kartoffelsuppe mit K\xE4se",
+                  "Kartoffelsuppe mit Kbse", false, -1},
+        OrderCase{"UmlautInTheLastBytesBeforeNextLetter", "Apfelmus\xE4", "Apfelmusb", true, -1},
+        OrderCase{"AsciiAgainstUmlautText", "Kartoffelsuppe mit Kbse", "Kartoffelsuppe mit K\xE4se",
+                  true, 1}),
     [](const ::testing::TestParamInfo<OrderCase>& info) { return std::string(info.param.name); });
 
 TEST(TextCollatorTest, LocaleDecidesTheOrder) {

@@ -1,29 +1,39 @@
-// Converting 10,000 MealMaster recipes into category files, beside its
-// floor: reading the same input file once into memory.
+// rezepta-convert on 1,000, 10,000 and 100,000 recipes per format, run as
+// the real program, beside its floor: a plain program's work of reading the
+// same input files and writing the same output bytes (each file flushed to
+// the disk and renamed into place, as the converter's writer does).
 //
-//   Convert  the whole command: the input read and recognised, every recipe
-//            parsed and fitted into a record, 40 category files of 250
-//            records written through the atomic writer (fsync, rename).
-//   Floor    one read of the input file into a string.
+// For every conversion it prints the wall time and the time ratio to the
+// floor, the peak memory (the child's maximum resident set) and its ratio to
+// the input's size, the bound the memory is held to (4 × input + 64 MB, for
+// JSON input 8 × input + 64 MB), and the growth of the time from 10,000 to
+// 100,000 recipes (10 for a linear cost).
+//
+//   bench_convert [MAX_RECIPES]     (default 100000)
 
-#include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <spawn.h>
 #include <stdlib.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <sstream>
+#include <map>
 #include <string>
 #include <vector>
 
-#include "convert/Converter.h"
-#include "platform/HeadlessPlatform.h"
+extern char** environ;
 
-namespace rezepta {
 namespace {
 
-constexpr int kRecipes = 10000;
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
 
 std::string recipeText(int i) {
     const std::string n = std::to_string(i);
@@ -39,10 +49,8 @@ std::string recipeText(int i) {
            "      1    Bund Suppengr\xC3\xBCn\n"
            "      2    Zwiebeln\n"
            "    1,2 l  Fleischbr\xC3\xBChe\n"
-           "      4    Wiener W\xC3\xBCrstchen\n"
            "    100 ml Sahne\n"
            "           Salz, Pfeffer, Majoran\n"
-           "           -und etwas Petersilie\n"
            " \n"
            "  Kartoffeln und Suppengr\xC3\xBCn sch\xC3\xA4len und w\xC3\xBCrfeln, Zwiebeln in\n"
            "  Butter and\xC3\xBCnsten.\n"
@@ -50,69 +58,167 @@ std::string recipeText(int i) {
            "  Gem\xC3\xBCse zugeben, mit Br\xC3\xBChe auff\xC3\xBCllen und 25 Minuten weich "
            "kochen.\n"
            " \n"
-           "  Die H\xC3\xA4lfte p\xC3\xBCrieren, Sahne und Majoran einr\xC3\xBChren, "
-           "W\xC3\xBCrstchen\n"
-           "  darin erw\xC3\xA4rmen.\n"
-           " \n"
            "  Source: Rezept " +
            n +
            " aus Omas Kochbuch\n"
            "MMMMM\n\n";
 }
 
-class BenchDirectory {
-public:
-    BenchDirectory() {
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / "rezepta-convert-bench-XXXXXX").string();
-        if (::mkdtemp(pattern.data()) == nullptr) {
-            std::abort();
-        }
-        path_ = pattern;
-        std::ofstream out(input(), std::ios::binary);
-        for (int i = 1; i <= kRecipes; ++i) {
-            out << recipeText(i);
-        }
-        if (!out) {
-            std::abort();
-        }
-    }
-    ~BenchDirectory() {
-        std::error_code ignored;
-        std::filesystem::remove_all(path_, ignored);
-    }
-    std::string input() const { return (path_ / "sammlung.mmf").string(); }
-    std::string output() const { return (path_ / "suppen.rzs").string(); }
-
-private:
-    std::filesystem::path path_;
+struct Run {
+    double seconds = 0;
+    long peakKb = 0;
+    int status = -1;
 };
 
-void BM_ConvertMealMasterToCategoryFiles(benchmark::State& state) {
-    const BenchDirectory dir;
-    HeadlessPlatform platform;
-    const std::vector<std::string> args{"--to", "rzs", dir.input(), "-o", dir.output()};
-    for (auto _ : state) {
-        std::ostringstream out;
-        std::ostringstream err;
-        if (convert::runConvert(args, platform, out, err) != 0) {
-            state.SkipWithError(err.str().c_str());
-            break;
+// Runs the converter with these arguments; its wall time and peak memory.
+Run runConverter(const std::vector<std::string>& args) {
+    std::vector<char*> argv{const_cast<char*>(REZEPTA_CONVERT)};
+    for (const std::string& a : args) {
+        argv.push_back(const_cast<char*>(a.c_str()));
+    }
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    Run run;
+    const auto started = Clock::now();
+    pid_t pid = 0;
+    if (posix_spawn(&pid, REZEPTA_CONVERT, &actions, nullptr, argv.data(), environ) != 0) {
+        return run;
+    }
+    int status = 0;
+    rusage usage{};
+    ::wait4(pid, &status, 0, &usage);
+    run.seconds = std::chrono::duration<double>(Clock::now() - started).count();
+    run.peakKb = usage.ru_maxrss;
+    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    posix_spawn_file_actions_destroy(&actions);
+    return run;
+}
+
+std::string readAll(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// The plain program's work: every input read, every output's bytes written
+// to a new file, flushed and renamed into place.
+double floorSeconds(const std::vector<fs::path>& inputs,
+                    const std::vector<std::pair<fs::path, std::string>>& outputs) {
+    const auto started = Clock::now();
+    for (const fs::path& input : inputs) {
+        if (readAll(input).empty()) {
+            std::fprintf(stderr, "floor: cannot read %s\n", input.c_str());
+            std::exit(1);
         }
     }
-    state.counters["recipes"] = kRecipes;
-}
-BENCHMARK(BM_ConvertMealMasterToCategoryFiles)->Unit(benchmark::kMillisecond);
-
-void BM_ReadInputOnce(benchmark::State& state) {
-    const BenchDirectory dir;
-    for (auto _ : state) {
-        std::ifstream in(dir.input(), std::ios::binary);
-        std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        benchmark::DoNotOptimize(bytes);
+    for (const auto& [path, bytes] : outputs) {
+        const std::string temporary = path.string() + ".floor";
+        const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+        if (fd < 0 ||
+            ::write(fd, bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size()) ||
+            ::fsync(fd) != 0 || ::close(fd) != 0 ||
+            ::rename(temporary.c_str(), path.c_str()) != 0) {
+            std::fprintf(stderr, "floor: cannot write %s\n", path.c_str());
+            std::exit(1);
+        }
     }
+    return std::chrono::duration<double>(Clock::now() - started).count();
 }
-BENCHMARK(BM_ReadInputOnce)->Unit(benchmark::kMillisecond);
+
+// The files of a directory whose names start with `stem` and end with
+// `suffix`, sorted.
+std::vector<fs::path> filesOf(const fs::path& dir, const std::string& stem,
+                              const std::string& suffix) {
+    std::vector<fs::path> files;
+    for (const fs::directory_entry& e : fs::directory_iterator(dir)) {
+        const std::string name = e.path().filename().string();
+        if (name.starts_with(stem) && name.ends_with(suffix)) {
+            files.push_back(e.path());
+        }
+    }
+    std::sort(files.begin(), files.end());
+    return files;
+}
+
+struct Conversion {
+    const char* from;  // input suffix
+    const char* to;    // --to
+};
+
+constexpr Conversion kConversions[] = {
+    {"mmf", "rzs"},  {"json", "rzs"}, {"csv", "rzs"},
+    {"rzs", "json"}, {"rzs", "csv"},  {"rzs", "mmf"},
+};
 
 }  // namespace
-}  // namespace rezepta
+
+int main(int argc, char** argv) {
+    const int most = argc > 1 ? std::atoi(argv[1]) : 100000;
+    const fs::path root =
+        fs::temp_directory_path() / ("rezepta-convert-bench-" + std::to_string(::getpid()));
+    fs::create_directories(root);
+    std::printf("%-12s %8s %9s %9s %7s %9s %8s %10s %s\n", "conversion", "recipes", "time s",
+                "floor s", "time/fl", "peak MB", "peak/in", "bound MB", "");
+    std::map<std::string, double> tenThousand;
+    for (int n = 1000; n <= most; n *= 10) {
+        const fs::path dir = root / std::to_string(n);
+        fs::create_directories(dir);
+        {
+            std::ofstream out(dir / "in.mmf", std::ios::binary);
+            for (int i = 1; i <= n; ++i) {
+                out << recipeText(i);
+            }
+        }
+        // The other inputs, made by the converter itself.
+        for (const char* to : {"json", "csv", "rzs"}) {
+            const fs::path target = dir / (std::string("in.") + to);
+            if (runConverter({"--to", to, (dir / "in.mmf").string(), "-o", target.string()})
+                    .status != 0) {
+                std::fprintf(stderr, "cannot make the %s input\n", to);
+                return 1;
+            }
+        }
+        for (const Conversion& c : kConversions) {
+            // 1,000 recipes and more are several category files.
+            const std::vector<fs::path> inputs = filesOf(dir, "in", std::string(".") + c.from);
+            std::vector<std::string> args{"--to", c.to};
+            std::uint64_t inputBytes = 0;
+            for (const fs::path& p : inputs) {
+                args.push_back(p.string());
+                inputBytes += fs::file_size(p);
+            }
+            const fs::path outDir = dir / (std::string(c.from) + "-" + c.to);
+            fs::create_directories(outDir);
+            args.push_back("-o");
+            args.push_back((outDir / (std::string("out.") + c.to)).string());
+            const Run run = runConverter(args);
+            if (run.status != 0) {
+                std::fprintf(stderr, "%s -> %s failed\n", c.from, c.to);
+                return 1;
+            }
+            std::vector<std::pair<fs::path, std::string>> outputs;
+            for (const fs::path& p : filesOf(outDir, "out", "")) {
+                outputs.emplace_back(outDir / ("floor-" + p.filename().string()), readAll(p));
+            }
+            const double floor = floorSeconds(inputs, outputs);
+            const double inMb = static_cast<double>(inputBytes) / (1 << 20);
+            const double peakMb = static_cast<double>(run.peakKb) / 1024;
+            const double bound = (std::string(c.from) == "json" ? 8 : 4) * inMb + 64;
+            const std::string name = std::string(c.from) + " -> " + c.to;
+            std::printf("%-12s %8d %9.3f %9.3f %7.1f %9.1f %8.2f %10.1f %s\n", name.c_str(), n,
+                        run.seconds, floor, run.seconds / floor, peakMb, peakMb / inMb, bound,
+                        peakMb <= bound ? "" : "over the memory bound");
+            if (n == 10000) {
+                tenThousand[name] = run.seconds;
+            } else if (n == 100000 && tenThousand.contains(name)) {
+                std::printf("%-12s growth 10k -> 100k: %.1f (linear: 10)\n", name.c_str(),
+                            run.seconds / tenThousand[name]);
+            }
+        }
+        fs::remove_all(dir);
+    }
+    fs::remove_all(root);
+    return 0;
+}

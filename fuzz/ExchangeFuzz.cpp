@@ -1,8 +1,13 @@
 // Feeds arbitrary bytes to the readers of rezepta-convert. Whatever they
 // accept must fit into records without leaving a slot; the MealMaster reader
 // must read the same recipes when the lines carry trailing blanks or the
-// blank lines are doubled, as files edited by hand do; and any bytes taken
-// as records must come back byte for byte through JSON-LD and through CSV.
+// blank lines are doubled, as files edited by hand do; any bytes taken as
+// records must come back byte for byte through JSON-LD and through CSV; and
+// any bytes taken as a text come back through the HTML escaping of JSON-LD.
+//
+// Inputs may be up to kMaxLength bytes, enough to nest JSON past the depth
+// the reader refuses (64) many times over; the seeds hold one of each input
+// format.
 
 #include <cstddef>
 #include <cstdint>
@@ -13,9 +18,11 @@
 
 #include "FuzzCheck.h"
 #include "convert/CsvFormat.h"
+#include "convert/HtmlText.h"
 #include "convert/JsonFormat.h"
 #include "convert/MealMasterFormat.h"
 #include "convert/RecordMapping.h"
+#include "convert/WebPageFormat.h"
 
 namespace {
 
@@ -94,14 +101,39 @@ void checkRoundTrip(const std::vector<Record>& records) {
     }
 }
 
+constexpr std::size_t kMaxLength = 64 * 1024;
+
 }  // namespace
+
+// Gives the run its length limit unless the command line names one.
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
+    static std::vector<char*> args(*argv, *argv + *argc);
+    static std::string maxLen = "-max_len=" + std::to_string(kMaxLength);
+    for (int i = 1; i < *argc; ++i) {
+        if (std::string_view((*argv)[i]).starts_with("-max_len=")) {
+            return 0;
+        }
+    }
+    args.insert(args.begin() + 1, maxLen.data());
+    args.push_back(nullptr);
+    *argc = static_cast<int>(args.size()) - 1;
+    *argv = args.data();
+    return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view text(reinterpret_cast<const char*>(data), size);
     checkFits(readJson(text, "f.json"));
+    checkFits(readWebPage(text, {"f.html"}));
+    for (const CodePage page : {CodePage::Utf8, CodePage::Windows1252, CodePage::Dos}) {
+        checkFits(readMealMaster(text, {"f.mmf", page}));
+        checkFits(readCsv(text, {"f.csv", page}));
+    }
     checkFits(readMealMaster(text, {"f.mmf"}));
     checkMealMasterLayout(text);
     checkFits(readCsv(text, {"f.csv"}));
+    check(textOfHtml(escapeForHtml(text), false) == text);
+    check(textOfHtml(escapeForHtml(text), true) == text);
 
     std::vector<Record> records((size + kRecordSize - 1) / kRecordSize);
     for (std::size_t i = 0; i < records.size(); ++i) {

@@ -107,14 +107,14 @@ DecodedText decodeText(std::string_view bytes, std::optional<CodePage> forced) {
             if (const std::size_t bad = invalidUtf8At(text); bad != std::string_view::npos) {
                 decoded.invalidAt = bad;
             }
-            decoded.utf8 = std::string(text);
+            decoded.original = text;
             break;
         }
         case CodePage::Windows1252:
-            decoded.utf8 = toUtf8(bytes);
+            decoded.converted = toUtf8(bytes);
             break;
         case CodePage::Dos:
-            decoded.utf8 = oemToUtf8(bytes);
+            decoded.converted = oemToUtf8(bytes);
             break;
     }
     return decoded;

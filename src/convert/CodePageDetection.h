@@ -27,14 +27,20 @@ CodePage detectCodePage(std::string_view bytes);
 std::string_view nameOf(CodePage page);
 
 struct DecodedText {
-    std::string utf8;
+    // The text in UTF-8, without a byte order mark: a view of the bytes
+    // given when they are UTF-8, else the converted text.
+    std::string_view text() const { return converted ? *converted : original; }
+
+    std::string_view original;
+    std::optional<std::string> converted;
     CodePage page = CodePage::Utf8;
     // For a forced UTF-8 that is not: the offset of the first bad byte.
     std::optional<std::size_t> invalidAt;
 };
 
 // The bytes as UTF-8 (without a byte order mark), in `forced` when given,
-// else in the detected code page.
+// else in the detected code page. The result may view `bytes`, which must
+// outlive it.
 DecodedText decodeText(std::string_view bytes, std::optional<CodePage> forced);
 
 }  // namespace rezepta::convert

@@ -195,7 +195,7 @@ ReadResult readCsv(std::string_view bytes, const InputContext& input) {
                                                                    : CodePage::Windows1252);
     const DecodedText decoded = decodeText(bytes, page);
     if (decoded.invalidAt) {
-        result.error = placeOf(fileName, lineAt(decoded.utf8, *decoded.invalidAt)) +
+        result.error = placeOf(fileName, lineAt(decoded.text(), *decoded.invalidAt)) +
                        "kein g\xC3\xBCltiges UTF-8.";
         return result;
     }
@@ -203,7 +203,7 @@ ReadResult readCsv(std::string_view bytes, const InputContext& input) {
         result.notes.push_back("Datei " + inQuotes(fileName) + ": als " +
                                std::string(nameOf(decoded.page)) + " gelesen.");
     }
-    const std::string_view body = decoded.utf8;
+    const std::string_view body = decoded.text();
     const std::optional<char> separator = separatorOf(body);
     if (!separator) {
         result.error = placeOf(fileName, 1) +

@@ -491,7 +491,7 @@ ReadResult readMealMaster(std::string_view bytes, const InputContext& input) {
     const std::string_view fileName = input.fileName;
     const DecodedText decoded = decodeText(bytes, input.codePage);
     if (decoded.invalidAt) {
-        result.error = placeOf(fileName, lineAt(decoded.utf8, *decoded.invalidAt)) +
+        result.error = placeOf(fileName, lineAt(decoded.text(), *decoded.invalidAt)) +
                        "kein g\xC3\xBCltiges UTF-8.";
         return result;
     }
@@ -499,7 +499,7 @@ ReadResult readMealMaster(std::string_view bytes, const InputContext& input) {
         result.notes.push_back("Datei " + inQuotes(fileName) + ": als " +
                                std::string(nameOf(decoded.page)) + " gelesen.");
     }
-    const std::string_view text = decoded.utf8;
+    const std::string_view text = decoded.text();
     std::optional<Block> block;
     std::string_view endLine;
     std::size_t outside = 0;

@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstddef>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -16,6 +17,39 @@
 
 namespace rezepta::convert {
 
+// A record held on the heap, or none: most recipes carry none, and an
+// empty one costs a pointer instead of the record's 900 bytes. Copies copy
+// the record.
+class StoredRecord {
+public:
+    StoredRecord() = default;
+    StoredRecord(const StoredRecord& other)
+        : record_(other.record_ ? std::make_unique<Record>(*other.record_) : nullptr) {}
+    StoredRecord(StoredRecord&&) noexcept = default;
+    StoredRecord& operator=(const StoredRecord& other) {
+        record_ = other.record_ ? std::make_unique<Record>(*other.record_) : nullptr;
+        return *this;
+    }
+    StoredRecord& operator=(StoredRecord&&) noexcept = default;
+    StoredRecord& operator=(const Record& record) {
+        record_ = std::make_unique<Record>(record);
+        return *this;
+    }
+    StoredRecord& operator=(const std::optional<Record>& record) {
+        record_ = record ? std::make_unique<Record>(*record) : nullptr;
+        return *this;
+    }
+
+    bool has_value() const { return record_ != nullptr; }
+    explicit operator bool() const { return has_value(); }
+    // REQUIRES: has_value().
+    const Record& operator*() const { return *record_; }
+    const Record* operator->() const { return record_.get(); }
+
+private:
+    std::unique_ptr<Record> record_;
+};
+
 struct Recipe {
     // Indexed by field 1 … 6 ("Bezeichnung" … "Zubereitung"); entry 0 unused.
     // A single-line field has at most one entry; in the two multi-line
@@ -25,7 +59,7 @@ struct Recipe {
     int category = 0;  // 1 … 6, or 0 when the source names none
     // The record exactly as a data file held it, bytes after the lines' NULs
     // included; used for the fields whose entries are still its lines.
-    std::optional<Record> stored;
+    StoredRecord stored;
 
     // The name for messages: field 1 cut to kTitleShown characters (with
     // "…" when it was longer), or "(ohne Bezeichnung)".

@@ -1,5 +1,6 @@
 #include "convert/CsvFormat.h"
 
+#include <functional>
 #include <optional>
 
 #include "convert/Base64.h"
@@ -53,13 +54,11 @@ struct Row {
     std::vector<std::string> cells;
 };
 
-struct Rows {
-    std::vector<Row> rows;
-    std::optional<std::string> error;
-};
-
-Rows parseRows(std::string_view text, char separator, std::string_view fileName, bool headerOnly) {
-    Rows result;
+// Calls `onRow` for every row that is not blank, in order, until it returns
+// false; the error of a malformed row, which ends the parse.
+std::optional<std::string> parseRows(std::string_view text, char separator,
+                                     std::string_view fileName,
+                                     const std::function<bool(const Row&)>& onRow) {
     std::size_t i = 0;
     std::size_t line = 1;
     while (i < text.size()) {
@@ -73,9 +72,8 @@ Rows parseRows(std::string_view text, char separator, std::string_view fileName,
                 ++i;
                 while (true) {
                     if (i >= text.size()) {
-                        result.error = placeOf(fileName, startLine) +
-                                       "Anf\xC3\xBChrungszeichen wird nicht geschlossen.";
-                        return result;
+                        return placeOf(fileName, startLine) +
+                               "Anf\xC3\xBChrungszeichen wird nicht geschlossen.";
                     }
                     const char c = text[i++];
                     if (c == '"') {
@@ -92,11 +90,10 @@ Rows parseRows(std::string_view text, char separator, std::string_view fileName,
                     cell += c;
                 }
                 if (i < text.size() && text[i] != separator && text[i] != '\r' && text[i] != '\n') {
-                    result.error = placeOf(fileName, line) +
-                                   "nach dem schlie\xC3\x9F"
-                                   "enden Anf\xC3\xBChrungszeichen "
-                                   "fehlt das Trennzeichen.";
-                    return result;
+                    return placeOf(fileName, line) +
+                           "nach dem schlie\xC3\x9F"
+                           "enden Anf\xC3\xBChrungszeichen "
+                           "fehlt das Trennzeichen.";
                 }
             } else {
                 while (i < text.size() && text[i] != separator && text[i] != '\r' &&
@@ -119,14 +116,11 @@ Rows parseRows(std::string_view text, char separator, std::string_view fileName,
             rowDone = true;
         }
         const bool blank = row.cells.size() == 1 && row.cells[0].empty();
-        if (!blank) {
-            result.rows.push_back(std::move(row));
-        }
-        if (headerOnly && !result.rows.empty()) {
+        if (!blank && !onRow(row)) {
             break;
         }
     }
-    return result;
+    return std::nullopt;
 }
 
 // A header name as the table knows it: blanks around it and case do not
@@ -149,11 +143,15 @@ std::string headerKey(std::string_view name) {
 std::optional<char> separatorOf(std::string_view text) {
     const std::string wanted = headerKey(toUtf8(kFieldNames[1]));
     for (const char separator : {',', ';', '\t'}) {
-        const Rows rows = parseRows(text, separator, "", true);
-        if (rows.error || rows.rows.empty()) {
+        std::vector<std::string> header;
+        const auto takeHeader = [&](const Row& row) {
+            header = row.cells;
+            return false;
+        };
+        if (parseRows(text, separator, "", takeHeader)) {
             continue;
         }
-        for (const std::string& cell : rows.rows.front().cells) {
+        for (const std::string& cell : header) {
             if (headerKey(cell) == wanted) {
                 return separator;
             }
@@ -211,54 +209,48 @@ ReadResult readCsv(std::string_view bytes, const InputContext& input) {
                        "Bezeichnung\xE2\x80\x9C.";
         return result;
     }
-    Rows rows = parseRows(body, *separator, fileName, false);
-    if (rows.error) {
-        result.error = rows.error;
-        return result;
-    }
-    if (rows.rows.empty()) {
-        result.error = placeOf(fileName, 1) + "keine Kopfzeile.";
-        return result;
-    }
-    const Row& header = rows.rows.front();
+    // Each row becomes a recipe as it is parsed: the rows are never all held.
+    std::size_t columns = 0;
     std::optional<std::size_t> categoryAt;
     std::optional<std::size_t> recordAt;
     std::array<std::optional<std::size_t>, kLineCount + 1> lineAtColumn{};
-    std::string unknown;
-    for (std::size_t c = 0; c < header.cells.size(); ++c) {
-        const std::string& name = header.cells[c];
-        const std::string key = headerKey(name);
-        bool known = false;
-        if (key == headerKey(kCategoryColumn)) {
-            categoryAt = c;
-            known = true;
-        } else if (key == headerKey(kRecordColumn)) {
-            recordAt = c;
-            known = true;
-        }
-        for (int n = 1; n <= kLineCount && !known; ++n) {
-            if (key == headerKey(toUtf8(lineName(n)))) {
-                lineAtColumn[n] = c;
+    const auto takeHeader = [&](const Row& header) {
+        columns = header.cells.size();
+        std::string unknown;
+        for (std::size_t c = 0; c < columns; ++c) {
+            const std::string& name = header.cells[c];
+            const std::string key = headerKey(name);
+            bool known = false;
+            if (key == headerKey(kCategoryColumn)) {
+                categoryAt = c;
+                known = true;
+            } else if (key == headerKey(kRecordColumn)) {
+                recordAt = c;
                 known = true;
             }
+            for (int n = 1; n <= kLineCount && !known; ++n) {
+                if (key == headerKey(toUtf8(lineName(n)))) {
+                    lineAtColumn[n] = c;
+                    known = true;
+                }
+            }
+            if (!known) {
+                unknown += (unknown.empty() ? "" : ", ") + inQuotes(name);
+            }
         }
-        if (!known) {
-            unknown += (unknown.empty() ? "" : ", ") + inQuotes(name);
+        if (!unknown.empty()) {
+            result.notes.push_back("Datei " + inQuotes(fileName) +
+                                   ": Spalten ohne Feld nicht \xC3\xBC"
+                                   "bernommen: " +
+                                   unknown + ".");
         }
-    }
-    if (!unknown.empty()) {
-        result.notes.push_back("Datei " + inQuotes(fileName) +
-                               ": Spalten ohne Feld nicht \xC3\xBC"
-                               "bernommen: " +
-                               unknown + ".");
-    }
-    for (std::size_t r = 1; r < rows.rows.size(); ++r) {
-        const Row& row = rows.rows[r];
-        if (row.cells.size() != header.cells.size()) {
+    };
+    // The recipe of one row; false, with the error set, for a broken row.
+    const auto takeRecipe = [&](const Row& row) {
+        if (row.cells.size() != columns) {
             result.error = placeOf(fileName, row.line) + std::to_string(row.cells.size()) +
-                           " Spalten, die Kopfzeile hat " + std::to_string(header.cells.size()) +
-                           ".";
-            return result;
+                           " Spalten, die Kopfzeile hat " + std::to_string(columns) + ".";
+            return false;
         }
         Recipe recipe;
         for (int f = 1; f <= kFieldCount; ++f) {
@@ -282,10 +274,27 @@ ReadResult readCsv(std::string_view bytes, const InputContext& input) {
                 result.error = placeOf(fileName, row.line) + "Spalte " + inQuotes(kRecordColumn) +
                                " ist kein Datensatz von " + std::to_string(kRecordSize) +
                                " Bytes in Base64.";
-                return result;
+                return false;
             }
         }
         result.recipes.push_back(std::move(recipe));
+        return true;
+    };
+    bool sawHeader = false;
+    const std::optional<std::string> broken =
+        parseRows(body, *separator, fileName, [&](const Row& row) {
+            if (!sawHeader) {
+                sawHeader = true;
+                takeHeader(row);
+                return true;
+            }
+            return takeRecipe(row);
+        });
+    if (broken) {
+        result.error = broken;
+    }
+    if (result.error) {
+        result.recipes.clear();
     }
     return result;
 }

@@ -408,11 +408,24 @@ std::optional<std::string> readRecipe(const Json& o, Recipe& recipe, std::set<st
 }  // namespace
 
 std::string writeJson(std::span<const Recipe> recipes) {
-    Json all = Json::array();
-    for (const Recipe& recipe : recipes) {
-        all.push_back(recipeObject(recipe));
+    if (recipes.empty()) {
+        return "[]\n";
     }
-    return all.dump(2) + "\n";
+    // One object at a time, laid out as the whole array's dump(2) would be,
+    // so that only one recipe's document is held at once.
+    std::string out = "[\n";
+    for (std::size_t i = 0; i < recipes.size(); ++i) {
+        const std::string object = recipeObject(recipes[i]).dump(2);
+        out += "  ";
+        for (const char c : object) {
+            out += c;
+            if (c == '\n') {
+                out += "  ";
+            }
+        }
+        out += i + 1 < recipes.size() ? ",\n" : "\n";
+    }
+    return out + "]\n";
 }
 
 bool looksLikeJson(std::string_view bytes) {

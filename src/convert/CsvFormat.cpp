@@ -245,12 +245,17 @@ ReadResult readCsv(std::string_view bytes, const InputContext& input) {
                                    unknown + ".");
         }
     };
-    // The recipe of one row; false, with the error set, for a broken row.
+    // The recipe of one row, or the error of the first broken row. The parse
+    // goes on after it, as a malformed row later in the file is the error to
+    // report before any other.
     const auto takeRecipe = [&](const Row& row) {
+        if (result.error) {
+            return true;
+        }
         if (row.cells.size() != columns) {
             result.error = placeOf(fileName, row.line) + std::to_string(row.cells.size()) +
                            " Spalten, die Kopfzeile hat " + std::to_string(columns) + ".";
-            return false;
+            return true;
         }
         Recipe recipe;
         for (int f = 1; f <= kFieldCount; ++f) {
@@ -274,7 +279,7 @@ ReadResult readCsv(std::string_view bytes, const InputContext& input) {
                 result.error = placeOf(fileName, row.line) + "Spalte " + inQuotes(kRecordColumn) +
                                " ist kein Datensatz von " + std::to_string(kRecordSize) +
                                " Bytes in Base64.";
-                return false;
+                return true;
             }
         }
         result.recipes.push_back(std::move(recipe));

@@ -127,6 +127,37 @@ double floorSeconds(const std::vector<fs::path>& inputs,
     return std::chrono::duration<double>(Clock::now() - started).count();
 }
 
+// floorSeconds for the converter's outputs, measured in a child process: a
+// child's peak memory counts its parent's at the time it was made, so the
+// bench itself must stay small for the converter's figure to be its own.
+double floorInChild(const std::vector<fs::path>& inputs, const std::vector<fs::path>& made) {
+    int fds[2];
+    if (::pipe(fds) != 0) {
+        std::exit(1);
+    }
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        ::close(fds[0]);
+        std::vector<std::pair<fs::path, std::string>> outputs;
+        for (const fs::path& p : made) {
+            outputs.emplace_back(p.parent_path() / ("floor-" + p.filename().string()), readAll(p));
+        }
+        const double seconds = floorSeconds(inputs, outputs);
+        const bool sent = ::write(fds[1], &seconds, sizeof seconds) == sizeof seconds;
+        ::_exit(sent ? 0 : 1);
+    }
+    ::close(fds[1]);
+    double seconds = 0;
+    const bool received = ::read(fds[0], &seconds, sizeof seconds) == sizeof seconds;
+    ::close(fds[0]);
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    if (!received) {
+        std::exit(1);
+    }
+    return seconds;
+}
+
 // The files of a directory whose names start with `stem` and end with
 // `suffix`, sorted.
 std::vector<fs::path> filesOf(const fs::path& dir, const std::string& stem,
@@ -198,11 +229,7 @@ int main(int argc, char** argv) {
                 std::fprintf(stderr, "%s -> %s failed\n", c.from, c.to);
                 return 1;
             }
-            std::vector<std::pair<fs::path, std::string>> outputs;
-            for (const fs::path& p : filesOf(outDir, "out", "")) {
-                outputs.emplace_back(outDir / ("floor-" + p.filename().string()), readAll(p));
-            }
-            const double floor = floorSeconds(inputs, outputs);
+            const double floor = floorInChild(inputs, filesOf(outDir, "out", ""));
             const double inMb = static_cast<double>(inputBytes) / (1 << 20);
             const double peakMb = static_cast<double>(run.peakKb) / 1024;
             const double bound = (std::string(c.from) == "json" ? 8 : 4) * inMb + 64;

@@ -93,6 +93,11 @@ TEST_F(CupsPrinterTest, AQueueThatRefusesJobsGivesNoPrinter) {
     EXPECT_EQ(cups->waitForJob(500ms), "");
 }
 
+TEST_F(CupsPrinterTest, AServerWithoutAQueueGivesNoPrinter) {
+    ASSERT_TRUE(cups->removeQueue());
+    EXPECT_EQ(openCupsPrinter(), nullptr);
+}
+
 TEST_F(CupsPrinterTest, LargeJobArrivesWhole) {
     std::string line(78, '\xCD');
     std::string expected;

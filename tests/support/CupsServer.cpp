@@ -286,6 +286,10 @@ bool CupsServer::rejectJobs() {
     return run({kCupsrejectPath, "-h", socket_, kQueueName}, dir_.path() / "log" / "output");
 }
 
+bool CupsServer::removeQueue() {
+    return run({kLpadminPath, "-h", socket_, "-x", kQueueName}, dir_.path() / "log" / "output");
+}
+
 std::optional<std::string> CupsServer::takeFinishedJob() {
     std::optional<int> next;
     std::error_code ec;

@@ -59,6 +59,9 @@ public:
 
     // Makes the queue refuse new jobs (cupsreject); true when it does.
     bool rejectJobs();
+    // Deletes the queue, so that the server has no default destination; true
+    // when it is gone.
+    bool removeQueue();
 
 private:
     void start();

@@ -95,6 +95,10 @@ TEST_F(FileSelectionTest, TypingTheRootListsIt) {
     EXPECT_EQ(selection_.directoryText(), "/");
     EXPECT_EQ(platform_.currentDirectory(), "/");
     EXPECT_EQ(selection_.mask(), "*.rz*");
+
+    selection_.start("/");
+    EXPECT_EQ(selection_.directoryText(), "/");
+    EXPECT_EQ(platform_.currentDirectory(), "/");
 }
 
 TEST_F(FileSelectionTest, AMaskThatCannotBeListedIsReplacedByAllFiles) {

@@ -104,6 +104,14 @@ TEST(CsvFormatTest, ReadsQuotedCellsWithCommasQuotesAndLineBreaks) {
     EXPECT_EQ(read.recipes[2].fields[6], (Entries{"R\xC3\xBChren", "Quirlen"}));
 }
 
+TEST(CsvFormatTest, ASeparatorAtTheVeryEndLeavesAnEmptyLastCell) {
+    const convert::ReadResult read = convert::readCsv("Bezeichnung,Menge\r\nTee,", {"t.csv"});
+    ASSERT_FALSE(read.error) << *read.error;
+    ASSERT_EQ(read.recipes.size(), 1u);
+    EXPECT_EQ(read.recipes[0].fields[1], Entries{"Tee"});
+    EXPECT_TRUE(read.recipes[0].fields[2].empty());
+}
+
 TEST(CsvFormatTest, RefusesBrokenRowsWithTheLineTheyStandOn) {
     struct Case {
         const char* name;

@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "app/Commands.h"
+#include "app/DialogCommands.h"
 #include "app/Headless.h"
 #include "app/Workspace.h"
 #include "platform/HeadlessPlatform.h"

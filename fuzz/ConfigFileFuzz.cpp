@@ -22,7 +22,7 @@
 #include "FuzzCheck.h"
 #include "QuietServices.h"
 #include "ReferenceDecoders.h"
-#include "app/Commands.h"
+#include "app/DialogCommands.h"
 #include "app/Workspace.h"
 #include "records/Category.h"
 #include "storage/ConfigFile.h"

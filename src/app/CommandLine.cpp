@@ -38,7 +38,7 @@ std::string dataFilePath(std::string_view argument, std::string_view currentDire
 
 std::string unusableDataFileText(std::string_view argument) {
     return "rezepta: " + printableName(argument) +
-           ": Der Dateiname ist zu lang (mehr als 79 Zeichen) oder enthält Zeichen,\n"
+           ": Der Dateiname ist zu lang (mehr als 79 Zeichen) oder enth\xC3\xA4lt Zeichen,\n"
            "die Rezepta nicht speichern kann.\n";
 }
 

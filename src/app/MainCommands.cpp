@@ -1,7 +1,7 @@
 #include "app/MainCommands.h"
 
 #include "app/CategorySwitch.h"
-#include "app/Commands.h"
+#include "app/DialogCommands.h"
 #include "app/MainGeometry.h"
 #include "base/CommandIds.h"
 #include "records/Category.h"

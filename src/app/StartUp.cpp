@@ -1,7 +1,7 @@
 #include "app/StartUp.h"
 
 #include "app/CategorySwitch.h"
-#include "app/Commands.h"
+#include "app/DialogCommands.h"
 #include "print/PrintJob.h"
 #include "records/Category.h"
 #include "search/Sort.h"

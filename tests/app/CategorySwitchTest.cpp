@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "app/Commands.h"
+#include "app/DialogCommands.h"
 #include "support/TestWorkspace.h"
 
 namespace rezepta::test {

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "app/Commands.h"
+#include "app/DialogCommands.h"
 #include "e2e/ChildProcess.h"
 #include "storage/ConfigLocation.h"
 #include "support/TestWorkspace.h"

@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "app/Commands.h"
+#include "app/DialogCommands.h"
 #include "storage/RecoveryFile.h"
 #include "storage/StorageTestSupport.h"
 #include "support/TestWorkspace.h"

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "app/Commands.h"
+#include "app/DialogCommands.h"
 #include "print/PrintJob.h"
 #include "storage/StorageTestSupport.h"
 

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "PrintFixture.h"
-#include "app/Commands.h"
+#include "app/DialogCommands.h"
 #include "platform/CupsPrinter.h"
 #include "print/PrintJob.h"
 #include "support/CupsServer.h"

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/Commands.h"
+#include "app/DialogCommands.h"
 #include "print/PrintOutput.h"
 
 namespace rezepta::test {

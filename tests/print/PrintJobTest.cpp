@@ -1,7 +1,7 @@
 #include "print/PrintJob.h"
 
 #include <gtest/gtest.h>
-#include "app/Commands.h"
+#include "app/DialogCommands.h"
 
 #include <functional>
 #include <string>

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "PrintFixture.h"
-#include "app/Commands.h"
+#include "app/DialogCommands.h"
 #include "platform/PosixFiles.h"
 #include "print/PrintText.h"
 

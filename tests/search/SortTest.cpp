@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "app/Commands.h"
+#include "app/DialogCommands.h"
 #include "search/RecordSorter.h"
 #include "support/TestWorkspace.h"
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "app/Commands.h"
+#include "app/DialogCommands.h"
 #include "storage/ConfigImage.h"
 #include "storage/StorageTestSupport.h"
 

@@ -10,7 +10,7 @@
 #include <optional>
 #include <string>
 
-#include "app/Commands.h"
+#include "app/DialogCommands.h"
 #include "storage/ConfigCodec.h"
 #include "storage/ConfigFile.h"
 #include "storage/ConfigImage.h"

@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <string>
 
-#include "app/Commands.h"
+#include "app/DialogCommands.h"
 #include "storage/ConfigFile.h"
 #include "support/TestWorkspace.h"
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "app/Commands.h"
+#include "app/DialogCommands.h"
 #include "records/Category.h"
 #include "storage/DataFile.h"
 #include "storage/StorageTestSupport.h"

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "app/Commands.h"
+#include "app/DialogCommands.h"
 #include "records/Category.h"
 #include "storage/ConfigFile.h"
 #include "storage/ConfigImage.h"

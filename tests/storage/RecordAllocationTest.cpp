@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "app/Commands.h"
+#include "app/DialogCommands.h"
 #include "storage/DataFile.h"
 #include "storage/StorageTestSupport.h"
 #include "support/CountingAllocator.h"

@@ -15,7 +15,7 @@
 #include <thread>
 #include <vector>
 
-#include "app/Commands.h"
+#include "app/DialogCommands.h"
 #include "base/ComposedPlatform.h"
 #include "platform/PosixPlatform.h"
 #include "storage/StorageTestSupport.h"

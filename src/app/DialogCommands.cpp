@@ -1,4 +1,4 @@
-#include "app/Commands.h"
+#include "app/DialogCommands.h"
 
 #include <optional>
 #include <utility>

@@ -7,6 +7,7 @@
 
 #include "convert/Base64.h"
 #include "convert/HtmlText.h"
+#include "convert/IngredientSplit.h"
 #include "convert/RecordMapping.h"
 #include "convert/UnicodeText.h"
 #include "records/Category.h"
@@ -22,6 +23,7 @@ constexpr std::string_view kContext = "https://schema.org";
 // parsed, so that nothing that walks it can run out of stack.
 constexpr std::size_t kMaxDepth = 64;
 constexpr std::string_view kRecordKey = "rezepta:record";
+constexpr std::string_view kItemsPerLineKey = "rezepta:ingredientsPerLine";
 
 // The single-line fields and their properties.
 struct TextProperty {
@@ -49,6 +51,7 @@ const std::set<std::string> kKnownKeys{
     "ingredients",
     "recipeInstructions",
     std::string(kRecordKey),
+    std::string(kItemsPerLineKey),
 };
 
 Json recipeObject(const Recipe& recipe) {
@@ -63,10 +66,20 @@ Json recipeObject(const Recipe& recipe) {
         o["keywords"] = categoryName(recipe.category);
     }
     Json ingredients = Json::array();
+    Json itemsPerLine = Json::array();
+    bool anyList = false;
     for (const std::string& line : recipe.fields[5]) {
-        ingredients.push_back(escapeForHtml(line));
+        const std::vector<std::string> items = ingredientItems(line);
+        anyList = anyList || items.size() > 1;
+        itemsPerLine.push_back(items.size());
+        for (const std::string& item : items) {
+            ingredients.push_back(escapeForHtml(item));
+        }
     }
     o["recipeIngredient"] = std::move(ingredients);
+    if (anyList) {
+        o[std::string(kItemsPerLineKey)] = std::move(itemsPerLine);
+    }
     Json steps = Json::array();
     for (const std::string& line : recipe.fields[6]) {
         steps.push_back(Json{{"@type", "HowToStep"}, {"text", escapeForHtml(line)}});
@@ -293,6 +306,35 @@ void collectIngredients(const Json& v, std::vector<std::string>& out) {
     }
 }
 
+// Puts the items back into the lines they were cut from, when `perLine`
+// still counts every item: an item edited elsewhere then stays in its line.
+// Items added or removed elsewhere stay one entry each.
+void regroupIngredients(const Json& perLine, std::vector<std::string>& entries) {
+    if (!perLine.is_array()) {
+        return;
+    }
+    std::vector<std::size_t> counts;
+    std::size_t total = 0;
+    for (const Json& n : perLine) {
+        if (!n.is_number_unsigned() || n.get<std::size_t>() == 0 ||
+            n.get<std::size_t>() > entries.size()) {
+            return;
+        }
+        counts.push_back(n.get<std::size_t>());
+        total += counts.back();
+    }
+    if (total != entries.size()) {
+        return;
+    }
+    std::vector<std::string> lines;
+    auto next = entries.begin();
+    for (const std::size_t n : counts) {
+        lines.push_back(joinIngredientItems(std::vector<std::string>(next, next + n)));
+        next += static_cast<std::ptrdiff_t>(n);
+    }
+    entries = std::move(lines);
+}
+
 // The keywords one by one.
 std::vector<std::string> keywordsOf(const Json& v) {
     std::vector<std::string> words;
@@ -388,6 +430,9 @@ std::optional<std::string> readRecipe(const Json& o, Recipe& recipe, std::set<st
         collectIngredients(o["recipeIngredient"], recipe.fields[5]);
     } else if (o.contains("ingredients")) {
         collectIngredients(o["ingredients"], recipe.fields[5]);
+    }
+    if (o.contains(kItemsPerLineKey)) {
+        regroupIngredients(o[std::string(kItemsPerLineKey)], recipe.fields[5]);
     }
     if (o.contains("recipeInstructions")) {
         collectSteps(o["recipeInstructions"], recipe.fields[6]);

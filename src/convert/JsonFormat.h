@@ -7,9 +7,14 @@
 //   "Menge"        recipeYield         text
 //   "Kategorie"    recipeCategory      text
 //   "Quelle"       isBasedOn           text
-//   "Zutaten"      recipeIngredient    one text per stored line
+//   "Zutaten"      recipeIngredient    one text per ingredient: a stored
+//                                      line that lists several is cut into
+//                                      them (see IngredientSplit.h)
 //   "Zubereitung"  recipeInstructions  one HowToStep per stored line
 //   the category   keywords            the category's name
+//   the lines      rezepta:ingredientsPerLine
+//                                      the number of ingredients of each
+//                                      stored line, only when one was cut
 //   the record     rezepta:record      Base64 of its 900 bytes, only when
 //                                      the properties above cannot give it
 //                                      back byte for byte
@@ -33,7 +38,9 @@ bool looksLikeJson(std::string_view bytes);
 
 // Reads an array of objects, a single object, an object with "@graph" (also
 // inside an array), or a page whose "mainEntity" is the recipe; objects
-// whose @type is not Recipe are skipped. Texts, numbers, lists,
+// whose @type is not Recipe are skipped. Ingredients go back into their
+// lines as rezepta:ingredientsPerLine says while it still counts them all;
+// otherwise each stays an entry of its own. Texts, numbers, lists,
 // HowToStep, HowToSection and ItemList are taken where the mapping expects
 // text; properties without a field are named in a note.
 ReadResult readJson(std::string_view text, std::string_view fileName);

@@ -5,6 +5,7 @@
 #include <cctype>
 #include <optional>
 
+#include "convert/IngredientSplit.h"
 #include "convert/UnicodeText.h"
 #include "convert/Wrapping.h"
 #include "records/Category.h"
@@ -454,7 +455,9 @@ std::string writeMealMaster(std::span<const Recipe> recipes, Notes& notes) {
         out += '\n';
         for (const std::string& entry : recipe.fields[5]) {
             if (!entry.empty()) {
-                writeIngredient(out, oneLine(entry));
+                for (const std::string& item : ingredientItems(oneLine(entry))) {
+                    writeIngredient(out, item);
+                }
             }
         }
         out += '\n';

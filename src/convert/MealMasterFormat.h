@@ -7,7 +7,9 @@
 //    Categories: Kategorie, the category's name
 //         Yield: Menge
 //                                     a blank line
-//       500 g  Mehl                   amount (7 columns), unit (2), text
+//       500 g  Mehl                   amount (7 columns), unit (2), text;
+//                                     one line per ingredient of a stored
+//                                     line (see IngredientSplit.h)
 //              Salz und Pfeffer       an ingredient that does not parse
 //              -aus der M\u00fchle    the continuation of the one above
 //                                     a blank line

@@ -59,6 +59,29 @@ std::vector<std::string> wrap(std::string_view text, std::size_t width) {
     return {pieces.begin(), pieces.end()};
 }
 
+// Entries side by side, joined as the field joins them, on a new line where
+// the next one no longer fits; an entry longer than a line is wrapped onto
+// lines of its own. Empty entries are left out.
+std::vector<std::string> packEntries(const std::vector<std::string>& entries, int field,
+                                     std::size_t width) {
+    const std::string_view joiner = joinerOf(field);
+    std::vector<std::string> lines;
+    for (const std::string& entry : entries) {
+        if (entry.empty()) {
+            continue;
+        }
+        if (!lines.empty() && lines.back().size() + joiner.size() + entry.size() <= width) {
+            lines.back() += joiner;
+            lines.back() += entry;
+            continue;
+        }
+        for (std::string& line : wrap(entry, width)) {
+            lines.push_back(std::move(line));
+        }
+    }
+    return lines;
+}
+
 // The substitutions of one recipe: the first few are named one by one, the
 // rest only counted, so that a text full of foreign characters gives a few
 // readable notes rather than one per character.
@@ -125,6 +148,10 @@ std::vector<std::string> fitField(const Recipe& recipe, int field, SubstitutionN
             lines.push_back(std::move(line));
         }
     }
+    if (lines.size() <= lineCount) {
+        return lines;
+    }
+    lines = packEntries(entries, field, width);
     if (lines.size() <= lineCount) {
         return lines;
     }

@@ -21,8 +21,10 @@ Recipe recipeOfRecord(const Record& record, int category);
 // The record of a recipe. A field whose entries are the lines of
 // `recipe.stored` takes those slots byte for byte. Any other field is
 // converted to Windows-1252; entries that fit go one to a line, otherwise
-// they are wrapped at blanks into the field's lines, and what still does not
-// fit is cut off. Every substitution and every cut is added to `notes`,
+// each is wrapped at blanks onto lines of its own, or, when there are more
+// than lines, they share lines, joined by ", " (steps: " "), whole where
+// they fit and otherwise wrapped at blanks; what still does not fit is cut
+// off. Every substitution and every cut is added to `notes`,
 // naming the recipe and the field.
 Record recordOfRecipe(const Recipe& recipe, Notes& notes);
 

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "ConvertTestSupport.h"
+#include "convert/IngredientSplit.h"
 #include "convert/JsonFormat.h"
 #include "convert/RecordMapping.h"
 #include "convert/UnicodeText.h"
@@ -43,7 +44,7 @@ TEST(JsonFormatTest, EveryExportedObjectIsASchemaOrgRecipeWithTheMappedPropertie
             EXPECT_EQ(o.at("keywords"), convert::toUtf8(rezepta::category(category).name));
             ASSERT_TRUE(o.at("recipeIngredient").is_array());
             ASSERT_FALSE(o.at("recipeIngredient").empty());
-            EXPECT_EQ(o["recipeIngredient"][0], line(5));
+            EXPECT_EQ(o["recipeIngredient"][0], convert::ingredientItems(line(5)).front());
             const Json& steps = o.at("recipeInstructions");
             ASSERT_TRUE(steps.is_array());
             ASSERT_FALSE(steps.empty());
@@ -237,6 +238,66 @@ TEST(JsonFormatTest, RefusesBrokenInputWithFileAndLine) {
         const convert::ReadResult read = convert::readJson(c.text, "k.json");
         ASSERT_TRUE(read.error);
         EXPECT_NE(read.error->find(c.expected), std::string::npos) << *read.error;
+    }
+}
+
+// A record whose first ingredient line lists three ingredients, and whose
+// second lists none.
+Record listRecord() {
+    Record record;
+    record.setLine(1, "Kartoffelsuppe");
+    record.setLine(5, "1 kg Kartoffeln, 1 Bund Suppengr\xFCn, 1 Zwiebel, fein gehackt");
+    record.setLine(6, "Salz, Pfeffer");
+    return record;
+}
+
+TEST(JsonFormatTest, ALineThatListsIngredientsIsOneEntryPerIngredient) {
+    const convert::Recipe recipe = convert::recipeOfRecord(listRecord(), 3);
+    const Json o = Json::parse(convert::writeJson({&recipe, 1}))[0];
+    EXPECT_EQ(o.at("recipeIngredient"), Json::array({"1 kg Kartoffeln", "1 Bund Suppengr\xC3\xBCn",
+                                                     "1 Zwiebel, fein gehackt", "Salz, Pfeffer"}));
+    EXPECT_EQ(o.at("rezepta:ingredientsPerLine"), Json::array({3, 1}));
+
+    Record plain;
+    plain.setLine(5, "500 g Mehl");
+    const convert::Recipe single = convert::recipeOfRecord(plain, 3);
+    EXPECT_FALSE(
+        Json::parse(convert::writeJson({&single, 1}))[0].contains("rezepta:ingredientsPerLine"));
+}
+
+// The ingredients as another program may hand them back: untouched, one
+// edited, one removed, the count of a line damaged.
+TEST(JsonFormatTest, IngredientsGoBackIntoTheirLinesWhileTheCountStillFits) {
+    struct Case {
+        const char* name;
+        void (*edit)(Json&);
+        std::string line5;
+        std::string line6;
+    };
+    const Case cases[] = {
+        {"untouched", [](Json&) {},
+         "1 kg Kartoffeln, 1 Bund Suppengr\xFCn, 1 Zwiebel, fein gehackt", "Salz, Pfeffer"},
+        {"one edited", [](Json& o) { o["recipeIngredient"][1] = "2 Bund Petersilie"; },
+         "1 kg Kartoffeln, 2 Bund Petersilie, 1 Zwiebel, fein gehackt", "Salz, Pfeffer"},
+        {"one removed", [](Json& o) { o["recipeIngredient"].erase(1); },
+         "1 kg Kartoffeln, 1 Zwiebel, fein gehackt, Salz, Pfeffer", ""},
+        {"count not a number", [](Json& o) { o["rezepta:ingredientsPerLine"][0] = "3"; },
+         "1 kg Kartoffeln, 1 Bund Suppengr\xFCn, 1 Zwiebel, fein gehackt, Salz, Pfeffer", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const convert::Recipe recipe = convert::recipeOfRecord(listRecord(), 3);
+        Json all = Json::parse(convert::writeJson({&recipe, 1}));
+        c.edit(all[0]);
+        const convert::ReadResult read = convert::readJson(all.dump(), "k.json");
+        ASSERT_FALSE(read.error) << *read.error;
+        ASSERT_EQ(read.recipes.size(), 1u);
+        EXPECT_TRUE(read.notes.empty());
+        convert::Notes notes;
+        const Record back = convert::recordOfRecipe(read.recipes[0], notes);
+        EXPECT_EQ(back.line(5), c.line5);
+        EXPECT_EQ(back.line(6), c.line6);
+        EXPECT_TRUE(notes.empty());
     }
 }
 

@@ -145,6 +145,25 @@ TEST(MealMasterTest, WritesIngredientColumnsWhereALineParsesThatWay) {
     EXPECT_EQ(back.recipes[0].category, 2);
 }
 
+TEST(MealMasterTest, EachIngredientOfAListedLineGetsItsOwnLineAndColumns) {
+    convert::Recipe r;
+    r.fields[1] = {"Suppe"};
+    r.fields[5] = {"1 kg Kartoffeln, 1 Bund Suppengr\xC3\xBCn, 1 Zwiebel, fein gehackt"};
+    const std::string text = mealMasterOf(std::span(&r, 1));
+    EXPECT_NE(text.find("\n      1 kg Kartoffeln\n"
+                        "      1    Bund Suppengr\xC3\xBCn\n"
+                        "      1    Zwiebel, fein gehackt\n"),
+              std::string::npos)
+        << text;
+
+    const convert::ReadResult back = convert::readMealMaster(text, {"t.mmf"});
+    ASSERT_FALSE(back.error) << *back.error;
+    ASSERT_EQ(back.recipes.size(), 1u);
+    convert::Notes notes;
+    EXPECT_EQ(convert::recordOfRecipe(back.recipes[0], notes).line(5),
+              "1 kg Kartoffeln, 1 Bund Suppengr\xFCn, 1 Zwiebel, fein gehackt");
+}
+
 }  // namespace
 }  // namespace rezepta::test
 

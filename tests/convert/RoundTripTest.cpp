@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <string>
 
 #include "ConvertTestSupport.h"
 #include "convert/CsvFormat.h"
+#include "convert/IngredientSplit.h"
 #include "convert/JsonFormat.h"
 #include "convert/MealMasterFormat.h"
 #include "convert/RecordMapping.h"
@@ -98,7 +100,25 @@ TEST(RoundTripTest, AnEditedFieldTakesTheNewTextAndTheOthersKeepTheirBytes) {
     EXPECT_TRUE(notes.empty());
 }
 
-TEST(RoundTripTest, MealMasterExportOfTheSamplesReadsBackToTheSameRecords) {
+// The ingredient lines that are not empty, joined by ", ": a text format
+// writes one ingredient per line and the record takes them back side by
+// side, so that the ingredients survive but not where a line ended.
+std::string ingredientsOf(const Record& record) {
+    std::vector<std::string> lines;
+    for (int n = fieldFirstLine[5]; n < fieldFirstLine[6]; ++n) {
+        if (!record.line(n).empty()) {
+            lines.emplace_back(record.line(n));
+        }
+    }
+    return convert::joinIngredientItems(lines);
+}
+
+using TextWriter = std::function<std::string(std::span<const convert::Recipe>)>;
+using TextReader = std::function<convert::ReadResult(std::string_view)>;
+
+// Every sample written by `write` and read by `read` gives records with the
+// same lines and the same ingredients.
+void expectSamplesSurvive(TextWriter write, TextReader read) {
     for (const auto& sample : samples()) {
         SCOPED_TRACE(sample.filename().string());
         const std::string bytes = readFileBytes(sample.string());
@@ -109,20 +129,30 @@ TEST(RoundTripTest, MealMasterExportOfTheSamplesReadsBackToTheSameRecords) {
         for (const Record& r : file.content->records) {
             recipes.push_back(convert::recipeOfRecord(r, file.content->header.category));
         }
-        const convert::ReadResult read = convert::readMealMaster(mealMasterOf(recipes), {"x.mmf"});
-        ASSERT_FALSE(read.error) << *read.error;
-        ASSERT_EQ(read.recipes.size(), recipes.size());
+        const convert::ReadResult back = read(write(recipes));
+        ASSERT_FALSE(back.error) << *back.error;
+        ASSERT_EQ(back.recipes.size(), recipes.size());
         for (std::size_t i = 0; i < recipes.size(); ++i) {
-            EXPECT_EQ(read.recipes[i].category, file.content->header.category);
+            const Record& original = file.content->records[i];
+            EXPECT_EQ(back.recipes[i].category, file.content->header.category);
             convert::Notes notes;
-            const Record back = convert::recordOfRecipe(read.recipes[i], notes);
+            const Record record = convert::recordOfRecipe(back.recipes[i], notes);
             EXPECT_TRUE(notes.empty());
             for (int n = 1; n <= kLineCount; ++n) {
-                EXPECT_EQ(back.line(n), file.content->records[i].line(n))
-                    << "record " << i + 1 << " line " << n;
+                if (n < fieldFirstLine[5] || n >= fieldFirstLine[6]) {
+                    EXPECT_EQ(record.line(n), original.line(n))
+                        << "record " << i + 1 << " line " << n;
+                }
             }
+            EXPECT_EQ(ingredientsOf(record), ingredientsOf(original)) << "record " << i + 1;
         }
     }
+}
+
+TEST(RoundTripTest, MealMasterExportOfTheSamplesReadsBackToTheSameRecords) {
+    expectSamplesSurvive(mealMasterOf, [](std::string_view text) {
+        return convert::readMealMaster(text, {"x.mmf"});
+    });
 }
 
 }  // namespace

@@ -1,0 +1,98 @@
+#include "convert/IngredientSplit.h"
+
+#include <algorithm>
+#include <array>
+
+namespace rezepta::convert {
+
+namespace {
+
+constexpr std::string_view kSeparator = ", ";
+
+// Units and counting words of German recipes, in UTF-8, as they are written
+// before an ingredient; each between blanks.
+constexpr std::string_view kUnitWords =
+    " g kg mg Gramm Kilogramm Kilo Pfund l ml cl dl Liter Milliliter EL TL Essl. "
+    "Teel. Msp. Msp Messerspitze Prise Prisen Bund Bd. Pck. Pck Pkt. P\303\244ckchen "
+    "Packung Dose Dosen Tasse Tassen Becher St\303\274ck Stk. Stk Scheibe Scheiben "
+    "Zehe Zehen Glas Gl\xC3\xA4ser Handvoll Zweig Zweige W\xC3\xBCrfel Tropfen "
+    "Schuss Spritzer Kugel Kugeln Blatt Bl\xC3\xA4tter Flasche Stange Stangen Knolle "
+    "Kopf Beutel Tafel Rolle Schale Portion Portionen Stiel Stiele Tube ";
+
+// The vulgar fractions in UTF-8: U+00BC to U+00BE, then U+2150 to U+215E.
+constexpr auto kFractions = std::to_array<std::string_view>(
+    {"\xC2\xBC", "\xC2\xBD", "\xC2\xBE", "\xE2\x85\x90", "\xE2\x85\x91", "\xE2\x85\x92",
+     "\xE2\x85\x93", "\xE2\x85\x94", "\xE2\x85\x95", "\xE2\x85\x96", "\xE2\x85\x97", "\xE2\x85\x98",
+     "\xE2\x85\x99", "\xE2\x85\x9A", "\xE2\x85\x9B", "\xE2\x85\x9C", "\xE2\x85\x9D",
+     "\xE2\x85\x9E"});
+
+bool isDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+
+// The cut points: offsets of each ", " that ends an item.
+std::vector<std::size_t> cutsOf(std::string_view line) {
+    std::vector<std::size_t> cuts;
+    int depth = 0;
+    for (std::size_t i = 0; i < line.size(); ++i) {
+        const char c = line[i];
+        if (c == '(') {
+            ++depth;
+        } else if (c == ')' && depth > 0) {
+            --depth;
+        } else if (depth == 0 && line.substr(i).starts_with(kSeparator)) {
+            const std::size_t from = cuts.empty() ? 0 : cuts.back() + kSeparator.size();
+            const bool itemBefore =
+                line.substr(from, i - from).find_first_not_of(' ') != std::string_view::npos;
+            if (itemBefore && startsLikeIngredient(line.substr(i + kSeparator.size()))) {
+                cuts.push_back(i);
+            }
+        }
+    }
+    return cuts;
+}
+
+}  // namespace
+
+bool startsLikeIngredient(std::string_view text) {
+    if (text.empty()) {
+        return false;
+    }
+    if (isDigit(text[0])) {
+        return true;
+    }
+    if (std::any_of(std::begin(kFractions), std::end(kFractions),
+                    [&](std::string_view f) { return text.starts_with(f); })) {
+        return true;
+    }
+    const std::size_t blank = text.find(' ');
+    if (blank == std::string_view::npos || blank == 0) {
+        return false;
+    }
+    return kUnitWords.find(" " + std::string(text.substr(0, blank)) + " ") !=
+           std::string_view::npos;
+}
+
+std::vector<std::string> ingredientItems(std::string_view line) {
+    std::vector<std::string> items;
+    std::size_t from = 0;
+    for (const std::size_t cut : cutsOf(line)) {
+        items.emplace_back(line.substr(from, cut - from));
+        from = cut + kSeparator.size();
+    }
+    items.emplace_back(line.substr(from));
+    return items;
+}
+
+std::string joinIngredientItems(const std::vector<std::string>& items) {
+    std::string line;
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        if (i > 0) {
+            line += kSeparator;
+        }
+        line += items[i];
+    }
+    return line;
+}
+
+}  // namespace rezepta::convert

@@ -7,6 +7,7 @@
 #include "convert/JsonFormat.h"
 #include "convert/MealMasterFormat.h"
 #include "convert/WebPageFormat.h"
+#include "convert/RezKonvFormat.h"
 #include "records/RecordSet.h"
 
 namespace rezepta::convert {
@@ -19,6 +20,7 @@ constexpr std::array<std::string_view, 1> kJsonNames{"json"};
 constexpr std::array<std::string_view, 2> kMealMasterNames{"mmf", "mm"};
 constexpr std::array<std::string_view, 1> kCsvNames{"csv"};
 constexpr std::array<std::string_view, 2> kWebPageNames{"html", "htm"};
+constexpr std::array<std::string_view, 1> kRezKonvNames{"rk"};
 
 const std::array kFormats{
     Format{
@@ -57,6 +59,17 @@ const std::array kFormats{
         .write = [](std::span<const Recipe> recipes, int,
                     Notes& notes) { return writeCsv(recipes, notes); },
         .help = "  csv                      CSV nach RFC 4180 (UTF-8), eine Spalte je Zeile\n",
+    },
+    // Before MealMaster: a collection that mixes both is read by the RezKonv
+    // reader, which hands the MealMaster recipes on.
+    Format{
+        .names = kRezKonvNames,
+        .notThis = "kein RezKonv",
+        .sniff = looksLikeRezKonv,
+        .read = [](std::string_view bytes,
+                   const InputContext& input) { return readRezKonv(bytes, input.fileName); },
+        .write = [](std::span<const Recipe> recipes, int, Notes&) { return writeRezKonv(recipes); },
+        .help = "  rk                       RezKonv-Text (UTF-8)\n",
     },
     Format{
         .names = kMealMasterNames,

@@ -54,6 +54,11 @@ std::vector<std::size_t> cutsOf(std::string_view line) {
 
 }  // namespace
 
+bool isUnitWord(std::string_view word) {
+    return !word.empty() && word.find(' ') == std::string_view::npos &&
+           kUnitWords.find(" " + std::string(word) + " ") != std::string_view::npos;
+}
+
 bool startsLikeIngredient(std::string_view text) {
     if (text.empty()) {
         return false;
@@ -66,11 +71,7 @@ bool startsLikeIngredient(std::string_view text) {
         return true;
     }
     const std::size_t blank = text.find(' ');
-    if (blank == std::string_view::npos || blank == 0) {
-        return false;
-    }
-    return kUnitWords.find(" " + std::string(text.substr(0, blank)) + " ") !=
-           std::string_view::npos;
+    return blank != std::string_view::npos && isUnitWord(text.substr(0, blank));
 }
 
 std::vector<std::string> ingredientItems(std::string_view line) {

@@ -19,6 +19,10 @@ namespace rezepta::convert {
 // too).
 std::vector<std::string> ingredientItems(std::string_view line);
 
+// True when `word` is one of the units and counting words ("g", "EL",
+// "Prise", "Bund", "St\u00fcck", …).
+bool isUnitWord(std::string_view word);
+
 // True when `text` begins with an amount, a fraction or a unit word.
 bool startsLikeIngredient(std::string_view text);
 

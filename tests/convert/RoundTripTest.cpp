@@ -10,6 +10,7 @@
 #include "convert/JsonFormat.h"
 #include "convert/MealMasterFormat.h"
 #include "convert/RecordMapping.h"
+#include "convert/RezKonvFormat.h"
 
 namespace rezepta::test {
 namespace {
@@ -153,6 +154,10 @@ TEST(RoundTripTest, MealMasterExportOfTheSamplesReadsBackToTheSameRecords) {
     expectSamplesSurvive(mealMasterOf, [](std::string_view text) {
         return convert::readMealMaster(text, {"x.mmf"});
     });
+}
+
+TEST(RoundTripTest, RezKonvExportOfTheSamplesReadsBackToTheSameRecords) {
+    expectSamplesSurvive(convert::writeRezKonv, convert::readRezKonv);
 }
 
 }  // namespace

@@ -1,0 +1,550 @@
+#include "convert/RezKonvFormat.h"
+
+#include <algorithm>
+#include <cctype>
+#include <optional>
+
+#include "convert/IngredientSplit.h"
+#include "convert/MealMasterFormat.h"
+#include "convert/UnicodeText.h"
+#include "records/Category.h"
+
+namespace rezepta::convert {
+
+namespace {
+
+constexpr std::string_view kStartLine = "========== REZKONV-Rezept - rezepta-convert";
+constexpr std::string_view kEndLine = "=====";
+constexpr std::string_view kSourceSection = "QUELLE";
+constexpr std::size_t kAmountWidth = 7;
+constexpr std::size_t kUnitColumn = 8;
+constexpr std::size_t kUnitWidth = 10;
+constexpr std::size_t kTextColumn = 19;
+constexpr std::size_t kSourceIndent = 8;
+constexpr std::size_t kSectionWidth = 70;
+constexpr std::size_t kLineWidth = 79;
+
+struct Label {
+    int field;
+    std::string_view written;  // right-aligned, as the reader expects
+    std::string_view key;
+};
+constexpr std::array<Label, 3> kLabels{{
+    {1, "      Titel: ", "Titel"},
+    {3, " Kategorien: ", "Kategorien"},
+    {2, "      Menge: ", "Menge"},
+}};
+
+std::string_view trimmed(std::string_view s) {
+    const auto first = s.find_first_not_of(" \t");
+    if (first == std::string_view::npos) {
+        return {};
+    }
+    const auto last = s.find_last_not_of(" \t\r");
+    return s.substr(first, last - first + 1);
+}
+
+bool equalsIgnoringCase(std::string_view a, std::string_view b) {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return std::tolower(static_cast<unsigned char>(x)) ==
+                      std::tolower(static_cast<unsigned char>(y));
+           });
+}
+
+bool containsIgnoringCase(std::string_view s, std::string_view part) {
+    for (std::size_t i = 0; i + part.size() <= s.size(); ++i) {
+        if (equalsIgnoringCase(s.substr(i, part.size()), part)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool framedBy(std::string_view line, std::string_view chars) {
+    return line.size() >= 5 && line.substr(0, 5).find_first_not_of(chars) == std::string_view::npos;
+}
+
+bool isStartLine(std::string_view line) {
+    return framedBy(line, "=M-") && containsIgnoringCase(line, "REZKONV") &&
+           !containsIgnoringCase(line, "Meal-Master");
+}
+
+bool isMealMasterStart(std::string_view line) {
+    return (line.starts_with("MMMMM") || line.starts_with("-----")) &&
+           containsIgnoringCase(line, "Meal-Master");
+}
+
+// Any line of five or more "=" and nothing else.
+bool isEndLine(std::string_view line) {
+    const std::string_view t = trimmed(line);
+    return t.size() >= kEndLine.size() && t.find_first_not_of('=') == std::string_view::npos &&
+           line.starts_with('=');
+}
+
+// The name of a section line ("===== TEIG =====", "=====F\u00dcLLUNG====="), or
+// nothing.
+std::optional<std::string_view> sectionOf(std::string_view line) {
+    if (!line.starts_with(kEndLine)) {
+        return std::nullopt;
+    }
+    std::string_view name = trimmed(line);
+    name.remove_prefix(std::min(name.size(), name.find_first_not_of('=')));
+    name = name.substr(0, name.find_last_not_of('=') + 1);
+    name = trimmed(name);
+    if (name.empty()) {
+        return std::nullopt;
+    }
+    return name;
+}
+
+bool isAmountChar(char c) {
+    return (c >= '0' && c <= '9') || c == '/' || c == '.' || c == ',' || c == '-';
+}
+
+bool isAmount(std::string_view word) {
+    return !word.empty() && word[0] >= '0' && word[0] <= '9' &&
+           std::all_of(word.begin(), word.end(), isAmountChar);
+}
+
+std::size_t charactersOf(std::string_view utf8) {
+    return static_cast<std::size_t>(std::count_if(utf8.begin(), utf8.end(), [](char c) {
+        return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+    }));
+}
+
+std::string padded(std::string text, std::size_t width) {
+    const std::size_t chars = charactersOf(text);
+    if (chars < width) {
+        text.append(width - chars, ' ');
+    }
+    return text;
+}
+
+std::vector<std::string_view> wordsOf(std::string_view s) {
+    std::vector<std::string_view> words;
+    std::size_t from = 0;
+    while (from <= s.size()) {
+        const std::size_t end = std::min(s.find(' ', from), s.size());
+        words.push_back(s.substr(from, end - from));
+        from = end + 1;
+    }
+    return words;
+}
+
+// Breaks text at blanks into pieces of at most `width` bytes; a word longer
+// than that stays whole.
+std::vector<std::string_view> wrapAtBlanks(std::string_view text, std::size_t width) {
+    std::vector<std::string_view> lines;
+    while (text.size() > width) {
+        std::size_t cut = text.rfind(' ', width);
+        if (cut == std::string_view::npos || cut == 0) {
+            cut = text.find(' ', width);
+            if (cut == std::string_view::npos) {
+                break;
+            }
+        }
+        lines.push_back(text.substr(0, cut));
+        text.remove_prefix(cut + 1);
+    }
+    lines.push_back(text);
+    return lines;
+}
+
+std::string oneLine(std::string text) {
+    std::replace_if(
+        text.begin(), text.end(), [](char c) { return c == '\r' || c == '\n'; }, ' ');
+    return text;
+}
+
+std::string firstOf(const std::vector<std::string>& entries) {
+    return entries.empty() ? std::string() : oneLine(entries.front());
+}
+
+struct Columns {
+    std::string amount;
+    std::string unit;
+    std::string text;
+};
+
+// The columns of one ingredient, when putting them back together with single
+// blanks gives the ingredient again; otherwise it is all text.
+Columns columnsOf(std::string_view item) {
+    const std::vector<std::string_view> words = wordsOf(item);
+    Columns c;
+    std::size_t next = 0;
+    if (isAmount(words[0])) {
+        c.amount = words[0];
+        next = 1;
+        if (words.size() > 1 && words[1].find('/') != std::string_view::npos &&
+            isAmount(words[1]) && c.amount.size() + 1 + words[1].size() <= kAmountWidth) {
+            c.amount += " ";
+            c.amount += words[1];
+            next = 2;
+        }
+        if (next + 1 < words.size() && isUnitWord(words[next]) &&
+            charactersOf(words[next]) <= kUnitWidth) {
+            c.unit = words[next++];
+        }
+    }
+    for (std::size_t i = next; i < words.size(); ++i) {
+        c.text += (i > next ? " " : "") + std::string(words[i]);
+    }
+    std::string rebuilt = c.amount;
+    for (const std::string* part : {&c.unit, &c.text}) {
+        if (!part->empty()) {
+            rebuilt += (rebuilt.empty() ? "" : " ") + *part;
+        }
+    }
+    if (c.amount.size() > kAmountWidth || c.text.empty() || rebuilt != item) {
+        return Columns{"", "", std::string(item)};
+    }
+    return c;
+}
+
+std::string withoutTrailingBlanks(std::string line) {
+    while (!line.empty() && line.back() == ' ') {
+        line.pop_back();
+    }
+    return line;
+}
+
+void writeIngredient(std::string& out, std::string_view item) {
+    const Columns c = columnsOf(item);
+    std::string head(kAmountWidth - c.amount.size(), ' ');
+    head += c.amount;
+    head += ' ';
+    head += padded(c.unit, kUnitWidth);
+    head += ' ';
+    const std::vector<std::string_view> pieces = wrapAtBlanks(c.text, kLineWidth - kTextColumn - 1);
+    for (std::size_t i = 0; i < pieces.size(); ++i) {
+        out += withoutTrailingBlanks(i == 0 ? head + std::string(pieces[i])
+                                            : std::string(kTextColumn, ' ') + "-" +
+                                                  std::string(pieces[i]));
+        out += '\n';
+    }
+}
+
+std::string sectionLine(std::string_view name) {
+    const std::size_t inner = name.size() + 2;
+    const std::size_t left = (kSectionWidth - inner) / 2;
+    return std::string(left, '=') + " " + std::string(name) + " " +
+           std::string(kSectionWidth - inner - left, '=');
+}
+
+// A line of text that would read as a frame or section line is moved off
+// the first column; reading drops the blank again.
+void writeTextLine(std::string& out, std::string_view indent, std::string_view piece) {
+    const bool frameLike = framedBy(piece, "=M-");
+    out += indent.empty() && frameLike ? " " : indent;
+    out += piece;
+    out += '\n';
+}
+
+void writeParagraph(std::string& out, std::string_view indent, std::string_view text) {
+    for (std::string_view piece : wrapAtBlanks(text, kLineWidth - indent.size() - 1)) {
+        writeTextLine(out, indent, piece);
+    }
+}
+
+// An ingredient line: blanks or an amount in the first seven columns and a
+// blank after them.
+bool isIngredientShaped(std::string_view line) {
+    if (trimmed(line).empty()) {
+        return false;
+    }
+    const std::string_view amount = line.substr(0, std::min(kAmountWidth, line.size()));
+    return std::all_of(amount.begin(), amount.end(),
+                       [](char c) { return c == ' ' || isAmountChar(c); }) &&
+           (line.size() <= kAmountWidth || line[kAmountWidth] == ' ');
+}
+
+// The entry of an ingredient line: the amount, then the rest with the blanks
+// that pad the unit column taken out.
+std::string ingredientOf(std::string_view line) {
+    const std::string_view amount = trimmed(line.substr(0, std::min(kAmountWidth, line.size())));
+    std::string_view rest =
+        line.size() > kAmountWidth ? trimmed(line.substr(kAmountWidth)) : std::string_view();
+    std::string entry(amount);
+    const std::size_t gap = rest.find("  ");
+    if (gap != std::string_view::npos && rest.find(' ') == gap) {
+        entry += (entry.empty() ? "" : " ") + std::string(rest.substr(0, gap));
+        rest = trimmed(rest.substr(gap));
+    }
+    if (!rest.empty()) {
+        entry += (entry.empty() ? "" : " ") + std::string(rest);
+    }
+    return entry;
+}
+
+// A "-" line below an ingredient, the amount and unit columns empty.
+bool isContinuation(std::string_view line) {
+    return line.size() > kUnitColumn && trimmed(line.substr(0, kUnitColumn)).empty() &&
+           trimmed(line).starts_with('-');
+}
+
+// "Kategorien": the kind of dish, with the category's name taken off its end.
+void takeCategories(std::string value, Recipe& recipe) {
+    for (const Category& c : kCategories) {
+        const std::string name = categoryName(c.number);
+        if (value == name) {
+            recipe.category = c.number;
+            value.clear();
+            break;
+        }
+        if (value.ends_with(", " + name)) {
+            recipe.category = c.number;
+            value.resize(value.size() - name.size() - 2);
+            break;
+        }
+    }
+    recipe.fields[3] = {value};
+}
+
+enum class Part { Ingredients, Source, Text };
+
+Recipe recipeOfBlock(const std::vector<std::string_view>& lines) {
+    Recipe recipe;
+    std::size_t i = 0;
+    for (; i < lines.size(); ++i) {
+        const std::string_view t = trimmed(lines[i]);
+        if (t.empty()) {
+            continue;
+        }
+        const auto colon = t.find(':');
+        const auto label = colon == std::string_view::npos
+                               ? kLabels.end()
+                               : std::find_if(kLabels.begin(), kLabels.end(), [&](const Label& l) {
+                                     return equalsIgnoringCase(trimmed(t.substr(0, colon)), l.key);
+                                 });
+        if (label == kLabels.end()) {
+            break;
+        }
+        std::string value(trimmed(t.substr(colon + 1)));
+        if (label->field == 3) {
+            takeCategories(std::move(value), recipe);
+        } else {
+            recipe.fields[label->field] = {std::move(value)};
+        }
+    }
+
+    std::vector<std::string>& ingredients = recipe.fields[5];
+    std::vector<std::string>& steps = recipe.fields[6];
+    std::vector<std::string> source;
+    std::string paragraph;
+    const auto endParagraph = [&] {
+        if (!paragraph.empty()) {
+            steps.push_back(std::move(paragraph));
+            paragraph.clear();
+        }
+    };
+    Part part = Part::Ingredients;
+    bool blankAfterIngredients = false;
+    for (; i < lines.size(); ++i) {
+        const std::string_view line = lines[i];
+        const std::string_view t = trimmed(line);
+        if (const std::optional<std::string_view> section = sectionOf(line)) {
+            if (equalsIgnoringCase(*section, kSourceSection)) {
+                part = Part::Source;
+            } else if (part == Part::Ingredients) {
+                ingredients.emplace_back(*section);
+                blankAfterIngredients = false;
+            } else {
+                endParagraph();
+                steps.emplace_back(*section);
+            }
+            continue;
+        }
+        if (part == Part::Ingredients) {
+            if (t.empty()) {
+                blankAfterIngredients = !ingredients.empty();
+                continue;
+            }
+            if (!blankAfterIngredients && isContinuation(line) && !ingredients.empty()) {
+                ingredients.back() += " " + std::string(trimmed(t.substr(1)));
+                continue;
+            }
+            if (!blankAfterIngredients && isIngredientShaped(line)) {
+                ingredients.push_back(ingredientOf(line));
+                continue;
+            }
+            part = Part::Text;
+        }
+        if (part == Part::Source) {
+            if (!t.empty()) {
+                source.emplace_back(t);
+            } else if (!source.empty()) {
+                part = Part::Text;
+            }
+            continue;
+        }
+        if (t.empty()) {
+            endParagraph();
+            continue;
+        }
+        paragraph += (paragraph.empty() ? "" : " ") + std::string(t);
+    }
+    endParagraph();
+    if (!source.empty()) {
+        std::string joined;
+        for (const std::string& piece : source) {
+            joined += (joined.empty() ? "" : " ") + piece;
+        }
+        recipe.fields[4] = {std::move(joined)};
+    }
+    for (int f = 1; f <= kFieldCount; ++f) {
+        if (recipe.fields[f].size() == 1 && recipe.fields[f].front().empty()) {
+            recipe.fields[f].clear();
+        }
+    }
+    return recipe;
+}
+
+std::vector<std::string_view> linesOf(std::string_view text) {
+    std::vector<std::string_view> lines;
+    std::size_t from = 0;
+    while (from < text.size()) {
+        const std::size_t end = std::min(text.find('\n', from), text.size());
+        std::string_view line = text.substr(from, end - from);
+        if (line.ends_with('\r')) {
+            line.remove_suffix(1);
+        }
+        lines.push_back(line);
+        from = end + 1;
+    }
+    return lines;
+}
+
+}  // namespace
+
+std::string writeRezKonv(std::span<const Recipe> recipes) {
+    std::string out;
+    for (const Recipe& recipe : recipes) {
+        out += kStartLine;
+        out += "\n\n";
+        std::string categories = firstOf(recipe.fields[3]);
+        if (isCategoryNumber(recipe.category)) {
+            categories += (categories.empty() ? "" : ", ") + categoryName(recipe.category);
+        }
+        for (const Label& label : kLabels) {
+            out += withoutTrailingBlanks(
+                std::string(label.written) +
+                (label.field == 3 ? categories : firstOf(recipe.fields[label.field])));
+            out += '\n';
+        }
+        out += '\n';
+        for (const std::string& entry : recipe.fields[5]) {
+            if (!entry.empty()) {
+                for (const std::string& item : ingredientItems(oneLine(entry))) {
+                    writeIngredient(out, item);
+                }
+            }
+        }
+        if (const std::string source = firstOf(recipe.fields[4]); !source.empty()) {
+            out += '\n';
+            out += sectionLine(kSourceSection);
+            out += '\n';
+            writeParagraph(out, std::string(kSourceIndent, ' '), source);
+        }
+        out += '\n';
+        for (const std::string& step : recipe.fields[6]) {
+            if (!step.empty()) {
+                writeParagraph(out, "", oneLine(step));
+                out += '\n';
+            }
+        }
+        out += kEndLine;
+        out += "\n\n";
+    }
+    return out;
+}
+
+bool looksLikeRezKonv(std::string_view text) {
+    const std::vector<std::string_view> lines = linesOf(text);
+    return std::any_of(lines.begin(), lines.end(), isStartLine);
+}
+
+ReadResult readRezKonv(std::string_view bytes, std::string_view fileName) {
+    ReadResult result;
+    std::string converted;
+    std::string_view text = withoutBom(bytes);
+    if (invalidUtf8At(text) != std::string_view::npos) {
+        converted = toUtf8(text);
+        text = converted;
+        result.notes.push_back("Datei " + inQuotes(fileName) +
+                               ": kein UTF-8, als Windows-1252 gelesen.");
+    }
+    const std::vector<std::string_view> lines = linesOf(text);
+
+    // RezKonv recipes by the line they start on; MealMaster recipes of the
+    // same file are read by the MealMaster reader from a copy in which the
+    // RezKonv recipes are blank lines, so that its line numbers hold.
+    std::vector<std::pair<std::size_t, Recipe>> rezKonv;
+    std::vector<std::size_t> mealMasterStarts;
+    std::string others;
+    constexpr std::size_t kOutside = std::string_view::npos;
+    std::size_t start = kOutside;  // the line the recipe being read starts on
+    std::vector<std::string_view> block;
+    for (std::size_t n = 0; n < lines.size(); ++n) {
+        const std::string_view line = lines[n];
+        if (start == kOutside) {
+            if (isStartLine(line)) {
+                start = n;
+                block.clear();
+                others += '\n';
+                continue;
+            }
+            if (isMealMasterStart(line)) {
+                mealMasterStarts.push_back(n);
+            }
+            others += line;
+            others += '\n';
+            continue;
+        }
+        others += '\n';
+        if (isEndLine(line)) {
+            rezKonv.emplace_back(start, recipeOfBlock(block));
+            start = kOutside;
+            continue;
+        }
+        block.push_back(line);
+    }
+    if (start != kOutside) {
+        result.error = placeOf(fileName, lines.size()) + "das Rezept " +
+                       inQuotes(recipeOfBlock(block).title()) + " ab Zeile " +
+                       std::to_string(start + 1) + " endet ohne die Schlusszeile " +
+                       inQuotes(kEndLine) + ".";
+        return result;
+    }
+    std::vector<Recipe> mealMaster;
+    if (!mealMasterStarts.empty()) {
+        ReadResult read = readMealMaster(others, fileName);
+        for (std::string& note : read.notes) {
+            result.notes.push_back(std::move(note));
+        }
+        if (read.error) {
+            result.error = std::move(read.error);
+            return result;
+        }
+        mealMaster = std::move(read.recipes);
+    }
+    if (rezKonv.empty() && mealMaster.empty()) {
+        result.error = placeOf(fileName, 1) + "kein RezKonv-Rezept gefunden.";
+        return result;
+    }
+    // In file order; should the MealMaster reader have found another number
+    // of recipes than start lines, its recipes follow the RezKonv ones.
+    const bool ordered = mealMaster.size() == mealMasterStarts.size();
+    std::size_t k = 0;
+    for (auto& [line, recipe] : rezKonv) {
+        while (ordered && k < mealMaster.size() && mealMasterStarts[k] < line) {
+            result.recipes.push_back(std::move(mealMaster[k++]));
+        }
+        result.recipes.push_back(std::move(recipe));
+    }
+    for (; k < mealMaster.size(); ++k) {
+        result.recipes.push_back(std::move(mealMaster[k]));
+    }
+    return result;
+}
+
+}  // namespace rezepta::convert

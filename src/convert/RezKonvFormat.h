@@ -1,0 +1,45 @@
+#pragma once
+
+// RezKonv text, the exchange format of German recipe collections, written
+// as UTF-8:
+//
+//   ========== REZKONV-Rezept - rezepta-convert      the start of a recipe
+//                                                    a blank line
+//         Titel: Bezeichnung
+//    Kategorien: Kategorie, the category's name
+//         Menge: Menge
+//                                                    a blank line
+//       500 Gramm      Kartoffeln                    amount (7 columns, to the
+//         1 EL         Butter                        right), unit (10), text
+//                      Salz                          from column 20; one line
+//                      -aus der M\u00fchle                 per ingredient, "-" lines
+//                                                    continue the one above
+//   ============================ QUELLE ...           the source section:
+//           Quelle                                   its lines indented
+//                                                    a blank line
+//   Zubereitung, one paragraph per stored line, a blank line between
+//   =====                                            the end of the recipe
+//
+// Reading takes the start line of any program ("=====" or "MMMMM" and
+// "REZKONV"), the labels in any case, section lines ("===== TEIG =====") as
+// entries of their own, units in any column, and MealMaster recipes in the
+// same file, in file order. A file that is not UTF-8 is read as
+// Windows-1252.
+
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "convert/Recipe.h"
+
+namespace rezepta::convert {
+
+std::string writeRezKonv(std::span<const Recipe> recipes);
+
+// True when a line starts a RezKonv recipe.
+bool looksLikeRezKonv(std::string_view text);
+
+// A recipe without its end line, and a file without any recipe, are errors.
+ReadResult readRezKonv(std::string_view bytes, std::string_view fileName);
+
+}  // namespace rezepta::convert

@@ -55,8 +55,18 @@ std::vector<std::size_t> cutsOf(std::string_view line) {
 }  // namespace
 
 bool isUnitWord(std::string_view word) {
-    return !word.empty() && word.find(' ') == std::string_view::npos &&
-           kUnitWords.find(" " + std::string(word) + " ") != std::string_view::npos;
+    if (word.empty() || word.find(' ') != std::string_view::npos) {
+        return false;
+    }
+    // kUnitWords starts and ends with a blank, so a word found has one on
+    // either side unless it is part of another.
+    for (std::size_t at = kUnitWords.find(word); at != std::string_view::npos;
+         at = kUnitWords.find(word, at + 1)) {
+        if (kUnitWords[at - 1] == ' ' && kUnitWords[at + word.size()] == ' ') {
+            return true;
+        }
+    }
+    return false;
 }
 
 bool startsLikeIngredient(std::string_view text) {

@@ -187,7 +187,10 @@ Columns columnsOf(std::string_view item) {
         }
     }
     for (std::size_t i = next; i < words.size(); ++i) {
-        c.text += (i > next ? " " : "") + std::string(words[i]);
+        if (i > next) {
+            c.text += ' ';
+        }
+        c.text += words[i];
     }
     std::string rebuilt = c.amount;
     for (const std::string* part : {&c.unit, &c.text}) {
@@ -210,7 +213,7 @@ std::string withoutTrailingBlanks(std::string line) {
 
 void writeIngredient(std::string& out, std::string_view item) {
     const Columns c = columnsOf(item);
-    std::string head(kAmountWidth - c.amount.size(), ' ');
+    std::string head(kAmountWidth - std::min(kAmountWidth, c.amount.size()), ' ');
     head += c.amount;
     head += ' ';
     head += padded(c.unit, kUnitWidth);

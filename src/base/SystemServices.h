@@ -199,6 +199,11 @@ public:
     // cannot be listed. Names that Windows-1252 cannot hold are left out, and
     // so is what is neither a file nor a directory.
     virtual std::optional<std::vector<DirectoryEntry>> listDirectory(std::string_view path) = 0;
+    // The names in a directory in the file system's own bytes, every kind of
+    // entry but "." and "..", sorted by their bytes; nullopt when it cannot be
+    // listed.
+    virtual std::optional<std::vector<NativePath>> directoryNamesNative(
+        const NativePath& directory) = 0;
 
     // The language-dependent comparison of two Windows-1252 texts:
     // negative, zero or positive.

@@ -69,6 +69,10 @@ public:
     std::optional<std::vector<DirectoryEntry>> listDirectory(std::string_view path) override {
         return target_.listDirectory(path);
     }
+    std::optional<std::vector<NativePath>> directoryNamesNative(
+        const NativePath& directory) override {
+        return target_.directoryNamesNative(directory);
+    }
     int compareText(std::string_view a, std::string_view b, bool caseSensitive) override {
         return target_.compareText(a, b, caseSensitive);
     }

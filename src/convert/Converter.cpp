@@ -4,6 +4,7 @@
 
 #include "convert/Formats.h"
 #include "convert/InputFile.h"
+#include "convert/NextcloudFormat.h"
 #include "convert/Options.h"
 #include "convert/OutputFiles.h"
 
@@ -18,6 +19,11 @@ constexpr int kExitUsage = 2;
 // Reads one input, whatever its format.
 ReadResult readInput(SystemServices& system, const std::string& path,
                      std::optional<CodePage> codePage) {
+    const std::optional<FileStatus> status = system.fileStatus({path});
+    if (const Format* folders = folderFormat();
+        folders != nullptr && status && status->kind == FileKind::Directory) {
+        return folders->readFolder(system, path);
+    }
     InputBytes input = readInputFile(system, path);
     if (input.error) {
         ReadResult failed;
@@ -117,7 +123,11 @@ int runConvert(std::span<const std::string> args, Platform& platform, std::ostre
         }
     }
 
-    const std::vector<OutputFile> files = encodeOutput(*target, output, recipes, notes);
+    const bool asFolder =
+        target->format->writeFolder != nullptr && suffixOf(output) != target->suffix;
+    const std::vector<OutputFile> files =
+        asFolder ? target->format->writeFolder(platform, output, recipes)
+                 : encodeOutput(*target, output, recipes, notes);
     for (const OutputFile& file : files) {
         if (const std::optional<std::string> clash =
                 replacesAnInput(platform, file.path, o.inputs)) {
@@ -126,7 +136,8 @@ int runConvert(std::span<const std::string> args, Platform& platform, std::ostre
         }
     }
     const std::vector<std::string> leftOver =
-        leftOverParts(platform, *target, output, files.size() == 1 ? 0 : files.size());
+        asFolder ? std::vector<std::string>()
+                 : leftOverParts(platform, *target, output, files.size() == 1 ? 0 : files.size());
     if (!leftOver.empty()) {
         std::string names;
         for (const std::string& part : leftOver) {
@@ -139,13 +150,25 @@ int runConvert(std::span<const std::string> args, Platform& platform, std::ostre
                         " nicht mehr zu dieser Sammlung.");
     }
     printNotes(notes, err);
-    if (const std::optional<std::string> failure = writeOutput(platform, *target, files)) {
+    std::optional<std::string> failure;
+    if (asFolder) {
+        failure = makeFoldersFor(platform, files);
+    }
+    if (!failure) {
+        failure = writeOutput(platform, *target, files);
+    }
+    if (failure) {
         err << "rezepta-convert: " << *failure << "\n";
         return kExitFailed;
     }
-    for (const OutputFile& file : files) {
-        out << file.path << ": " << file.recipes << (file.recipes == 1 ? " Rezept" : " Rezepte")
-            << " geschrieben.\n";
+    const auto written = [&](const std::string& path, std::size_t n) {
+        out << path << ": " << n << (n == 1 ? " Rezept" : " Rezepte") << " geschrieben.\n";
+    };
+    if (asFolder) {
+        written(output, files.size());
+    }
+    for (const OutputFile& file : asFolder ? std::span<const OutputFile>() : files) {
+        written(file.path, file.recipes);
     }
     return kExitOk;
 }

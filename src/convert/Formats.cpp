@@ -7,6 +7,7 @@
 #include "convert/JsonFormat.h"
 #include "convert/MealMasterFormat.h"
 #include "convert/WebPageFormat.h"
+#include "convert/NextcloudFormat.h"
 #include "convert/RezKonvFormat.h"
 #include "records/RecordSet.h"
 
@@ -21,6 +22,7 @@ constexpr std::array<std::string_view, 2> kMealMasterNames{"mmf", "mm"};
 constexpr std::array<std::string_view, 1> kCsvNames{"csv"};
 constexpr std::array<std::string_view, 2> kWebPageNames{"html", "htm"};
 constexpr std::array<std::string_view, 1> kRezKonvNames{"rk"};
+constexpr std::array<std::string_view, 2> kNextcloudNames{"zip", "nextcloud"};
 
 const std::array kFormats{
     Format{
@@ -59,6 +61,20 @@ const std::array kFormats{
         .write = [](std::span<const Recipe> recipes, int,
                     Notes& notes) { return writeCsv(recipes, notes); },
         .help = "  csv                      CSV nach RFC 4180 (UTF-8), eine Spalte je Zeile\n",
+    },
+    Format{
+        .names = kNextcloudNames,
+        .notThis = "kein ZIP-Archiv",
+        .sniff = looksLikeZip,
+        .read = [](std::string_view bytes,
+                   const InputContext& input) { return readNextcloudZip(bytes, input.fileName); },
+        .write = [](std::span<const Recipe> recipes, int,
+                    Notes&) { return writeNextcloudZip(recipes); },
+        .writeFolder = nextcloudFolderFiles,
+        .readFolder = readNextcloudFolder,
+        .help = "  nextcloud (zip)          Nextcloud-Cookbook-Ordner: je Rezept ein Unterordner\n"
+                "                           mit recipe.json; ein ZIP-Archiv davon, wenn AUSGABE\n"
+                "                           auf .zip endet\n",
     },
     // Before MealMaster: a collection that mixes both is read by the RezKonv
     // reader, which hands the MealMaster recipes on.
@@ -101,6 +117,15 @@ std::optional<Target> targetNamed(std::string_view name) {
         }
     }
     return std::nullopt;
+}
+
+const Format* folderFormat() {
+    for (const Format& format : kFormats) {
+        if (format.readFolder != nullptr) {
+            return &format;
+        }
+    }
+    return nullptr;
 }
 
 const Format* formatOf(std::string_view bytes) {

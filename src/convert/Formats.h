@@ -11,10 +11,14 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "base/SystemServices.h"
 #include "convert/Recipe.h"
 
 namespace rezepta::convert {
+
+struct OutputFile;
 
 struct Format {
     // The --to names; the first is the suffix written. For category files
@@ -34,6 +38,12 @@ struct Format {
     // At most this many recipes go into one file, 0 for any number; more
     // are split into "name-1.suffix", "name-2.suffix", …
     std::size_t recipesPerFile = 0;
+    // For a format that is also kept as a folder tree: the files that hold
+    // `recipes` in the folder `path`, written when the output's suffix is not
+    // the format's; and the reader of a folder given as input.
+    std::vector<OutputFile> (*writeFolder)(SystemServices& system, const std::string& path,
+                                           std::span<const Recipe> recipes) = nullptr;
+    ReadResult (*readFolder)(SystemServices& system, const std::string& path) = nullptr;
     // Its lines in --help under "Formate:".
     std::string_view help;
 };
@@ -51,6 +61,9 @@ struct Target {
 
 // The target of a --to name or a suffix; nothing when no row knows it.
 std::optional<Target> targetNamed(std::string_view name);
+
+// The row that reads folders; nullptr when none does.
+const Format* folderFormat();
 
 // The first row whose sniff takes the bytes; nullptr when none does.
 const Format* formatOf(std::string_view bytes);

@@ -24,6 +24,8 @@ constexpr std::string_view kContext = "https://schema.org";
 constexpr std::size_t kMaxDepth = 64;
 constexpr std::string_view kRecordKey = "rezepta:record";
 constexpr std::string_view kItemsPerLineKey = "rezepta:ingredientsPerLine";
+constexpr std::string_view kYieldTextKey = "rezepta:recipeYield";
+constexpr std::string_view kPositionKey = "rezepta:position";
 
 // The single-line fields and their properties.
 struct TextProperty {
@@ -52,6 +54,20 @@ const std::set<std::string> kKnownKeys{
     "recipeInstructions",
     std::string(kRecordKey),
     std::string(kItemsPerLineKey),
+    std::string(kYieldTextKey),
+    std::string(kPositionKey),
+    // Nextcloud Cookbook's bookkeeping, not part of the recipe.
+    "id",
+    "dateCreated",
+    "dateModified",
+    "printImage",
+    "imageUrl",
+};
+
+// What Nextcloud Cookbook puts into every recipe.json; without a note only
+// while it is empty.
+const std::set<std::string> kKnownWhenEmpty{
+    "description", "url", "image", "tool", "nutrition", "prepTime", "cookTime", "totalTime",
 };
 
 Json recipeObject(const Recipe& recipe) {
@@ -89,6 +105,26 @@ Json recipeObject(const Recipe& recipe) {
         o[std::string(kRecordKey)] = base64Encode(recipe.stored->bytes);
     }
     return o;
+}
+
+// The number Nextcloud Cookbook keeps as a recipe's yield: the whole number
+// that "Menge" starts with ("4 Portionen" is 4), nothing when it starts
+// with none.
+std::optional<std::uint64_t> yieldNumber(std::string_view text) {
+    std::uint64_t n = 0;
+    std::size_t digits = 0;
+    for (; digits < text.size() && text[digits] >= '0' && text[digits] <= '9'; ++digits) {
+        if (digits == 9) {
+            return std::nullopt;
+        }
+        n = n * 10 + static_cast<std::uint64_t>(text[digits] - '0');
+    }
+    const bool partOfANumber =
+        digits < text.size() && (text[digits] == ',' || text[digits] == '.' || text[digits] == '/');
+    if (digits == 0 || partOfANumber) {
+        return std::nullopt;
+    }
+    return n;
 }
 
 // A JSON value where text is expected: texts as plain text (see
@@ -411,7 +447,10 @@ void addText(std::string text, std::vector<std::string>& entries) {
 std::optional<std::string> readRecipe(const Json& o, Recipe& recipe, std::set<std::string>& unknown,
                                       Notes& notes) {
     for (const auto& [key, value] : o.items()) {
-        if (!kKnownKeys.contains(key)) {
+        const bool empty = value.is_null() ||
+                           (value.is_string() && value.get_ref<const std::string&>().empty()) ||
+                           ((value.is_array() || value.is_object()) && value.empty());
+        if (!kKnownKeys.contains(key) && !(empty && kKnownWhenEmpty.contains(key))) {
             unknown.insert(key);
         }
     }
@@ -437,6 +476,20 @@ std::optional<std::string> readRecipe(const Json& o, Recipe& recipe, std::set<st
     if (o.contains("recipeInstructions")) {
         collectSteps(o["recipeInstructions"], recipe.fields[6]);
     }
+    if (o.contains(kYieldTextKey) && o[std::string(kYieldTextKey)].is_string()) {
+        // The text "Menge" had, while the number beside it is still the one
+        // written from it; a yield changed elsewhere wins.
+        const std::string text = o[std::string(kYieldTextKey)].get<std::string>();
+        const std::optional<std::uint64_t> number = yieldNumber(text);
+        const bool unchanged = !o.contains("recipeYield")
+                                   ? !number
+                                   : number && o["recipeYield"].is_number_unsigned() &&
+                                         o["recipeYield"].get<std::uint64_t>() == *number;
+        if (unchanged) {
+            recipe.fields[2].clear();
+            addText(text, recipe.fields[2]);
+        }
+    }
     if (o.contains(kRecordKey)) {
         const Json& stored = o[std::string(kRecordKey)];
         if (stored.is_string()) {
@@ -451,6 +504,45 @@ std::optional<std::string> readRecipe(const Json& o, Recipe& recipe, std::set<st
 }
 
 }  // namespace
+
+std::string writeNextcloudRecipe(const Recipe& recipe, std::size_t position) {
+    Json o = recipeObject(recipe);
+    const std::string yield = recipe.fields[2].empty() ? std::string() : recipe.fields[2].front();
+    const std::optional<std::uint64_t> number = yieldNumber(yield);
+    o.erase("recipeYield");
+    if (number) {
+        o["recipeYield"] = *number;
+    }
+    if (!number || std::to_string(*number) != yield) {
+        o[std::string(kYieldTextKey)] = yield;
+    }
+    // Steps as plain texts, as the Cookbook writes them; a step with a line
+    // break stays a HowToStep, as a text would be cut at its breaks.
+    Json steps = Json::array();
+    for (const Json& step : o["recipeInstructions"]) {
+        const std::string text = step["text"].get<std::string>();
+        if (text.find_first_of("\r\n") == std::string::npos) {
+            steps.push_back(text);
+        } else {
+            steps.push_back(step);
+        }
+    }
+    o["recipeInstructions"] = std::move(steps);
+    for (const char* empty : {"description", "url", "image"}) {
+        o[empty] = "";
+    }
+    o[std::string(kPositionKey)] = position;
+    return o.dump(2) + "\n";
+}
+
+std::optional<std::size_t> nextcloudPosition(std::string_view recipeJson) {
+    const Json o = Json::parse(recipeJson.begin(), recipeJson.end(), nullptr, false);
+    if (!o.is_object() || !o.contains(kPositionKey) ||
+        !o[std::string(kPositionKey)].is_number_unsigned()) {
+        return std::nullopt;
+    }
+    return o[std::string(kPositionKey)].get<std::size_t>();
+}
 
 std::string writeJson(std::span<const Recipe> recipes) {
     if (recipes.empty()) {

@@ -22,6 +22,8 @@
 // Empty lines at the end of a field are left off; an empty line before a
 // filled one is an empty entry, so that every line keeps its place.
 
+#include <cstddef>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -31,6 +33,17 @@
 namespace rezepta::convert {
 
 std::string writeJson(std::span<const Recipe> recipes);
+
+// One recipe as Nextcloud Cookbook keeps it in a recipe.json: the object
+// above with recipeYield as the whole number "Menge" starts with (the text
+// itself in rezepta:recipeYield when it is more than that number), the steps
+// as texts, the empty description, url and image the Cookbook expects, and
+// the recipe's place in the collection (from 0) in rezepta:position.
+std::string writeNextcloudRecipe(const Recipe& recipe, std::size_t position);
+
+// rezepta:position of a recipe.json; nothing when it has none or is no
+// JSON object.
+std::optional<std::size_t> nextcloudPosition(std::string_view recipeJson);
 
 // True when the first character after a byte order mark and blanks opens an
 // array or an object.

@@ -8,6 +8,7 @@
 #include <sys/sysinfo.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <climits>
@@ -252,6 +253,25 @@ std::optional<std::vector<DirectoryEntry>> PosixPlatform::listDirectory(std::str
     }
     ::closedir(dir);
     return entries;
+}
+
+std::optional<std::vector<NativePath>> PosixPlatform::directoryNamesNative(
+    const NativePath& directory) {
+    DIR* dir = ::opendir(directory.bytes.c_str());
+    if (dir == nullptr) {
+        return std::nullopt;
+    }
+    std::vector<NativePath> names;
+    while (const dirent* e = ::readdir(dir)) {
+        const std::string_view name = e->d_name;
+        if (name != "." && name != "..") {
+            names.push_back({std::string(name)});
+        }
+    }
+    ::closedir(dir);
+    std::sort(names.begin(), names.end(),
+              [](const NativePath& a, const NativePath& b) { return a.bytes < b.bytes; });
+    return names;
 }
 
 int PosixPlatform::compareText(std::string_view a, std::string_view b, bool caseSensitive) {

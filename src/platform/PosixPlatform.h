@@ -53,6 +53,8 @@ public:
     bool setCurrentDirectory(std::string_view path) override;
     std::string homeDirectory() override;
     std::optional<std::vector<DirectoryEntry>> listDirectory(std::string_view path) override;
+    std::optional<std::vector<NativePath>> directoryNamesNative(
+        const NativePath& directory) override;
 
     // ICU collation of the user's collation locale, made at the first
     // comparison: a session that never compares does not load its rules.

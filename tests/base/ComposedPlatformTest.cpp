@@ -81,6 +81,10 @@ public:
     std::optional<std::vector<DirectoryEntry>> listDirectory(std::string_view path) override {
         return std::vector<DirectoryEntry>{{noted("listDirectory", path), false}};
     }
+    std::optional<std::vector<NativePath>> directoryNamesNative(
+        const NativePath& directory) override {
+        return std::vector<NativePath>{{noted("directoryNamesNative", directory.bytes)}};
+    }
     int compareText(std::string_view a, std::string_view b, bool caseSensitive) override {
         return static_cast<int>(note("compareText", std::string(a) + "," + std::string(b) +
                                                         (caseSensitive ? ",case" : ",nocase")));
@@ -206,6 +210,9 @@ const std::vector<SystemCase>& systemCases() {
          "1"},
         {"listDirectory", [](SystemServices& s) { return s.listDirectory("/m")->front().name; },
          "listDirectory /m", "1"},
+        {"directoryNamesNative",
+         [](SystemServices& s) { return s.directoryNamesNative({"/n"})->front().bytes; },
+         "directoryNamesNative /n", "1"},
         {"compareText",
          [](SystemServices& s) { return std::to_string(s.compareText("\xC4pfel", "apfel", true)); },
          "compareText \xC4pfel,apfel,case", "1"},

@@ -99,7 +99,8 @@ TEST(ConverterTest, RefusesInputsThatAreNoRegularFileWithoutReadingThem) {
         std::string input;
         std::string expected;
     } cases[] = {
-        {f.path("ordner"), "ist ein Verzeichnis."},
+        // A folder is read as a Nextcloud Cookbook folder; this one holds none.
+        {f.path("ordner"), "kein Unterordner mit einer recipe.json"},
         {f.path("fifo"), "ist keine gew\xC3\xB6hnliche Datei."},
         {"/dev/zero", "ist keine gew\xC3\xB6hnliche Datei."},
         {"/proc/self/mem", "unbekanntes Format"},

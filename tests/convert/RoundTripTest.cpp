@@ -24,52 +24,94 @@ std::vector<std::filesystem::path> samples() {
     return files;
 }
 
-// Category file → `format` → category file, through the command.
+// A way out and back in: the --to name and the output's name.
+struct Via {
+    const char* format;
+    const char* output;
+};
+constexpr Via kJson{"json", "mid.json"};
+constexpr Via kCsv{"csv", "mid.csv"};
+constexpr Via kNextcloudFolder{"nextcloud", "mid"};
+constexpr Via kNextcloudZip{"nextcloud", "mid.zip"};
+constexpr Via kByteForByte[] = {kJson, kCsv, kNextcloudFolder, kNextcloudZip};
+
+// Category file → `via` → category file, through the command.
 void expectRoundTrip(ConvertFixture& f, const std::string& original, const std::string& suffix,
-                     const std::string& format) {
+                     const Via& via) {
     f.write("start." + suffix, original);
-    const RunResult out = f.run({"--to", format, "@/start." + suffix, "-o", "@/mid." + format});
+    const std::string mid = std::string("@/") + via.output;
+    const RunResult out = f.run({"--to", via.format, "@/start." + suffix, "-o", mid});
     ASSERT_EQ(out.status, 0) << out.err;
-    const RunResult back = f.run({"@/mid." + format, "-o", "@/back." + suffix});
+    const RunResult back = f.run({mid, "-o", "@/back." + suffix});
     ASSERT_EQ(back.status, 0) << back.err;
     const std::string again = f.read("back." + suffix);
-    ASSERT_EQ(again.size(), original.size()) << format;
+    ASSERT_EQ(again.size(), original.size()) << via.output;
     for (std::size_t i = 0; i < original.size(); ++i) {
         if (again[i] != original[i]) {
             const std::size_t record = i < kDataHeaderSize ? 0 : (i - kDataHeaderSize) / 900 + 1;
-            FAIL() << format << ": first difference at byte " << i << " (record " << record << ")";
+            FAIL() << via.output << ": first difference at byte " << i << " (record " << record
+                   << ")";
         }
     }
 }
 
-TEST(RoundTripTest, EverySampleComesBackByteForByteThroughJsonAndCsv) {
+TEST(RoundTripTest, EverySampleComesBackByteForByteThroughJsonCsvAndNextcloud) {
     const auto files = samples();
     ASSERT_EQ(files.size(), 6u);
     for (const auto& sample : files) {
         const std::string original = readFileBytes(sample.string());
         const std::string suffix = sample.extension().string().substr(1);
-        for (const char* format : {"json", "csv"}) {
-            SCOPED_TRACE(sample.filename().string() + " via " + format);
+        for (const Via& via : kByteForByte) {
+            SCOPED_TRACE(sample.filename().string() + " via " + via.output);
             ConvertFixture f;
-            expectRoundTrip(f, original, suffix, format);
+            expectRoundTrip(f, original, suffix, via);
         }
     }
 }
 
-TEST(RoundTripTest, FullRecordsWithOddBytesComeBackByteForByte) {
-    const std::string original = fileBytes(4, generatedRecords());
-    for (const char* format : {"json", "csv"}) {
-        SCOPED_TRACE(format);
+// The generated records, a third of them with ingredient lines that list
+// ingredients up to the last character of the slot: amounts, fractions,
+// units, umlauts, "\x80", "|" and parentheses with commas inside.
+std::vector<Record> recordsWithLists() {
+    static const std::vector<std::string> items{"1 kg Kartoffeln",
+                                                "2 EL \xD6l",
+                                                "\xBD TL Salz",
+                                                "1 Zwiebel, fein gehackt",
+                                                "3 \x80 Trinkgeld",
+                                                "5|6 Eier",
+                                                "1 Dose (400 g, gesch\xE4lt)",
+                                                "Prise Zucker",
+                                                "200 ml Sahne",
+                                                "Pfeffer"};
+    std::vector<Record> records = generatedRecords();
+    for (std::size_t i = 0; i < records.size(); i += 3) {
+        for (int n = fieldFirstLine[5]; n < fieldFirstLine[6]; ++n) {
+            std::string line;
+            for (std::size_t k = i + static_cast<std::size_t>(n); line.size() < lineCapacity(n);
+                 ++k) {
+                line += (line.empty() ? "" : ", ") + items[k % items.size()];
+            }
+            line.resize(lineCapacity(n));
+            records[i].setLine(n, line);
+        }
+    }
+    return records;
+}
+
+TEST(RoundTripTest, FullRecordsWithListsAndOddBytesComeBackByteForByte) {
+    const std::string original = fileBytes(4, recordsWithLists());
+    for (const Via& via : kByteForByte) {
+        SCOPED_TRACE(via.output);
         ConvertFixture f;
-        expectRoundTrip(f, original, "rzd", format);
+        expectRoundTrip(f, original, "rzd", via);
     }
 }
 
 TEST(RoundTripTest, AnEmptyCategoryFileComesBackToo) {
-    for (const char* format : {"json", "csv"}) {
-        SCOPED_TRACE(format);
+    for (const Via& via : {kJson, kCsv}) {
+        SCOPED_TRACE(via.output);
         ConvertFixture f;
-        expectRoundTrip(f, fileBytes(3, {}), "rzs", format);
+        expectRoundTrip(f, fileBytes(3, {}), "rzs", via);
     }
 }
 

@@ -210,6 +210,22 @@ TEST(ListDirectoryTest, TakesAWindows1252PathAndAnswersNulloptWhenItCannotList) 
     EXPECT_EQ(platform.listDirectory(dir.file("Datei.rzm")), std::nullopt);
 }
 
+TEST(ListDirectoryTest, NativeNamesAreEveryEntryInItsOwnBytesSorted) {
+    TempDir dir;
+    writeFileBytes(dir.file("\xE6\x97\xA5\xE6\x9C\xAC"), "");  // 日本
+    writeFileBytes(dir.file("\xE4-latin1"), "");               // not UTF-8 at all
+    fs::create_directory(dir.path() / "Gem\xC3\xBCse");
+    fs::create_symlink("fehlt", dir.path() / "Link");
+
+    WindowlessPlatform platform;
+    const auto names = platform.directoryNamesNative({dir.path().string()});
+    ASSERT_TRUE(names.has_value());
+    const std::vector<NativePath> expected{
+        {"Gem\xC3\xBCse"}, {"Link"}, {"\xE4-latin1"}, {"\xE6\x97\xA5\xE6\x9C\xAC"}};
+    EXPECT_EQ(*names, expected);
+    EXPECT_EQ(platform.directoryNamesNative({dir.file("fehlt")}), std::nullopt);
+}
+
 TEST(CurrentDirectoryTest, ChangesAndReportsInWindows1252) {
     TempDir dir;
     fs::create_directory(dir.path() / "Gem\xC3\xBCse");

@@ -1,0 +1,359 @@
+#include "convert/NextcloudFormat.h"
+
+#include <zip.h>
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+#include <memory>
+#include <new>
+#include <set>
+
+#include "convert/InputFile.h"
+#include "convert/JsonFormat.h"
+
+namespace rezepta::convert {
+
+namespace {
+
+constexpr std::string_view kRecipeFile = "recipe.json";
+constexpr std::size_t kMaxFolderName = 100;
+// A recipe.json holds text only, a few kilobytes; what claims more in an
+// archive is not one.
+constexpr std::uint64_t kMaxRecipeFile = std::uint64_t{16} << 20;
+
+// Names Windows keeps for devices, whatever follows after a dot.
+constexpr std::array<std::string_view, 22> kDeviceNames{
+    "con",  "prn",  "aux",  "nul",  "com1", "com2", "com3", "com4", "com5", "com6", "com7",
+    "com8", "com9", "lpt1", "lpt2", "lpt3", "lpt4", "lpt5", "lpt6", "lpt7", "lpt8", "lpt9"};
+
+std::string foldedCase(std::string_view name) {
+    std::string folded(name);
+    std::transform(folded.begin(), folded.end(), folded.begin(), [](char c) {
+        return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+    });
+    return folded;
+}
+
+void trimEnds(std::string& name) {
+    const auto first = name.find_first_not_of(' ');
+    name.erase(0, first == std::string::npos ? name.size() : first);
+    while (!name.empty() && (name.back() == ' ' || name.back() == '.')) {
+        name.pop_back();
+    }
+}
+
+// Cuts a UTF-8 text to at most `size` bytes without splitting a character.
+void cutTo(std::string& text, std::size_t size) {
+    if (text.size() <= size) {
+        return;
+    }
+    while (size > 0 && (static_cast<unsigned char>(text[size]) & 0xC0) == 0x80) {
+        --size;
+    }
+    text.resize(size);
+}
+
+std::string safeFolderName(std::string_view recipeName) {
+    std::string name;
+    for (const char c : recipeName) {
+        const auto u = static_cast<unsigned char>(c);
+        const bool forbidden = u < 0x20 || u == 0x7F || std::strchr("/\\:*?\"<>|", c) != nullptr;
+        name += forbidden ? '_' : c;
+    }
+    trimEnds(name);
+    cutTo(name, kMaxFolderName);
+    trimEnds(name);
+    const std::string stem = foldedCase(name.substr(0, name.find('.')));
+    if (std::find(kDeviceNames.begin(), kDeviceNames.end(), stem) != kDeviceNames.end()) {
+        name = stem.size() < name.size()
+                   ? name.substr(0, stem.size()) + '_' + name.substr(stem.size())
+                   : name + '_';
+    }
+    return name.empty() ? std::string("Rezept") : name;
+}
+
+// One recipe.json found in a folder or an archive.
+struct RecipeFile {
+    std::string name;  // for messages and the order of those without a position
+    std::string bytes;
+};
+
+// Reads every file; in the order the recipes were written, those without a
+// position after them by name.
+ReadResult recipesOf(std::vector<RecipeFile> files) {
+    std::sort(files.begin(), files.end(),
+              [](const RecipeFile& a, const RecipeFile& b) { return a.name < b.name; });
+    std::vector<std::pair<std::optional<std::size_t>, const RecipeFile*>> ordered;
+    for (const RecipeFile& file : files) {
+        ordered.emplace_back(nextcloudPosition(file.bytes), &file);
+    }
+    std::stable_sort(ordered.begin(), ordered.end(), [](const auto& a, const auto& b) {
+        return a.first.has_value() && (!b.first.has_value() || *a.first < *b.first);
+    });
+    ReadResult result;
+    for (const auto& [position, file] : ordered) {
+        ReadResult one = readJson(file->bytes, file->name);
+        for (std::string& note : one.notes) {
+            result.notes.push_back(std::move(note));
+        }
+        if (one.error) {
+            result.error = std::move(one.error);
+            return result;
+        }
+        for (Recipe& recipe : one.recipes) {
+            result.recipes.push_back(std::move(recipe));
+        }
+    }
+    return result;
+}
+
+struct ArchiveCloser {
+    void operator()(zip_t* archive) const { zip_discard(archive); }
+};
+struct ZipFileCloser {
+    void operator()(zip_file_t* file) const { zip_fclose(file); }
+};
+
+// The content of entry `index`, which the archive says is `size` bytes.
+std::optional<std::string> entryBytes(zip_t* archive, zip_uint64_t index, std::uint64_t size) {
+    const std::unique_ptr<zip_file_t, ZipFileCloser> file(zip_fopen_index(archive, index, 0));
+    if (!file) {
+        return std::nullopt;
+    }
+    std::string bytes(static_cast<std::size_t>(size), '\0');
+    std::size_t filled = 0;
+    while (filled < bytes.size()) {
+        const zip_int64_t n = zip_fread(file.get(), bytes.data() + filled, bytes.size() - filled);
+        if (n <= 0) {
+            return std::nullopt;
+        }
+        filled += static_cast<std::size_t>(n);
+    }
+    char beyond = 0;
+    if (zip_fread(file.get(), &beyond, 1) != 0) {
+        return std::nullopt;
+    }
+    return bytes;
+}
+
+bool isRecipeFile(std::string_view path) {
+    return path == kRecipeFile ||
+           (path.ends_with(kRecipeFile) && path[path.size() - kRecipeFile.size() - 1] == '/');
+}
+
+}  // namespace
+
+std::vector<std::string> folderNames(std::span<const Recipe> recipes,
+                                     const std::vector<std::string>& taken) {
+    std::set<std::string> used;
+    for (const std::string& name : taken) {
+        used.insert(foldedCase(name));
+    }
+    std::vector<std::string> names;
+    for (const Recipe& recipe : recipes) {
+        const std::string base = safeFolderName(recipe.title());
+        std::string name = base;
+        for (int n = 2; used.contains(foldedCase(name)); ++n) {
+            name = base + " (" + std::to_string(n) + ")";
+        }
+        used.insert(foldedCase(name));
+        names.push_back(std::move(name));
+    }
+    return names;
+}
+
+std::vector<OutputFile> nextcloudFolderFiles(SystemServices& system, const std::string& directory,
+                                             std::span<const Recipe> recipes) {
+    std::vector<std::string> taken;
+    if (const auto present = system.directoryNamesNative({directory})) {
+        for (const NativePath& name : *present) {
+            taken.push_back(name.bytes);
+        }
+    }
+    const std::vector<std::string> names = folderNames(recipes, taken);
+    const std::string prefix = directory.ends_with('/') ? directory : directory + "/";
+    std::vector<OutputFile> files;
+    for (std::size_t i = 0; i < recipes.size(); ++i) {
+        files.push_back({prefix + names[i] + "/" + std::string(kRecipeFile),
+                         writeNextcloudRecipe(recipes[i], i), 1});
+    }
+    return files;
+}
+
+std::optional<std::string> makeFoldersFor(SystemServices& system,
+                                          std::span<const OutputFile> files) {
+    for (const OutputFile& file : files) {
+        const std::string folder = file.path.substr(0, file.path.rfind('/'));
+        if (!system.makeDirectories({folder})) {
+            return "der Ordner " + inQuotes(folder) + " kann nicht angelegt werden.";
+        }
+    }
+    return std::nullopt;
+}
+
+std::string writeNextcloudZip(std::span<const Recipe> recipes) {
+    const std::vector<std::string> names = folderNames(recipes, {});
+    std::vector<std::string> contents;
+    for (std::size_t i = 0; i < recipes.size(); ++i) {
+        contents.push_back(writeNextcloudRecipe(recipes[i], i));
+    }
+    if (recipes.empty()) {
+        // libzip writes no archive without entries; this is the end record
+        // of an empty one.
+        return std::string("PK\x05\x06", 4) + std::string(18, '\0');
+    }
+    // The archive is built in memory, so that the output goes through the
+    // platform's writer like every other; libzip fails here only for want
+    // of memory.
+    zip_source_t* buffer = zip_source_buffer_create(nullptr, 0, 0, nullptr);
+    if (buffer == nullptr) {
+        throw std::bad_alloc();
+    }
+    zip_t* archive = zip_open_from_source(buffer, ZIP_TRUNCATE, nullptr);
+    if (archive == nullptr) {
+        zip_source_free(buffer);
+        throw std::bad_alloc();
+    }
+    zip_source_keep(buffer);
+    bool built = true;
+    for (std::size_t i = 0; i < recipes.size() && built; ++i) {
+        const std::string folder = names[i] + "/";
+        zip_source_t* file = zip_source_buffer(archive, contents[i].data(), contents[i].size(), 0);
+        built = zip_dir_add(archive, folder.c_str(), ZIP_FL_ENC_UTF_8) >= 0 && file != nullptr &&
+                zip_file_add(archive, (folder + std::string(kRecipeFile)).c_str(), file,
+                             ZIP_FL_ENC_UTF_8) >= 0;
+        if (!built && file != nullptr) {
+            zip_source_free(file);
+        }
+    }
+    if (!built || zip_close(archive) != 0) {
+        zip_discard(archive);
+        zip_source_free(buffer);
+        throw std::bad_alloc();
+    }
+    std::string bytes;
+    zip_stat_t stat;
+    zip_stat_init(&stat);
+    if (zip_source_stat(buffer, &stat) == 0 && zip_source_open(buffer) == 0) {
+        bytes.resize(static_cast<std::size_t>(stat.size));
+        const zip_int64_t n = zip_source_read(buffer, bytes.data(), bytes.size());
+        zip_source_close(buffer);
+        built = n == static_cast<zip_int64_t>(bytes.size());
+    } else {
+        built = false;
+    }
+    zip_source_free(buffer);
+    if (!built) {
+        throw std::bad_alloc();
+    }
+    return bytes;
+}
+
+bool looksLikeZip(std::string_view bytes) {
+    return bytes.starts_with("PK\x03\x04") || bytes.starts_with("PK\x05\x06");
+}
+
+ReadResult readNextcloudZip(std::string_view bytes, std::string_view fileName) {
+    ReadResult result;
+    const std::string file = "Datei " + inQuotes(fileName) + ": ";
+    zip_error_t error;
+    zip_error_init(&error);
+    zip_source_t* source = zip_source_buffer_create(bytes.data(), bytes.size(), 0, &error);
+    std::unique_ptr<zip_t, ArchiveCloser> archive(
+        source == nullptr ? nullptr : zip_open_from_source(source, ZIP_RDONLY, &error));
+    if (!archive) {
+        result.error = file + "kein lesbares ZIP-Archiv (" + zip_error_strerror(&error) + ").";
+        zip_error_fini(&error);
+        if (source != nullptr) {
+            zip_source_free(source);
+        }
+        return result;
+    }
+    zip_error_fini(&error);
+    std::vector<RecipeFile> files;
+    std::uint64_t total = 0;
+    const zip_int64_t entries = zip_get_num_entries(archive.get(), 0);
+    for (zip_int64_t i = 0; i < entries; ++i) {
+        const auto index = static_cast<zip_uint64_t>(i);
+        zip_stat_t stat;
+        if (zip_stat_index(archive.get(), index, 0, &stat) != 0 ||
+            (stat.valid & ZIP_STAT_NAME) == 0 || !isRecipeFile(stat.name)) {
+            continue;
+        }
+        const std::string entry = std::string(fileName) + "/" + stat.name;
+        if ((stat.valid & ZIP_STAT_SIZE) == 0 || stat.size > kMaxRecipeFile ||
+            total + stat.size > kMaxInputSize) {
+            result.error =
+                "Datei " + inQuotes(entry) + " ist zu gro\xC3\x9F f\xC3\xBCr ein Rezept.";
+            return result;
+        }
+        total += stat.size;
+        std::optional<std::string> content = entryBytes(archive.get(), index, stat.size);
+        if (!content) {
+            result.error = "Datei " + inQuotes(entry) + " kann nicht entpackt werden (" +
+                           zip_strerror(archive.get()) + ").";
+            return result;
+        }
+        files.push_back({entry, std::move(*content)});
+    }
+    if (files.empty()) {
+        result.error = file + "das Archiv enth\xC3\xA4lt keine recipe.json.";
+        return result;
+    }
+    return recipesOf(std::move(files));
+}
+
+ReadResult readNextcloudFolder(SystemServices& system, const std::string& directory) {
+    ReadResult result;
+    const std::optional<std::vector<NativePath>> names = system.directoryNamesNative({directory});
+    if (!names) {
+        result.error = "Ordner " + inQuotes(directory) + " kann nicht gelesen werden.";
+        return result;
+    }
+    const std::string prefix = directory.ends_with('/') ? directory : directory + "/";
+    std::vector<std::string> paths;
+    const auto isFile = [&](const std::string& path) {
+        const std::optional<FileStatus> status = system.fileStatus({path});
+        return status && status->kind == FileKind::Regular;
+    };
+    if (isFile(prefix + std::string(kRecipeFile))) {
+        paths.push_back(prefix + std::string(kRecipeFile));
+    }
+    std::size_t without = 0;
+    for (const NativePath& name : *names) {
+        const std::optional<FileStatus> status = system.fileStatus({prefix + name.bytes});
+        if (!status || status->kind != FileKind::Directory) {
+            continue;
+        }
+        const std::string path = prefix + name.bytes + "/" + std::string(kRecipeFile);
+        if (isFile(path)) {
+            paths.push_back(path);
+        } else {
+            ++without;
+        }
+    }
+    if (paths.empty()) {
+        result.error = "Ordner " + inQuotes(directory) +
+                       ": kein Unterordner mit einer recipe.json (Nextcloud Cookbook).";
+        return result;
+    }
+    std::vector<RecipeFile> files;
+    for (const std::string& path : paths) {
+        InputBytes input = readInputFile(system, path);
+        if (input.error) {
+            result.error = std::move(input.error);
+            return result;
+        }
+        files.push_back({path, std::move(input.bytes)});
+    }
+    result = recipesOf(std::move(files));
+    if (without > 0) {
+        result.notes.push_back("Ordner " + inQuotes(directory) + ": " + std::to_string(without) +
+                               " Unterordner ohne recipe.json \xC3\xBC"
+                               "bersprungen.");
+    }
+    return result;
+}
+
+}  // namespace rezepta::convert

@@ -1,0 +1,180 @@
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "ConvertTestSupport.h"
+#include "convert/NextcloudFormat.h"
+#include "convert/RecordMapping.h"
+
+namespace rezepta::test {
+namespace {
+
+using Json = nlohmann::json;
+using Entries = std::vector<std::string>;
+
+convert::Recipe named(const std::string& name) {
+    convert::Recipe r;
+    if (!name.empty()) {
+        r.fields[1] = {name};
+    }
+    return r;
+}
+
+TEST(NextcloudTest, FolderNamesAreSafeOnEveryFileSystemAndUnique) {
+    struct Case {
+        const char* name;
+        std::vector<std::string> recipes;
+        std::vector<std::string> taken;
+        std::vector<std::string> folders;
+    };
+    const std::string longName = std::string(99, 'a') + "\xC3\xA4rger";
+    const Case cases[] = {
+        {"forbidden characters",
+         {"Brot/Br\xC3\xB6tchen: \"fein\" <*?|\\>"},
+         {},
+         {"Brot_Br\xC3\xB6tchen_ _fein_ ______"}},
+        {"blanks and dots at the ends", {"  Tee ... "}, {}, {"Tee"}},
+        {"control characters", {"Zwei\tZeilen\n"}, {}, {"Zwei_Zeilen_"}},
+        {"device names",
+         {"CON", "nul.txt", "Com1", "Console"},
+         {},
+         {"CON_", "nul_.txt", "Com1_", "Console"}},
+        {"no name", {"", "..."}, {}, {"(ohne Bezeichnung)", "Rezept"}},
+        {"cut at a character", {longName}, {}, {std::string(99, 'a')}},
+        {"same name, any case",
+         {"Suppe", "suppe", "SUPPE"},
+         {},
+         {"Suppe", "suppe (2)", "SUPPE (3)"}},
+        {"what the folder holds",
+         {"Suppe", "Suppe"},
+         {"suppe", "Suppe (2)"},
+         {"Suppe (3)", "Suppe (4)"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<convert::Recipe> recipes;
+        for (const std::string& name : c.recipes) {
+            recipes.push_back(named(name));
+        }
+        EXPECT_EQ(convert::folderNames(recipes, c.taken), c.folders);
+    }
+}
+
+// A Cookbook folder as Nextcloud keeps it: recipe.json with the Cookbook's
+// own properties, a picture beside one, and a folder that is no recipe.
+TEST(NextcloudTest, ReadsAFolderAsNextcloudCookbookKeepsIt) {
+    ConvertFixture f;
+    const RunResult r = f.run(
+        {"--to", "json", std::string(REZEPTA_CONVERT_FIXTURES) + "/nextcloud", "-o", "@/aus.json"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.err.find("1 Unterordner ohne recipe.json"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("cookTime, description, image, prepTime, url."), std::string::npos)
+        << r.err;
+    EXPECT_EQ(r.err.find("dateCreated"), std::string::npos) << r.err;
+    EXPECT_EQ(r.err.find("Kalter Hund/recipe.json"), std::string::npos)
+        << "an empty property is no loss: " << r.err;
+
+    const Json all = Json::parse(f.read("aus.json"));
+    ASSERT_EQ(all.size(), 2u);
+    EXPECT_EQ(all[0]["name"], "Kalter Hund");
+    EXPECT_EQ(all[0]["recipeYield"], "12");
+    EXPECT_EQ(all[0]["keywords"],
+              "Kuchen & Geb\xC3\xA4"
+              "ck");
+    EXPECT_EQ(all[1]["name"], "K\xC3\xA4sesp\xC3\xA4tzle");
+    EXPECT_EQ(all[1]["recipeCategory"], "Hauptgericht");
+    EXPECT_EQ(all[1]["recipeIngredient"],
+              Json::array({"400 g Mehl", "4 Eier", "200 g Bergk\xC3\xA4se, gerieben"}));
+    EXPECT_EQ(all[1]["recipeInstructions"][1]["text"],
+              "Sp\xC3\xA4tzle schaben und mit dem K\xC3\xA4se schichten.");
+}
+
+TEST(NextcloudTest, WritesOneFolderPerRecipeAndReplacesNoneThatIsThere) {
+    ConvertFixture f;
+    std::filesystem::create_directories(f.path("rezepte/Kartoffelsuppe"));
+    f.write("rezepte/Kartoffelsuppe/recipe.json", "{\"name\": \"alt\"}");
+    Record soup;
+    soup.setLine(1, "Kartoffelsuppe");
+    soup.setLine(2, "4 Portionen");
+    soup.setLine(5, "1 kg Kartoffeln, 1 Zwiebel");
+    Record cake;
+    cake.setLine(1, "K\xE4sekuchen/Quarkkuchen");
+    f.write("ein.rzs", fileBytes(3, {soup, cake}));
+
+    const RunResult r = f.run({"--to", "nextcloud", "@/ein.rzs", "-o", "@/rezepte"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, f.path("rezepte") + ": 2 Rezepte geschrieben.\n");
+    EXPECT_EQ(f.read("rezepte/Kartoffelsuppe/recipe.json"), "{\"name\": \"alt\"}");
+    const Json written = Json::parse(f.read("rezepte/Kartoffelsuppe (2)/recipe.json"));
+    EXPECT_EQ(written["name"], "Kartoffelsuppe");
+    EXPECT_EQ(written["recipeYield"], 4);
+    EXPECT_EQ(written["rezepta:recipeYield"], "4 Portionen");
+    EXPECT_EQ(written["recipeIngredient"], Json::array({"1 kg Kartoffeln", "1 Zwiebel"}));
+    EXPECT_EQ(written["description"], "");
+    EXPECT_TRUE(f.exists("rezepte/K\xC3\xA4sekuchen_Quarkkuchen/recipe.json"));
+}
+
+TEST(NextcloudTest, AYieldChangedInTheCookbookWinsOverTheTextKeptBesideIt) {
+    ConvertFixture f;
+    Record soup;
+    soup.setLine(1, "Suppe");
+    soup.setLine(2, "4 Portionen");
+    f.write("ein.rzs", fileBytes(3, {soup}));
+    ASSERT_EQ(f.run({"--to", "nextcloud", "@/ein.rzs", "-o", "@/nc"}).status, 0);
+    Json o = Json::parse(f.read("nc/Suppe/recipe.json"));
+    o["recipeYield"] = 6;
+    f.write("nc/Suppe/recipe.json", o.dump());
+    const RunResult r = f.run({"@/nc", "-o", "@/back.rzs"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    const std::string bytes = f.read("back.rzs");
+    const DecodedDataFile back =
+        decodeDataFile(std::as_bytes(std::span(bytes.data(), bytes.size())));
+    ASSERT_TRUE(back.content);
+    ASSERT_EQ(back.content->records.size(), 1u);
+    EXPECT_EQ(back.content->records[0].line(2), "6");
+}
+
+TEST(NextcloudTest, AZipComesBackInTheOrderItWasWritten) {
+    std::vector<convert::Recipe> recipes{named("Zwiebelkuchen"), named("Apfelkuchen"),
+                                         named("Apfelkuchen")};
+    const std::string zip = convert::writeNextcloudZip(recipes);
+    ASSERT_TRUE(convert::looksLikeZip(zip));
+    const convert::ReadResult read = convert::readNextcloudZip(zip, "r.zip");
+    ASSERT_FALSE(read.error) << *read.error;
+    ASSERT_EQ(read.recipes.size(), 3u);
+    for (std::size_t i = 0; i < recipes.size(); ++i) {
+        EXPECT_EQ(read.recipes[i].fields[1], recipes[i].fields[1]) << i;
+    }
+}
+
+TEST(NextcloudTest, RefusesABrokenArchiveWithTheFileItNames) {
+    const std::string good = convert::writeNextcloudZip(std::vector{named("Suppe")});
+    // A byte of the packed recipe.json changed: it no longer unpacks to what
+    // its checksum says.
+    std::string damaged = good;
+    const std::size_t at = damaged.find("Suppe/recipe.json");
+    ASSERT_NE(at, std::string::npos);
+    damaged[at + 40] = static_cast<char>(damaged[at + 40] ^ 0x55);
+    const struct {
+        const char* name;
+        std::string bytes;
+        std::string expected;
+    } cases[] = {
+        {"cut off", good.substr(0, good.size() / 2), "kein lesbares ZIP-Archiv"},
+        {"no recipe.json", convert::writeNextcloudZip({}), "enth\xC3\xA4lt keine recipe.json"},
+        {"damaged entry", damaged, "r.zip/Suppe/recipe.json\xE2\x80\x9C kann nicht entpackt"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const convert::ReadResult read = convert::readNextcloudZip(c.bytes, "r.zip");
+        ASSERT_TRUE(read.error);
+        EXPECT_NE(read.error->find(c.expected), std::string::npos) << *read.error;
+    }
+}
+
+}  // namespace
+}  // namespace rezepta::test

@@ -2,7 +2,8 @@
 // accept must fit into records without leaving a slot; the MealMaster reader
 // must read the same recipes when the lines carry trailing blanks or the
 // blank lines are doubled, as files edited by hand do; any bytes taken as
-// records must come back byte for byte through JSON-LD and through CSV; and
+// records must come back byte for byte through JSON-LD, CSV and a Nextcloud
+// Cookbook archive; and
 // any bytes taken as a text come back through the HTML escaping of JSON-LD.
 //
 // Inputs may be up to kMaxLength bytes, enough to nest JSON past the depth
@@ -21,8 +22,10 @@
 #include "convert/HtmlText.h"
 #include "convert/JsonFormat.h"
 #include "convert/MealMasterFormat.h"
+#include "convert/NextcloudFormat.h"
 #include "convert/RecordMapping.h"
 #include "convert/WebPageFormat.h"
+#include "convert/RezKonvFormat.h"
 
 namespace {
 
@@ -89,8 +92,12 @@ void checkRoundTrip(const std::vector<Record>& records) {
         recipes.push_back(recipeOfRecord(r, 2));
     }
     Notes notes;
-    for (const ReadResult& back :
-         {readJson(writeJson(recipes), "f.json"), readCsv(writeCsv(recipes, notes), {"f.csv"})}) {
+    std::vector<ReadResult> backs{readJson(writeJson(recipes), "f.json"),
+                                  readCsv(writeCsv(recipes, notes), {"f.csv"})};
+    if (!recipes.empty()) {  // an archive without a recipe.json is no collection
+        backs.push_back(readNextcloudZip(writeNextcloudZip(recipes), "f.zip"));
+    }
+    for (const ReadResult& back : backs) {
         check(!back.error);
         check(back.recipes.size() == records.size());
         for (std::size_t i = 0; i < records.size(); ++i) {
@@ -134,6 +141,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     checkFits(readCsv(text, {"f.csv"}));
     check(textOfHtml(escapeForHtml(text), false) == text);
     check(textOfHtml(escapeForHtml(text), true) == text);
+    checkFits(readRezKonv(text, {"f.rk"}));
+    checkFits(readNextcloudZip(text, "f.zip"));
 
     std::vector<Record> records((size + kRecordSize - 1) / kRecordSize);
     for (std::size_t i = 0; i < records.size(); ++i) {

@@ -1,11 +1,11 @@
 #include "convert/RezKonvFormat.h"
 
 #include <algorithm>
-#include <cctype>
 #include <optional>
 
 #include "convert/IngredientSplit.h"
 #include "convert/MealMasterFormat.h"
+#include "convert/TextLines.h"
 #include "convert/UnicodeText.h"
 #include "records/Category.h"
 
@@ -34,31 +34,6 @@ constexpr std::array<Label, 3> kLabels{{
     {3, " Kategorien: ", "Kategorien"},
     {2, "      Menge: ", "Menge"},
 }};
-
-std::string_view trimmed(std::string_view s) {
-    const auto first = s.find_first_not_of(" \t");
-    if (first == std::string_view::npos) {
-        return {};
-    }
-    const auto last = s.find_last_not_of(" \t\r");
-    return s.substr(first, last - first + 1);
-}
-
-bool equalsIgnoringCase(std::string_view a, std::string_view b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return std::tolower(static_cast<unsigned char>(x)) ==
-                      std::tolower(static_cast<unsigned char>(y));
-           });
-}
-
-bool containsIgnoringCase(std::string_view s, std::string_view part) {
-    for (std::size_t i = 0; i + part.size() <= s.size(); ++i) {
-        if (equalsIgnoringCase(s.substr(i, part.size()), part)) {
-            return true;
-        }
-    }
-    return false;
-}
 
 bool framedBy(std::string_view line, std::string_view chars) {
     return line.size() >= 5 && line.substr(0, 5).find_first_not_of(chars) == std::string_view::npos;
@@ -97,111 +72,12 @@ std::optional<std::string_view> sectionOf(std::string_view line) {
     return name;
 }
 
-bool isAmountChar(char c) {
-    return (c >= '0' && c <= '9') || c == '/' || c == '.' || c == ',' || c == '-';
-}
-
-bool isAmount(std::string_view word) {
-    return !word.empty() && word[0] >= '0' && word[0] <= '9' &&
-           std::all_of(word.begin(), word.end(), isAmountChar);
-}
-
-std::size_t charactersOf(std::string_view utf8) {
-    return static_cast<std::size_t>(std::count_if(utf8.begin(), utf8.end(), [](char c) {
-        return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
-    }));
-}
-
 std::string padded(std::string text, std::size_t width) {
     const std::size_t chars = charactersOf(text);
     if (chars < width) {
         text.append(width - chars, ' ');
     }
     return text;
-}
-
-std::vector<std::string_view> wordsOf(std::string_view s) {
-    std::vector<std::string_view> words;
-    std::size_t from = 0;
-    while (from <= s.size()) {
-        const std::size_t end = std::min(s.find(' ', from), s.size());
-        words.push_back(s.substr(from, end - from));
-        from = end + 1;
-    }
-    return words;
-}
-
-// Breaks text at blanks into pieces of at most `width` bytes; a word longer
-// than that stays whole.
-std::vector<std::string_view> wrapAtBlanks(std::string_view text, std::size_t width) {
-    std::vector<std::string_view> lines;
-    while (text.size() > width) {
-        std::size_t cut = text.rfind(' ', width);
-        if (cut == std::string_view::npos || cut == 0) {
-            cut = text.find(' ', width);
-            if (cut == std::string_view::npos) {
-                break;
-            }
-        }
-        lines.push_back(text.substr(0, cut));
-        text.remove_prefix(cut + 1);
-    }
-    lines.push_back(text);
-    return lines;
-}
-
-std::string oneLine(std::string text) {
-    std::replace_if(
-        text.begin(), text.end(), [](char c) { return c == '\r' || c == '\n'; }, ' ');
-    return text;
-}
-
-std::string firstOf(const std::vector<std::string>& entries) {
-    return entries.empty() ? std::string() : oneLine(entries.front());
-}
-
-struct Columns {
-    std::string amount;
-    std::string unit;
-    std::string text;
-};
-
-// The columns of one ingredient, when putting them back together with single
-// blanks gives the ingredient again; otherwise it is all text.
-Columns columnsOf(std::string_view item) {
-    const std::vector<std::string_view> words = wordsOf(item);
-    Columns c;
-    std::size_t next = 0;
-    if (isAmount(words[0])) {
-        c.amount = words[0];
-        next = 1;
-        if (words.size() > 1 && words[1].find('/') != std::string_view::npos &&
-            isAmount(words[1]) && c.amount.size() + 1 + words[1].size() <= kAmountWidth) {
-            c.amount += " ";
-            c.amount += words[1];
-            next = 2;
-        }
-        if (next + 1 < words.size() && isUnitWord(words[next]) &&
-            charactersOf(words[next]) <= kUnitWidth) {
-            c.unit = words[next++];
-        }
-    }
-    for (std::size_t i = next; i < words.size(); ++i) {
-        if (i > next) {
-            c.text += ' ';
-        }
-        c.text += words[i];
-    }
-    std::string rebuilt = c.amount;
-    for (const std::string* part : {&c.unit, &c.text}) {
-        if (!part->empty()) {
-            rebuilt += (rebuilt.empty() ? "" : " ") + *part;
-        }
-    }
-    if (c.amount.size() > kAmountWidth || c.text.empty() || rebuilt != item) {
-        return Columns{"", "", std::string(item)};
-    }
-    return c;
 }
 
 std::string withoutTrailingBlanks(std::string line) {
@@ -212,7 +88,9 @@ std::string withoutTrailingBlanks(std::string line) {
 }
 
 void writeIngredient(std::string& out, std::string_view item) {
-    const Columns c = columnsOf(item);
+    const IngredientColumns c = ingredientColumns(item, kAmountWidth, [](std::string_view word) {
+        return isUnitWord(word) && charactersOf(word) <= kUnitWidth;
+    });
     std::string head(kAmountWidth - std::min(kAmountWidth, c.amount.size()), ' ');
     head += c.amount;
     head += ' ';
@@ -230,8 +108,12 @@ void writeIngredient(std::string& out, std::string_view item) {
 std::string sectionLine(std::string_view name) {
     const std::size_t inner = name.size() + 2;
     const std::size_t left = (kSectionWidth - inner) / 2;
-    return std::string(left, '=') + " " + std::string(name) + " " +
-           std::string(kSectionWidth - inner - left, '=');
+    std::string line(left, '=');
+    line += ' ';
+    line += name;
+    line += ' ';
+    line.append(kSectionWidth - inner - left, '=');
+    return line;
 }
 
 // A line of text that would read as a frame or section line is moved off
@@ -270,11 +152,11 @@ std::string ingredientOf(std::string_view line) {
     std::string entry(amount);
     const std::size_t gap = rest.find("  ");
     if (gap != std::string_view::npos && rest.find(' ') == gap) {
-        entry += (entry.empty() ? "" : " ") + std::string(rest.substr(0, gap));
+        appendWord(entry, rest.substr(0, gap));
         rest = trimmed(rest.substr(gap));
     }
     if (!rest.empty()) {
-        entry += (entry.empty() ? "" : " ") + std::string(rest);
+        appendWord(entry, rest);
     }
     return entry;
 }
@@ -363,7 +245,7 @@ Recipe recipeOfBlock(const std::vector<std::string_view>& lines) {
                 continue;
             }
             if (!blankAfterIngredients && isContinuation(line) && !ingredients.empty()) {
-                ingredients.back() += " " + std::string(trimmed(t.substr(1)));
+                appendWord(ingredients.back(), trimmed(t.substr(1)));
                 continue;
             }
             if (!blankAfterIngredients && isIngredientShaped(line)) {
@@ -384,13 +266,13 @@ Recipe recipeOfBlock(const std::vector<std::string_view>& lines) {
             endParagraph();
             continue;
         }
-        paragraph += (paragraph.empty() ? "" : " ") + std::string(t);
+        appendWord(paragraph, t);
     }
     endParagraph();
     if (!source.empty()) {
         std::string joined;
         for (const std::string& piece : source) {
-            joined += (joined.empty() ? "" : " ") + piece;
+            appendWord(joined, piece);
         }
         recipe.fields[4] = {std::move(joined)};
     }

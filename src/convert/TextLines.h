@@ -1,0 +1,59 @@
+#pragma once
+
+// Small rules on the lines of the text exchange formats (MealMaster,
+// RezKonv): trimming, words, wrapping, amounts, comparison without case.
+// Texts are UTF-8; case is folded for ASCII letters only, as the labels and
+// frame words these compare are ASCII.
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace rezepta::convert {
+
+// The line without blanks and tabs at either end (and a CR at its end).
+std::string_view trimmed(std::string_view s);
+
+bool equalsIgnoringCase(std::string_view a, std::string_view b);
+bool startsWithIgnoringCase(std::string_view s, std::string_view prefix);
+bool containsIgnoringCase(std::string_view s, std::string_view part);
+
+// The pieces between single blanks; two blanks give an empty word.
+std::vector<std::string_view> wordsOf(std::string_view s);
+
+// Breaks text at blanks into pieces of at most `width` bytes; a word longer
+// than that stays whole, so that reading the lines back gives the text.
+std::vector<std::string_view> wrapAtBlanks(std::string_view text, std::size_t width);
+
+// Adds `word` to `text`, after a blank unless `text` is empty.
+void appendWord(std::string& text, std::string_view word);
+
+// A text on one line: line breaks inside it would end a recipe's layout.
+std::string oneLine(std::string text);
+
+// The first entry of a field on one line, or "".
+std::string firstOf(const std::vector<std::string>& entries);
+
+// A character of an amount ("1", "1/2", "1,5", "2-3").
+bool isAmountChar(char c);
+// A word that starts with a digit and holds only amount characters.
+bool isAmount(std::string_view word);
+
+// One ingredient in the columns of a text format: an amount (with a
+// fraction after it, "1 1/2") of at most `amountWidth` bytes, then a unit
+// where `isUnit` takes the next word, then the text. When putting them back
+// together with single blanks does not give the ingredient again, all of it
+// is text.
+struct IngredientColumns {
+    std::string amount;
+    std::string unit;
+    std::string text;
+};
+IngredientColumns ingredientColumns(std::string_view item, std::size_t amountWidth,
+                                    bool (*isUnit)(std::string_view word));
+
+// The number of characters of a UTF-8 text, for columns.
+std::size_t charactersOf(std::string_view utf8);
+
+}  // namespace rezepta::convert

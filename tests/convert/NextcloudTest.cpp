@@ -118,6 +118,24 @@ TEST(NextcloudTest, WritesOneFolderPerRecipeAndReplacesNoneThatIsThere) {
     EXPECT_TRUE(f.exists("rezepte/K\xC3\xA4sekuchen_Quarkkuchen/recipe.json"));
 }
 
+TEST(NextcloudTest, AFailedWriteOfOneRecipePutsNoneInPlace) {
+    ConvertFixture f;
+    Record a;
+    a.setLine(1, "Erbsensuppe");
+    Record b;
+    b.setLine(1, "Linsensuppe");
+    f.write("ein.rzs", fileBytes(3, {a, b, a}));
+    f.platform.failWriteAt(2);
+    const RunResult r = f.run({"--to", "nextcloud", "@/ein.rzs", "-o", "@/nc"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find("Linsensuppe/recipe.json\xE2\x80\x9C kann nicht geschrieben werden"),
+              std::string::npos)
+        << r.err;
+    for (const auto& e : std::filesystem::recursive_directory_iterator(f.path("nc"))) {
+        EXPECT_TRUE(e.is_directory()) << e.path();
+    }
+}
+
 TEST(NextcloudTest, AYieldChangedInTheCookbookWinsOverTheTextKeptBesideIt) {
     ConvertFixture f;
     Record soup;

@@ -83,7 +83,7 @@ const std::array kFormats{
         .notThis = "kein RezKonv",
         .sniff = looksLikeRezKonv,
         .read = [](std::string_view bytes,
-                   const InputContext& input) { return readRezKonv(bytes, input.fileName); },
+                   const InputContext& input) { return readRezKonv(bytes, input); },
         .write = [](std::span<const Recipe> recipes, int, Notes&) { return writeRezKonv(recipes); },
         .help = "  rk                       RezKonv-Text (UTF-8)\n",
     },

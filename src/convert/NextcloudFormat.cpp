@@ -150,17 +150,20 @@ std::vector<std::string> folderNames(std::span<const Recipe> recipes,
     for (const std::string& name : taken) {
         used.insert(foldedCase(name));
     }
-    std::vector<std::string> names;
+    std::vector<std::string> folders;
     for (const Recipe& recipe : recipes) {
-        const std::string base = safeFolderName(recipe.title());
-        std::string name = base;
-        for (int n = 2; used.contains(foldedCase(name)); ++n) {
-            name = base + " (" + std::to_string(n) + ")";
+        // The whole name: title() is cut to a length for messages.
+        const std::vector<std::string>& name = recipe.fields[1];
+        const std::string base =
+            safeFolderName(name.empty() || name.front().empty() ? recipe.title() : name.front());
+        std::string folder = base;
+        for (int n = 2; used.contains(foldedCase(folder)); ++n) {
+            folder = base + " (" + std::to_string(n) + ")";
         }
-        used.insert(foldedCase(name));
-        names.push_back(std::move(name));
+        used.insert(foldedCase(folder));
+        folders.push_back(std::move(folder));
     }
-    return names;
+    return folders;
 }
 
 std::vector<OutputFile> nextcloudFolderFiles(SystemServices& system, const std::string& directory,

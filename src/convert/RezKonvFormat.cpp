@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <optional>
 
+#include "convert/CodePageDetection.h"
 #include "convert/IngredientSplit.h"
 #include "convert/MealMasterFormat.h"
 #include "convert/TextLines.h"
@@ -348,16 +349,20 @@ bool looksLikeRezKonv(std::string_view text) {
     return std::any_of(lines.begin(), lines.end(), isStartLine);
 }
 
-ReadResult readRezKonv(std::string_view bytes, std::string_view fileName) {
+ReadResult readRezKonv(std::string_view bytes, const InputContext& input) {
     ReadResult result;
-    std::string converted;
-    std::string_view text = withoutBom(bytes);
-    if (invalidUtf8At(text) != std::string_view::npos) {
-        converted = toUtf8(text);
-        text = converted;
-        result.notes.push_back("Datei " + inQuotes(fileName) +
-                               ": kein UTF-8, als Windows-1252 gelesen.");
+    const std::string_view fileName = input.fileName;
+    const DecodedText decoded = decodeText(bytes, input.codePage);
+    if (decoded.invalidAt) {
+        result.error = placeOf(fileName, lineAt(decoded.utf8, *decoded.invalidAt)) +
+                       "kein g\xC3\xBCltiges UTF-8.";
+        return result;
     }
+    if (decoded.page != CodePage::Utf8) {
+        result.notes.push_back("Datei " + inQuotes(fileName) + ": als " +
+                               std::string(nameOf(decoded.page)) + " gelesen.");
+    }
+    const std::string_view text = decoded.utf8;
     const std::vector<std::string_view> lines = linesOf(text);
 
     // RezKonv recipes by the line they start on; MealMaster recipes of the
@@ -402,7 +407,7 @@ ReadResult readRezKonv(std::string_view bytes, std::string_view fileName) {
     }
     std::vector<Recipe> mealMaster;
     if (!mealMasterStarts.empty()) {
-        ReadResult read = readMealMaster(others, fileName);
+        ReadResult read = readMealMaster(others, InputContext{fileName, CodePage::Utf8});
         for (std::string& note : read.notes) {
             result.notes.push_back(std::move(note));
         }

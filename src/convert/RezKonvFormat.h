@@ -23,8 +23,8 @@
 // Reading takes the start line of any program ("=====" or "MMMMM" and
 // "REZKONV"), the labels in any case, section lines ("===== TEIG =====") as
 // entries of their own, units in any column, and MealMaster recipes in the
-// same file, in file order. A file that is not UTF-8 is read as
-// Windows-1252.
+// same file, in file order. A file is read in the code page the input names
+// or, without one, in the one its bytes tell (see CodePageDetection.h).
 
 #include <span>
 #include <string>
@@ -40,6 +40,6 @@ std::string writeRezKonv(std::span<const Recipe> recipes);
 bool looksLikeRezKonv(std::string_view text);
 
 // A recipe without its end line, and a file without any recipe, are errors.
-ReadResult readRezKonv(std::string_view bytes, std::string_view fileName);
+ReadResult readRezKonv(std::string_view bytes, const InputContext& input);
 
 }  // namespace rezepta::convert

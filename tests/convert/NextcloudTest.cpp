@@ -86,7 +86,8 @@ TEST(NextcloudTest, ReadsAFolderAsNextcloudCookbookKeepsIt) {
               "Kuchen & Geb\xC3\xA4"
               "ck");
     EXPECT_EQ(all[1]["name"], "K\xC3\xA4sesp\xC3\xA4tzle");
-    EXPECT_EQ(all[1]["recipeCategory"], "Hauptgericht");
+    // The Cookbook's keywords go after the kind of dish.
+    EXPECT_EQ(all[1]["recipeCategory"], "Hauptgericht, vegetarisch, Allg\xC3\xA4u");
     EXPECT_EQ(all[1]["recipeIngredient"],
               Json::array({"400 g Mehl", "4 Eier", "200 g Bergk\xC3\xA4se, gerieben"}));
     EXPECT_EQ(all[1]["recipeInstructions"][1]["text"],

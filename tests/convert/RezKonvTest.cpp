@@ -20,7 +20,7 @@ std::string fixture(const std::string& name) {
 // CR LF, text before the first recipe, section lines, a "-" line, the
 // "QUELLE" section with its capture lines, and units in other columns.
 TEST(RezKonvTest, ReadsRecipesAsTheRezKonvProgramsWriteThem) {
-    const convert::ReadResult read = convert::readRezKonv(fixture("rezkonv-suite.rk"), "s.rk");
+    const convert::ReadResult read = convert::readRezKonv(fixture("rezkonv-suite.rk"), {"s.rk"});
     ASSERT_FALSE(read.error) << *read.error;
     ASSERT_EQ(read.recipes.size(), 2u);
     ASSERT_EQ(read.notes.size(), 1u);
@@ -55,8 +55,23 @@ TEST(RezKonvTest, ReadsRecipesAsTheRezKonvProgramsWriteThem) {
                                            "en Br\xC3\xBChe quellen lassen."});
 }
 
+// A RezKonv file from the DOS years, in code page 850.
+TEST(RezKonvTest, ADosFileComesInWithItsUmlauts) {
+    const convert::ReadResult read = convert::readRezKonv(fixture("dos-850.rk"), {"d.rk"});
+    ASSERT_FALSE(read.error) << *read.error;
+    ASSERT_EQ(read.recipes.size(), 1u);
+    ASSERT_EQ(read.notes.size(), 1u);
+    EXPECT_NE(read.notes[0].find("DOS"), std::string::npos) << read.notes[0];
+    const convert::Recipe& r = read.recipes[0];
+    EXPECT_EQ(r.fields[1], Entries{"K\xC3\xA4sesp\xC3\xA4tzle"});
+    EXPECT_EQ(r.fields[5], (Entries{"400 Gramm Mehl", "200 Gramm Bergk\xC3\xA4se; gerieben",
+                                    "2 Zwiebeln, in R\xC3\xB6llchen"}));
+    EXPECT_EQ(r.fields[6], Entries{"Den Teig in kochendes Salzwasser schaben, mit K\xC3\xA4se und "
+                                   "Zwiebeln schichten und hei\xC3\x9F servieren."});
+}
+
 TEST(RezKonvTest, ACollectionMixedWithMealMasterComesInWholeInFileOrder) {
-    const convert::ReadResult read = convert::readRezKonv(fixture("gemischt.txt"), "g.txt");
+    const convert::ReadResult read = convert::readRezKonv(fixture("gemischt.txt"), {"g.txt"});
     ASSERT_FALSE(read.error) << *read.error;
     ASSERT_EQ(read.recipes.size(), 3u);
     EXPECT_EQ(read.recipes[0].fields[1], Entries{"Linsensuppe"});
@@ -90,7 +105,7 @@ TEST(RezKonvTest, RefusesABrokenFileWithFileAndLine) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const convert::ReadResult read = convert::readRezKonv(c.text, "k.rk");
+        const convert::ReadResult read = convert::readRezKonv(c.text, {"k.rk"});
         ASSERT_TRUE(read.error);
         EXPECT_NE(read.error->find(c.expected), std::string::npos) << *read.error;
     }
@@ -134,7 +149,7 @@ TEST(RezKonvTest, WritesTheColumnsTheSourceSectionAndTheEndLine) {
         from = end + 1;
     }
 
-    const convert::ReadResult back = convert::readRezKonv(text, "k.rk");
+    const convert::ReadResult back = convert::readRezKonv(text, {"k.rk"});
     ASSERT_FALSE(back.error) << *back.error;
     ASSERT_EQ(back.recipes.size(), 1u);
     const convert::Recipe& b = back.recipes[0];

@@ -199,7 +199,9 @@ TEST(RoundTripTest, MealMasterExportOfTheSamplesReadsBackToTheSameRecords) {
 }
 
 TEST(RoundTripTest, RezKonvExportOfTheSamplesReadsBackToTheSameRecords) {
-    expectSamplesSurvive(convert::writeRezKonv, convert::readRezKonv);
+    expectSamplesSurvive(convert::writeRezKonv, [](std::string_view text) {
+        return convert::readRezKonv(text, {"x.rk"});
+    });
 }
 
 }  // namespace

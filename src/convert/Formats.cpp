@@ -6,9 +6,9 @@
 #include "convert/CsvFormat.h"
 #include "convert/JsonFormat.h"
 #include "convert/MealMasterFormat.h"
-#include "convert/WebPageFormat.h"
 #include "convert/NextcloudFormat.h"
 #include "convert/RezKonvFormat.h"
+#include "convert/WebPageFormat.h"
 #include "records/RecordSet.h"
 
 namespace rezepta::convert {

@@ -354,7 +354,7 @@ ReadResult readRezKonv(std::string_view bytes, const InputContext& input) {
     const std::string_view fileName = input.fileName;
     const DecodedText decoded = decodeText(bytes, input.codePage);
     if (decoded.invalidAt) {
-        result.error = placeOf(fileName, lineAt(decoded.utf8, *decoded.invalidAt)) +
+        result.error = placeOf(fileName, lineAt(decoded.text(), *decoded.invalidAt)) +
                        "kein g\xC3\xBCltiges UTF-8.";
         return result;
     }
@@ -362,7 +362,7 @@ ReadResult readRezKonv(std::string_view bytes, const InputContext& input) {
         result.notes.push_back("Datei " + inQuotes(fileName) + ": als " +
                                std::string(nameOf(decoded.page)) + " gelesen.");
     }
-    const std::string_view text = decoded.utf8;
+    const std::string_view text = decoded.text();
     const std::vector<std::string_view> lines = linesOf(text);
 
     // RezKonv recipes by the line they start on; MealMaster recipes of the

@@ -136,6 +136,11 @@ private:
         }
     }
 
+    test::ButtonWords<PrintDialogState> buttonWords() {
+        return {kButtons, PrintDialogState{}, [](PrintDialogState& s, int i) { *words(s)[i] = 1; },
+                [this](PrintDialogState& s) { return dialogs_.runPrintDialog(s); }};
+    }
+
 private slots:
     void initTestCase() {
         setUpLookAndFeel(*qApp);
@@ -298,40 +303,16 @@ private slots:
 
     void eachWordShowsInItsButton_data() { test::addIndexRows(kButtons); }
 
-    // Only the one word is on, so that a word shown in another button fails.
     void eachWordShowsInItsButton() {
         QFETCH(int, index);
-        PrintDialogState state;
-        *words(state)[index] = 1;
-        std::array<bool, kButtons.size()> checked{};
-        const auto run = test::whenDialog([&](TemplateDialog& d) {
-            for (std::size_t i = 0; i < kButtons.size(); ++i) {
-                checked[i] = d.control<QAbstractButton>(kButtons[i])->isChecked();
-            }
-            test::endDialog(d, test::Ending::Escape);
-        });
-        QVERIFY(!dialogs_.runPrintDialog(state));
-        QVERIFY(run->shown && !run->leftOpen);
-        for (std::size_t i = 0; i < kButtons.size(); ++i) {
-            QVERIFY2(checked[i] == (static_cast<int>(i) == index),
-                     qPrintable(QString("button %1").arg(kButtons[i])));
-        }
+        test::verifyWordShowsInItsButton(buttonWords(), index);
     }
 
     void eachButtonGoesIntoItsWord_data() { test::addIndexRows(kButtons); }
 
     void eachButtonGoesIntoItsWord() {
         QFETCH(int, index);
-        PrintDialogState state;
-        const auto run = test::whenDialog([&](TemplateDialog& d) {
-            test::clickControl(d, kButtons[index]);
-            test::endDialog(d, test::Ending::Confirm);
-        });
-        QVERIFY(dialogs_.runPrintDialog(state));
-        QVERIFY(run->shown && !run->leftOpen);
-        PrintDialogState expected;
-        *words(expected)[index] = 1;
-        QVERIFY(state == expected);
+        test::verifyButtonGoesIntoItsWord(buttonWords(), index);
     }
 
     void theWayOfEndingDecides_data() {

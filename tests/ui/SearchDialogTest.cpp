@@ -80,6 +80,11 @@ private:
     QtDialogs dialogs_{platform_};
     QWidget owner_;
 
+    test::ButtonWords<SearchSettings> buttonWords() {
+        return {kButtons, allOff(), [](SearchSettings& s, int i) { *words(s)[i] = 1; },
+                [this](SearchSettings& s) { return dialogs_.runSearchDialog(s); }};
+    }
+
 private slots:
     void initTestCase() {
         setUpLookAndFeel(*qApp);
@@ -176,40 +181,16 @@ private slots:
 
     void eachWordShowsInItsButton_data() { test::addIndexRows(kButtons); }
 
-    // Only the one word is on, so that a word shown in another button fails.
     void eachWordShowsInItsButton() {
         QFETCH(int, index);
-        SearchSettings settings = allOff();
-        *words(settings)[index] = 1;
-        std::array<bool, kButtons.size()> checked{};
-        const auto run = test::whenDialog([&](TemplateDialog& d) {
-            for (std::size_t i = 0; i < kButtons.size(); ++i) {
-                checked[i] = d.control<QAbstractButton>(kButtons[i])->isChecked();
-            }
-            test::endDialog(d, test::Ending::Escape);
-        });
-        QVERIFY(!dialogs_.runSearchDialog(settings));
-        QVERIFY(run->shown && !run->leftOpen);
-        for (std::size_t i = 0; i < kButtons.size(); ++i) {
-            QVERIFY2(checked[i] == (static_cast<int>(i) == index),
-                     qPrintable(QString("button %1").arg(kButtons[i])));
-        }
+        test::verifyWordShowsInItsButton(buttonWords(), index);
     }
 
     void eachButtonGoesIntoItsWord_data() { test::addIndexRows(kButtons); }
 
     void eachButtonGoesIntoItsWord() {
         QFETCH(int, index);
-        SearchSettings settings = allOff();
-        const auto run = test::whenDialog([&](TemplateDialog& d) {
-            test::clickControl(d, kButtons[index]);
-            test::endDialog(d, test::Ending::Confirm);
-        });
-        QVERIFY(dialogs_.runSearchDialog(settings));
-        QVERIFY(run->shown && !run->leftOpen);
-        SearchSettings expected = allOff();
-        *words(expected)[index] = 1;
-        QVERIFY(settings == expected);
+        test::verifyButtonGoesIntoItsWord(buttonWords(), index);
     }
 
     void theSearchTextGoesBothWays() {

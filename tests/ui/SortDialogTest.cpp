@@ -85,6 +85,11 @@ private:
     QtDialogs dialogs_{platform_};
     QWidget owner_;
 
+    test::ButtonWords<SortDialogState> buttonWords() {
+        return {kButtons, SortDialogState{}, [](SortDialogState& s, int i) { s.buttons[i] = 1; },
+                [this](SortDialogState& s) { return dialogs_.runSortDialog(s); }};
+    }
+
 private slots:
     void initTestCase() {
         setUpLookAndFeel(*qApp);
@@ -155,40 +160,16 @@ private slots:
 
     void eachWordShowsInItsButton_data() { test::addIndexRows(kButtons); }
 
-    // Only the one word is on, so that a word shown in another button fails.
     void eachWordShowsInItsButton() {
         QFETCH(int, index);
-        SortDialogState state;
-        state.buttons[index] = 1;
-        std::array<bool, kButtons.size()> checked{};
-        const auto run = test::whenDialog([&](TemplateDialog& d) {
-            for (std::size_t i = 0; i < kButtons.size(); ++i) {
-                checked[i] = d.control<QAbstractButton>(kButtons[i])->isChecked();
-            }
-            test::endDialog(d, test::Ending::Escape);
-        });
-        QVERIFY(!dialogs_.runSortDialog(state));
-        QVERIFY(run->shown && !run->leftOpen);
-        for (std::size_t i = 0; i < kButtons.size(); ++i) {
-            QVERIFY2(checked[i] == (static_cast<int>(i) == index),
-                     qPrintable(QString("button %1").arg(kButtons[i])));
-        }
+        test::verifyWordShowsInItsButton(buttonWords(), index);
     }
 
     void eachButtonGoesIntoItsWord_data() { test::addIndexRows(kButtons); }
 
     void eachButtonGoesIntoItsWord() {
         QFETCH(int, index);
-        SortDialogState state;
-        const auto run = test::whenDialog([&](TemplateDialog& d) {
-            test::clickControl(d, kButtons[index]);
-            test::endDialog(d, test::Ending::Confirm);
-        });
-        QVERIFY(dialogs_.runSortDialog(state));
-        QVERIFY(run->shown && !run->leftOpen);
-        SortDialogState expected;
-        expected.buttons[index] = 1;
-        QVERIFY(state == expected);
+        test::verifyButtonGoesIntoItsWord(buttonWords(), index);
     }
 
     // A choice in one column or pair leaves the others' choices alone.

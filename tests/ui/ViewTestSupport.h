@@ -4,14 +4,17 @@
 // the dialog's description gives it, the checks of a built control against
 // it, and a way to act on a dialog while it runs modally.
 
+#include <QAbstractButton>
 #include <QRect>
 #include <QString>
+#include <QTest>
 #include <QWidget>
 #include <functional>
 #include <initializer_list>
 #include <memory>
 #include <span>
 #include <utility>
+#include <vector>
 
 #include "ui/DialogTemplate.h"
 
@@ -97,5 +100,54 @@ struct DialogRun {
 // shown; the test then starts the dialog. A dialog that `act` leaves open is
 // rejected, so that a failed step cannot hang the test.
 std::shared_ptr<const DialogRun> whenDialog(std::function<void(TemplateDialog&)> act);
+
+// The words of a dialog's state that its check boxes and radio buttons stand
+// for, one per id of `buttons`: `blank` has every word off, `turnOn(state, i)`
+// sets word i, and `run(state)` runs the dialog on `state` and says whether
+// it was confirmed.
+template <typename State>
+struct ButtonWords {
+    std::span<const int> buttons;
+    State blank;
+    std::function<void(State&, int)> turnOn;
+    std::function<bool(State&)> run;
+};
+
+// Opens the dialog with only word `index` on, so that a word shown in another
+// button fails: exactly that button is checked. Ends the dialog with Escape.
+template <typename State>
+void verifyWordShowsInItsButton(const ButtonWords<State>& words, int index) {
+    State state = words.blank;
+    words.turnOn(state, index);
+    std::vector<bool> checked(words.buttons.size());
+    const auto run = whenDialog([&](TemplateDialog& d) {
+        for (std::size_t i = 0; i < words.buttons.size(); ++i) {
+            checked[i] = d.control<QAbstractButton>(words.buttons[i])->isChecked();
+        }
+        endDialog(d, Ending::Escape);
+    });
+    QVERIFY(!words.run(state));
+    QVERIFY(run->shown && !run->leftOpen);
+    for (std::size_t i = 0; i < words.buttons.size(); ++i) {
+        QVERIFY2(checked[i] == (static_cast<int>(i) == index),
+                 qPrintable(QString("button %1").arg(words.buttons[i])));
+    }
+}
+
+// Clicks the button of word `index` in a dialog opened with every word off
+// and confirms: the state has that word on and nothing else changed.
+template <typename State>
+void verifyButtonGoesIntoItsWord(const ButtonWords<State>& words, int index) {
+    State state = words.blank;
+    const auto run = whenDialog([&](TemplateDialog& d) {
+        clickControl(d, words.buttons[index]);
+        endDialog(d, Ending::Confirm);
+    });
+    QVERIFY(words.run(state));
+    QVERIFY(run->shown && !run->leftOpen);
+    State expected = words.blank;
+    words.turnOn(expected, index);
+    QVERIFY(state == expected);
+}
 
 }  // namespace rezepta::test

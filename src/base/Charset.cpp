@@ -19,12 +19,13 @@ std::array<char32_t, 256> codePointsOf(const std::array<char16_t, 256>& table) {
     return codePoints;
 }
 
-// Windows-1252 characters that code page 850 lacks, and what stands for them.
+// A character that a code page lacks, and the one that stands for it.
 struct LookAlike {
     char32_t codePoint;
     char replacement;
 };
 
+// Windows-1252 characters that code page 850 lacks.
 constexpr std::array kOemLookAlikes{
     LookAlike{0x201E, '"'},  LookAlike{0x201C, '"'},  LookAlike{0x201D, '"'},
     LookAlike{0x201A, '\''}, LookAlike{0x2018, '\''}, LookAlike{0x2019, '\''},
@@ -33,6 +34,23 @@ constexpr std::array kOemLookAlikes{
     LookAlike{0x017E, 'z'},  LookAlike{0x0152, 'O'},  LookAlike{0x0153, 'o'},
     LookAlike{0x0178, 'Y'},  LookAlike{0x2039, '<'},  LookAlike{0x203A, '>'},
     LookAlike{0x02C6, '^'},  LookAlike{0x02DC, '~'},  LookAlike{0x2030, '%'},
+};
+
+// Characters that Windows-1252 lacks and that neither a range of box drawing
+// or blocks nor a decomposition stands for, and what does.
+constexpr std::array kAnsiLookAlikes{
+    LookAlike{0x2550, '='},  LookAlike{0x2500, '-'},    LookAlike{0x2502, '|'},
+    LookAlike{0x2551, '|'},  LookAlike{0x0131, 'i'},    LookAlike{0x2017, '_'},
+    LookAlike{0x0141, 'L'},  LookAlike{0x0142, 'l'},    LookAlike{0x0110, 'D'},
+    LookAlike{0x0111, 'd'},  LookAlike{0x0126, 'H'},    LookAlike{0x0127, 'h'},
+    LookAlike{0x0166, 'T'},  LookAlike{0x0167, 't'},    LookAlike{0x2010, '-'},
+    LookAlike{0x2011, '-'},  LookAlike{0x2012, '-'},    LookAlike{0x2015, '-'},
+    LookAlike{0x2212, '-'},  LookAlike{0x2032, '\''},   LookAlike{0x2033, '"'},
+    LookAlike{0x201B, '\''}, LookAlike{0x201F, '"'},    LookAlike{0x2044, '/'},
+    LookAlike{0x2215, '/'},  LookAlike{0x2009, ' '},    LookAlike{0x200A, ' '},
+    LookAlike{0x2002, ' '},  LookAlike{0x2003, ' '},    LookAlike{0x202F, ' '},
+    LookAlike{0x2007, ' '},  LookAlike{0x2008, ' '},    LookAlike{0x2190, '<'},
+    LookAlike{0x2192, '>'},  LookAlike{0x2022, '\x95'}, LookAlike{0x00A0, '\xA0'},
 };
 
 struct Tables {
@@ -157,20 +175,10 @@ std::string toUtf8(std::string_view text, const std::array<char32_t, 256>& table
 }  // namespace
 
 char ansiLookAlikeOf(char32_t u) {
-    switch (u) {
-        case 0x2550:
-            return '=';
-        case 0x2500:
-            return '-';
-        case 0x2502:
-        case 0x2551:
-            return '|';
-        case 0x0131:
-            return 'i';
-        case 0x2017:
-            return '_';
-        default:
-            break;
+    for (const LookAlike& l : kAnsiLookAlikes) {
+        if (l.codePoint == u) {
+            return l.replacement;
+        }
     }
     if (u >= 0x2500 && u <= 0x257F) {
         return '+';

@@ -42,8 +42,10 @@ bool unicodeToAnsi(char32_t codePoint, char& out);
 char32_t oemToUnicode(char c);
 
 // The Windows-1252 character that stands for a code point Windows-1252 lacks
-// (the box drawing, blocks and the few letters of code page 850 among them):
-// '=', '-', '|' or '+' for lines, '#' for blocks, or '?' when none does.
+// (the box drawing, blocks and the few letters of code page 850 among them,
+// letters with a stroke, dashes, spaces and arrows): '=', '-', '|' or '+' for
+// lines, '#' for blocks, "L" for "Ł", or '?' when none does. Letters with
+// marks are left to their decomposition.
 char ansiLookAlikeOf(char32_t codePoint);
 
 // UTF-8 <-> Windows-1252 for whole texts (file names, the printer).

@@ -13,34 +13,9 @@ namespace rezepta::convert {
 
 namespace {
 
-struct LookAlike {
-    char32_t codePoint;
-    char replacement;
-};
-
-// Characters without a Windows-1252 counterpart and without a decomposition
-// that leads to one.
-constexpr std::array kLookAlikes{
-    LookAlike{0x0141, 'L'},  LookAlike{0x0142, 'l'},    LookAlike{0x0110, 'D'},
-    LookAlike{0x0111, 'd'},  LookAlike{0x0126, 'H'},    LookAlike{0x0127, 'h'},
-    LookAlike{0x0166, 'T'},  LookAlike{0x0167, 't'},    LookAlike{0x2010, '-'},
-    LookAlike{0x2011, '-'},  LookAlike{0x2012, '-'},    LookAlike{0x2015, '-'},
-    LookAlike{0x2212, '-'},  LookAlike{0x2032, '\''},   LookAlike{0x2033, '"'},
-    LookAlike{0x201B, '\''}, LookAlike{0x201F, '"'},    LookAlike{0x2044, '/'},
-    LookAlike{0x2215, '/'},  LookAlike{0x2009, ' '},    LookAlike{0x200A, ' '},
-    LookAlike{0x2002, ' '},  LookAlike{0x2003, ' '},    LookAlike{0x202F, ' '},
-    LookAlike{0x2007, ' '},  LookAlike{0x2008, ' '},    LookAlike{0x2190, '<'},
-    LookAlike{0x2192, '>'},  LookAlike{0x2022, '\x95'}, LookAlike{0x00A0, '\xA0'},
-};
-
 // The look-alike of a code point that Windows-1252 cannot hold; '?' when
 // there is none.
 char lookAlikeOf(char32_t u) {
-    for (const LookAlike& l : kLookAlikes) {
-        if (l.codePoint == u) {
-            return l.replacement;
-        }
-    }
     if (const char c = ansiLookAlikeOf(u); c != '?') {
         return c;
     }

@@ -18,6 +18,10 @@ std::string_view directoryPart(std::string_view path);
 // The name part from its first "." to its end; empty when it has no ".".
 std::string_view extensionPart(std::string_view path);
 
+// The name part after its last "." ("a.b/c.tar.gz" → "gz"); empty when it
+// has no ".".
+std::string_view suffixPart(std::string_view path);
+
 // Whether the text holds "*" or "?".
 bool hasWildcard(std::string_view text);
 

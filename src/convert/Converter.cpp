@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "base/FilePaths.h"
 #include "convert/Formats.h"
 #include "convert/InputFile.h"
 #include "convert/NextcloudFormat.h"
@@ -84,7 +85,7 @@ int runConvert(std::span<const std::string> args, Platform& platform, std::ostre
     }
     std::optional<Target> target = o.to;
     if (!target && o.output) {
-        target = targetNamed(suffixOf(*o.output));
+        target = targetNamed(suffixPart(*o.output));
     }
     if (!target || target->format->write == nullptr) {
         return usageError("Zielformat fehlt: --to FORMAT oder AUSGABE mit passender Endung.");

@@ -4,20 +4,12 @@
 #include <memory>
 
 #include "base/Charset.h"
+#include "base/FilePaths.h"
 
 namespace rezepta::convert {
 
-std::string_view suffixOf(std::string_view path) {
-    const auto slash = path.rfind('/');
-    const auto dot = path.rfind('.');
-    if (dot == std::string_view::npos || (slash != std::string_view::npos && dot < slash)) {
-        return {};
-    }
-    return path.substr(dot + 1);
-}
-
 std::string_view withoutSuffix(std::string_view path) {
-    const std::string_view suffix = suffixOf(path);
+    const std::string_view suffix = suffixPart(path);
     return suffix.empty() ? path : path.substr(0, path.size() - suffix.size() - 1);
 }
 

@@ -41,7 +41,5 @@ std::vector<std::string> leftOverParts(SystemServices& system, const Target& tar
 // The path without its suffix ("a/b.json" → "a/b"); a dot in a directory
 // name is no suffix.
 std::string_view withoutSuffix(std::string_view path);
-// The suffix after the last dot of the file name, or "".
-std::string_view suffixOf(std::string_view path);
 
 }  // namespace rezepta::convert

@@ -70,21 +70,24 @@ struct PartsCase {
     const char* name;
     const char* directory;
     const char* extension;
+    const char* suffix;
 };
 
 TEST(FilePathsTest, PartsOfAPath) {
     const PartsCase cases[] = {
-        {"/a/b.c.d", "b.c.d", "/a", ".c.d"},
-        {"/x", "x", "/", ""},
-        {"x.rzm", "x.rzm", "", ".rzm"},
-        {"a.b/c", "c", "a.b", ""},
-        {"dir/", "", "dir", ""},
-        {"*.rz*", "*.rz*", "", ".rz*"},
+        {"/a/b.c.d", "b.c.d", "/a", ".c.d", "d"},
+        {"/x", "x", "/", "", ""},
+        {"x.rzm", "x.rzm", "", ".rzm", "rzm"},
+        {"a.b/c", "c", "a.b", "", ""},
+        {"dir/", "", "dir", "", ""},
+        {"*.rz*", "*.rz*", "", ".rz*", "rz*"},
+        {"a/b.", "b.", "a", ".", ""},
     };
     for (const PartsCase& c : cases) {
         EXPECT_EQ(namePart(c.path), c.name) << c.path;
         EXPECT_EQ(directoryPart(c.path), c.directory) << c.path;
         EXPECT_EQ(extensionPart(c.path), c.extension) << c.path;
+        EXPECT_EQ(suffixPart(c.path), c.suffix) << c.path;
     }
 }
 

@@ -125,7 +125,7 @@ int runConvert(std::span<const std::string> args, Platform& platform, std::ostre
     }
 
     const bool asFolder =
-        target->format->writeFolder != nullptr && suffixOf(output) != target->suffix;
+        target->format->writeFolder != nullptr && suffixPart(output) != target->suffix;
     const std::vector<OutputFile> files =
         asFolder ? target->format->writeFolder(platform, output, recipes)
                  : encodeOutput(*target, output, recipes, notes);

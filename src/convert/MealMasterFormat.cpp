@@ -2,10 +2,10 @@
 
 #include <algorithm>
 #include <array>
-#include <cctype>
 #include <optional>
 
 #include "convert/IngredientSplit.h"
+#include "convert/TextLines.h"
 #include "convert/UnicodeText.h"
 #include "convert/Wrapping.h"
 #include "records/Category.h"
@@ -32,80 +32,8 @@ bool isUnit(std::string_view word) {
     return std::find(kUnits.begin(), kUnits.end(), word) != kUnits.end();
 }
 
-bool isAmountChar(char c) {
-    return (c >= '0' && c <= '9') || c == '/' || c == '.' || c == ',' || c == '-';
-}
-
-bool isAmount(std::string_view word) {
-    return !word.empty() && word[0] >= '0' && word[0] <= '9' &&
-           std::all_of(word.begin(), word.end(), isAmountChar);
-}
-
-std::string_view trimmed(std::string_view s) {
-    const auto first = s.find_first_not_of(" \t");
-    if (first == std::string_view::npos) {
-        return {};
-    }
-    const auto last = s.find_last_not_of(" \t\r");
-    return s.substr(first, last - first + 1);
-}
-
-std::vector<std::string_view> wordsOf(std::string_view s) {
-    std::vector<std::string_view> words;
-    std::size_t from = 0;
-    while (from <= s.size()) {
-        const std::size_t end = std::min(s.find(' ', from), s.size());
-        words.push_back(s.substr(from, end - from));
-        from = end + 1;
-    }
-    return words;
-}
-
-struct Ingredient {
-    std::string amount;
-    std::string unit;
-    std::string text;
-};
-
-// The columns of an ingredient entry, when putting them back together with
-// single blanks gives the entry again; otherwise the entry is all text.
-Ingredient columnsOf(std::string_view entry) {
-    const std::vector<std::string_view> words = wordsOf(entry);
-    Ingredient in;
-    std::size_t next = 0;
-    if (isAmount(words[0])) {
-        in.amount = words[0];
-        next = 1;
-        if (words.size() > 1 && words[1].find('/') != std::string_view::npos &&
-            isAmount(words[1]) && in.amount.size() + 1 + words[1].size() <= kAmountWidth) {
-            in.amount += " ";
-            in.amount += words[1];
-            next = 2;
-        }
-        if (next < words.size() && isUnit(words[next])) {
-            in.unit = words[next++];
-        }
-    }
-    for (std::size_t i = next; i < words.size(); ++i) {
-        if (i > next) {
-            in.text += ' ';
-        }
-        in.text += words[i];
-    }
-    std::string rebuilt = in.amount;
-    for (const std::string* part : {&in.unit, &in.text}) {
-        if (!part->empty()) {
-            rebuilt += (rebuilt.empty() ? "" : " ") + *part;
-        }
-    }
-    if (in.amount.size() > kAmountWidth || rebuilt != entry) {
-        return Ingredient{"", "", std::string(entry)};
-    }
-    return in;
-}
-
 void writeIngredient(std::string& out, std::string_view entry) {
-    const Ingredient in = columnsOf(entry);
+    const IngredientColumns in = ingredientColumns(entry, kAmountWidth, isUnit);
     std::string head(kAmountWidth - std::min(kAmountWidth, in.amount.size()), ' ');
     head += in.amount;
     head += ' ';
@@ -148,38 +76,6 @@ void writeParagraph(std::string& out, std::string_view text) {
         out += piece;
         out += '\n';
     }
-}
-
-// A text on one line: line breaks inside it would end the recipe's layout.
-std::string oneLine(std::string text) {
-    std::replace_if(
-        text.begin(), text.end(), [](char c) { return c == '\r' || c == '\n'; }, ' ');
-    return text;
-}
-
-std::string firstOf(const std::vector<std::string>& entries) {
-    return entries.empty() ? std::string() : oneLine(entries.front());
-}
-
-bool startsWithIgnoringCase(std::string_view s, std::string_view prefix) {
-    return s.size() >= prefix.size() &&
-           std::equal(prefix.begin(), prefix.end(), s.begin(), [](char a, char b) {
-               return std::tolower(static_cast<unsigned char>(a)) ==
-                      std::tolower(static_cast<unsigned char>(b));
-           });
-}
-
-bool equalsIgnoringCase(std::string_view s, std::string_view word) {
-    return s.size() == word.size() && startsWithIgnoringCase(s, word);
-}
-
-bool containsIgnoringCase(std::string_view s, std::string_view part) {
-    for (std::size_t i = 0; i + part.size() <= s.size(); ++i) {
-        if (startsWithIgnoringCase(s.substr(i), part)) {
-            return true;
-        }
-    }
-    return false;
 }
 
 // Frame lines start in the first column; every line the writer emits
@@ -244,13 +140,14 @@ public:
         const std::string text = part(kTextColumn - 1, std::string_view::npos);
         std::vector<std::string>& above = entries_.empty() ? done_ : entries_;
         if (amount.empty() && unit.empty() && text.starts_with("-") && !above.empty()) {
-            above.back() += " " + std::string(trimmed(std::string_view(text).substr(1)));
+            above.back() += ' ';
+            above.back() += trimmed(std::string_view(text).substr(1));
             return;
         }
         std::string entry = amount;
         for (const std::string* p : {&unit, &text}) {
             if (!p->empty()) {
-                entry += (entry.empty() ? "" : " ") + *p;
+                appendWord(entry, *p);
             }
         }
         entries_.push_back(std::move(entry));

@@ -1,7 +1,8 @@
 #include "convert/TextLines.h"
 
 #include <algorithm>
-#include <cctype>
+
+#include "base/AsciiCase.h"
 
 namespace rezepta::convert {
 
@@ -16,8 +17,7 @@ std::string_view trimmed(std::string_view s) {
 
 bool equalsIgnoringCase(std::string_view a, std::string_view b) {
     return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return std::tolower(static_cast<unsigned char>(x)) ==
-                      std::tolower(static_cast<unsigned char>(y));
+               return asciiLower(x) == asciiLower(y);
            });
 }
 

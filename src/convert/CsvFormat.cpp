@@ -191,17 +191,11 @@ ReadResult readCsv(std::string_view bytes, const InputContext& input) {
     const CodePage page = input.codePage.value_or(
         invalidUtf8At(withoutBom(bytes)) == std::string_view::npos ? CodePage::Utf8
                                                                    : CodePage::Windows1252);
-    const DecodedText decoded = decodeText(bytes, page);
-    if (decoded.invalidAt) {
-        result.error = placeOf(fileName, lineAt(decoded.text(), *decoded.invalidAt)) +
-                       "kein g\xC3\xBCltiges UTF-8.";
+    const std::optional<DecodedText> decoded = decodeInput(bytes, page, fileName, result);
+    if (!decoded) {
         return result;
     }
-    if (decoded.page != CodePage::Utf8) {
-        result.notes.push_back("Datei " + inQuotes(fileName) + ": als " +
-                               std::string(nameOf(decoded.page)) + " gelesen.");
-    }
-    const std::string_view body = decoded.text();
+    const std::string_view body = decoded->text();
     const std::optional<char> separator = separatorOf(body);
     if (!separator) {
         result.error = placeOf(fileName, 1) +

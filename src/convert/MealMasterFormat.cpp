@@ -224,21 +224,7 @@ Recipe recipeOfBlock(const Block& block) {
         if (equalsIgnoringCase(key, "Title")) {
             recipe.fields[1] = {value};
         } else if (equalsIgnoringCase(key, "Categories")) {
-            std::string kind = value;
-            for (const Category& c : kCategories) {
-                const std::string name = categoryName(c.number);
-                if (kind == name) {
-                    recipe.category = c.number;
-                    kind.clear();
-                    break;
-                }
-                if (kind.ends_with(", " + name)) {
-                    recipe.category = c.number;
-                    kind.resize(kind.size() - name.size() - 2);
-                    break;
-                }
-            }
-            recipe.fields[3] = {kind};
+            takeCategories(value, recipe);
         } else if (equalsIgnoringCase(key, "Yield") || equalsIgnoringCase(key, "Servings")) {
             recipe.fields[2] = {value};
         } else {
@@ -389,17 +375,11 @@ bool looksLikeMealMaster(std::string_view bytes) {
 ReadResult readMealMaster(std::string_view bytes, const InputContext& input) {
     ReadResult result;
     const std::string_view fileName = input.fileName;
-    const DecodedText decoded = decodeText(bytes, input.codePage);
-    if (decoded.invalidAt) {
-        result.error = placeOf(fileName, lineAt(decoded.text(), *decoded.invalidAt)) +
-                       "kein g\xC3\xBCltiges UTF-8.";
+    const std::optional<DecodedText> decoded = decodeInput(bytes, input.codePage, fileName, result);
+    if (!decoded) {
         return result;
     }
-    if (decoded.page != CodePage::Utf8) {
-        result.notes.push_back("Datei " + inQuotes(fileName) + ": als " +
-                               std::string(nameOf(decoded.page)) + " gelesen.");
-    }
-    const std::string_view text = decoded.text();
+    const std::string_view text = decoded->text();
     std::optional<Block> block;
     std::string_view endLine;
     std::size_t outside = 0;

@@ -44,6 +44,38 @@ int categoryNumberNamed(std::string_view utf8Name) {
     return 0;
 }
 
+void takeCategories(std::string value, Recipe& recipe) {
+    for (const Category& c : kCategories) {
+        const std::string name = categoryName(c.number);
+        if (value == name) {
+            recipe.category = c.number;
+            value.clear();
+            break;
+        }
+        if (value.ends_with(", " + name)) {
+            recipe.category = c.number;
+            value.resize(value.size() - name.size() - 2);
+            break;
+        }
+    }
+    recipe.fields[3] = {value};
+}
+
+std::optional<DecodedText> decodeInput(std::string_view bytes, std::optional<CodePage> page,
+                                       std::string_view fileName, ReadResult& result) {
+    DecodedText decoded = decodeText(bytes, page);
+    if (decoded.invalidAt) {
+        result.error = placeOf(fileName, lineAt(decoded.text(), *decoded.invalidAt)) +
+                       "kein g\xC3\xBCltiges UTF-8.";
+        return std::nullopt;
+    }
+    if (decoded.page != CodePage::Utf8) {
+        result.notes.push_back("Datei " + inQuotes(fileName) + ": als " +
+                               std::string(nameOf(decoded.page)) + " gelesen.");
+    }
+    return decoded;
+}
+
 std::string placeOf(std::string_view fileName, std::size_t line) {
     return "Datei " + inQuotes(fileName) + ", Zeile " + std::to_string(line) + ": ";
 }

@@ -99,6 +99,17 @@ std::string categoryName(int number);
 // The number of the category of that name, 0 when no category has it.
 int categoryNumberNamed(std::string_view utf8Name);
 
+// A text exchange format's list of categories ("Eintopf, Suppen & Eintöpfe"):
+// a category's name at its end (or alone) becomes the recipe's category, the
+// rest its "Kategorie" text.
+void takeCategories(std::string value, Recipe& recipe);
+
+// The bytes of a text input decoded as decodeText does. A forced UTF-8 that
+// is not valid becomes `result`'s error at its line (nothing is returned);
+// a code page other than UTF-8 is named in a note.
+std::optional<DecodedText> decodeInput(std::string_view bytes, std::optional<CodePage> page,
+                                       std::string_view fileName, ReadResult& result);
+
 // The text cut after `characters` UTF-8 characters, with "…" when it was
 // longer.
 std::string excerpt(std::string_view utf8, std::size_t characters);

@@ -168,24 +168,6 @@ bool isContinuation(std::string_view line) {
            trimmed(line).starts_with('-');
 }
 
-// "Kategorien": the kind of dish, with the category's name taken off its end.
-void takeCategories(std::string value, Recipe& recipe) {
-    for (const Category& c : kCategories) {
-        const std::string name = categoryName(c.number);
-        if (value == name) {
-            recipe.category = c.number;
-            value.clear();
-            break;
-        }
-        if (value.ends_with(", " + name)) {
-            recipe.category = c.number;
-            value.resize(value.size() - name.size() - 2);
-            break;
-        }
-    }
-    recipe.fields[3] = {value};
-}
-
 enum class Part { Ingredients, Source, Text };
 
 Recipe recipeOfBlock(const std::vector<std::string_view>& lines) {
@@ -352,17 +334,11 @@ bool looksLikeRezKonv(std::string_view text) {
 ReadResult readRezKonv(std::string_view bytes, const InputContext& input) {
     ReadResult result;
     const std::string_view fileName = input.fileName;
-    const DecodedText decoded = decodeText(bytes, input.codePage);
-    if (decoded.invalidAt) {
-        result.error = placeOf(fileName, lineAt(decoded.text(), *decoded.invalidAt)) +
-                       "kein g\xC3\xBCltiges UTF-8.";
+    const std::optional<DecodedText> decoded = decodeInput(bytes, input.codePage, fileName, result);
+    if (!decoded) {
         return result;
     }
-    if (decoded.page != CodePage::Utf8) {
-        result.notes.push_back("Datei " + inQuotes(fileName) + ": als " +
-                               std::string(nameOf(decoded.page)) + " gelesen.");
-    }
-    const std::string_view text = decoded.text();
+    const std::string_view text = decoded->text();
     const std::vector<std::string_view> lines = linesOf(text);
 
     // RezKonv recipes by the line they start on; MealMaster recipes of the

@@ -1,8 +1,17 @@
 #include "platform/KeyStateSampler.h"
 
+#include <time.h>
+
 #include <utility>
 
 namespace rezepta {
+
+std::chrono::steady_clock::time_point coarseNow() {
+    timespec t{};
+    ::clock_gettime(CLOCK_MONOTONIC_COARSE, &t);
+    return std::chrono::steady_clock::time_point(std::chrono::seconds(t.tv_sec) +
+                                                 std::chrono::nanoseconds(t.tv_nsec));
+}
 
 KeyStateSampler::KeyStateSampler(std::function<KeyState()> read, Clock now,
                                  std::chrono::steady_clock::duration interval)

@@ -5,7 +5,8 @@
 // printed line; reading the state is a round trip to the display server, so
 // polls in between are answered from the last sample. A key held down is
 // seen at the first poll that comes at least one interval after the sample
-// before its press.
+// before its press. The program's clock is the coarse monotonic one (see
+// coarseNow()), so its interval is kept to within one tick of the kernel.
 
 #include <chrono>
 #include <functional>
@@ -20,14 +21,18 @@ struct KeyState {
     bool rightButton = false;
 };
 
+// The monotonic clock as of the kernel's last tick: a few milliseconds
+// coarse, read in a few nanoseconds instead of the precise clock's tens. A
+// poll after every printed line reads it thousands of times per run.
+std::chrono::steady_clock::time_point coarseNow();
+
 class KeyStateSampler {
 public:
     using Clock = std::function<std::chrono::steady_clock::time_point()>;
     static constexpr std::chrono::milliseconds kInterval{10};
 
     // `read` takes a sample; `now` is a monotonic clock.
-    explicit KeyStateSampler(std::function<KeyState()> read,
-                             Clock now = &std::chrono::steady_clock::now,
+    explicit KeyStateSampler(std::function<KeyState()> read, Clock now = &coarseNow,
                              std::chrono::steady_clock::duration interval = kInterval);
 
     // Whether `key` is down: from a new sample when the last one is an

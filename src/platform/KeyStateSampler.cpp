@@ -13,14 +13,19 @@ std::chrono::steady_clock::time_point coarseNow() {
                                                  std::chrono::nanoseconds(t.tv_nsec));
 }
 
-KeyStateSampler::KeyStateSampler(std::function<KeyState()> read, Clock now,
+KeyStateSampler::KeyStateSampler(std::function<Reading()> ask, Clock now,
                                  std::chrono::steady_clock::duration interval)
-    : read_(std::move(read)), now_(std::move(now)), interval_(interval) {}
+    : ask_(std::move(ask)), now_(std::move(now)), interval_(interval) {}
 
 bool KeyStateSampler::isDown(AbortKey key) {
     const auto now = now_();
-    if (!sampled_ || now - sampledAt_ >= interval_) {
-        state_ = read_();
+    if (asked_) {
+        state_ = std::exchange(asked_, Reading())();
+        sampledAt_ = askedAt_;
+        sampled_ = true;
+    }
+    if (due(now)) {
+        state_ = ask_()();
         sampledAt_ = now;
         sampled_ = true;
     }
@@ -33,6 +38,23 @@ bool KeyStateSampler::isDown(AbortKey key) {
             return state_.rightButton;
     }
     return false;
+}
+
+void KeyStateSampler::prepare() {
+    const auto now = now_();
+    if (!asked_ && due(now)) {
+        asked_ = ask_();
+        askedAt_ = now;
+    }
+}
+
+void KeyStateSampler::forget() {
+    // The answer is taken and dropped: it tells the state from before the
+    // message box.
+    if (asked_) {
+        std::exchange(asked_, Reading())();
+    }
+    sampled_ = false;
 }
 
 }  // namespace rezepta

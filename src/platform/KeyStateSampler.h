@@ -29,27 +29,42 @@ std::chrono::steady_clock::time_point coarseNow();
 class KeyStateSampler {
 public:
     using Clock = std::function<std::chrono::steady_clock::time_point()>;
+    // A sample asked for: called, it waits for the state as it was when
+    // asked and returns it.
+    using Reading = std::function<KeyState()>;
     static constexpr std::chrono::milliseconds kInterval{10};
 
-    // `read` takes a sample; `now` is a monotonic clock.
-    explicit KeyStateSampler(std::function<KeyState()> read, Clock now = &coarseNow,
+    // `ask` asks the source for a sample; `now` is a monotonic clock.
+    explicit KeyStateSampler(std::function<Reading()> ask, Clock now = &coarseNow,
                              std::chrono::steady_clock::duration interval = kInterval);
 
     // Whether `key` is down: from a new sample when the last one is an
     // interval old or older (or there is none), otherwise from the last one.
     bool isDown(AbortKey key);
 
-    // Forgets the last sample, so that the next poll reads the state anew;
-    // for the moment the user has answered a message box.
-    void forget() { sampled_ = false; }
+    // Asks for the sample that the next poll would read, without waiting for
+    // it, where that poll would read one; the poll then finds it there.
+    // For the start of a long operation, whose first poll follows soon.
+    void prepare();
+
+    // Forgets the last sample and any sample asked for, so that the next
+    // poll reads the state anew; for the moment the user has answered a
+    // message box.
+    void forget();
 
 private:
-    std::function<KeyState()> read_;
+    bool due(std::chrono::steady_clock::time_point now) const {
+        return !sampled_ || now - sampledAt_ >= interval_;
+    }
+
+    std::function<Reading()> ask_;
     Clock now_;
     std::chrono::steady_clock::duration interval_;
     std::chrono::steady_clock::time_point sampledAt_{};
     KeyState state_;
     bool sampled_ = false;
+    Reading asked_;  // empty unless a sample is under way
+    std::chrono::steady_clock::time_point askedAt_{};
 };
 
 }  // namespace rezepta

@@ -79,7 +79,7 @@ std::vector<BoxButton> buttonsOf(MessageButtons buttons) {
 QtPlatform::QtPlatform()
     : busy_(QPixmap::fromImage(resourceImage(QString::fromLatin1(kBusyCursorResource))),
             kBusyCursorHotSpotX, kBusyCursorHotSpotY),
-      keys_([this] { return readKeyState(); }) {
+      keys_([this] { return askKeyState(); }) {
     auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
     if (x11 == nullptr || x11->connection() == nullptr) {
         return;
@@ -147,6 +147,11 @@ void QtPlatform::setCursor(CursorShape shape) {
     shape_ = shape;
     if (shape == CursorShape::Busy) {
         QGuiApplication::setOverrideCursor(busy_);
+        // A long operation begins: its first poll of the abort keys finds
+        // their state on its way, asked for along with the cursor.
+        if (connection_ != nullptr) {
+            keys_.prepare();
+        }
     } else {
         QGuiApplication::restoreOverrideCursor();
     }
@@ -163,23 +168,27 @@ bool QtPlatform::isDown(AbortKey key) {
     return connection_ != nullptr && keys_.isDown(key);
 }
 
-KeyState QtPlatform::readKeyState() {
+KeyStateSampler::Reading QtPlatform::askKeyState() {
     const xcb_query_keymap_cookie_t keymap = xcb_query_keymap(connection_);
     const xcb_query_pointer_cookie_t pointer = xcb_query_pointer(connection_, rootWindow_);
-    KeyState state;
-    if (xcb_query_keymap_reply_t* reply = xcb_query_keymap_reply(connection_, keymap, nullptr)) {
-        const auto down = [reply](unsigned code) {
-            return code != 0 && (reply->keys[code / 8] & (1u << (code % 8))) != 0;
-        };
-        state.escape = down(escapeKeycode_);
-        state.space = down(spaceKeycode_);
-        std::free(reply);
-    }
-    if (xcb_query_pointer_reply_t* reply = xcb_query_pointer_reply(connection_, pointer, nullptr)) {
-        state.rightButton = (reply->mask & XCB_BUTTON_MASK_3) != 0;
-        std::free(reply);
-    }
-    return state;
+    return [this, keymap, pointer] {
+        KeyState state;
+        if (xcb_query_keymap_reply_t* reply =
+                xcb_query_keymap_reply(connection_, keymap, nullptr)) {
+            const auto down = [reply](unsigned code) {
+                return code != 0 && (reply->keys[code / 8] & (1u << (code % 8))) != 0;
+            };
+            state.escape = down(escapeKeycode_);
+            state.space = down(spaceKeycode_);
+            std::free(reply);
+        }
+        if (xcb_query_pointer_reply_t* reply =
+                xcb_query_pointer_reply(connection_, pointer, nullptr)) {
+            state.rightButton = (reply->mask & XCB_BUTTON_MASK_3) != 0;
+            std::free(reply);
+        }
+        return state;
+    };
 }
 
 }  // namespace rezepta

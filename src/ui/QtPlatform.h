@@ -49,9 +49,9 @@ public:
 
 private:
     void flush();
-    // Keyboard and pointer state in one round trip: both requests go out
-    // before either reply is awaited.
-    KeyState readKeyState();
+    // Asks for the keyboard and pointer state at once; one round trip, both
+    // replies awaited by the reading returned.
+    KeyStateSampler::Reading askKeyState();
 
     QPointer<QWidget> owner_;
     QCursor busy_;

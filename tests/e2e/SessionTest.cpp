@@ -57,6 +57,7 @@ const std::string kInfoBox = "Wichtige Informationen";
 const std::string kLoadDialog = "Datei laden";
 const std::string kSaveDialog = "Datei speichern als";
 const std::string kSaveQuestion = "..Datenbestand speichern..";
+const std::string kSaveAborted = "..Datens\xC3\xA4tze speichern..";
 const std::string kRestoreQuestion = "..Datenbestand wiederherstellen..";
 const std::string kExitDialog = "Programm beenden";
 const std::string kPrintDialog = "Datens\xC3\xA4tze drucken";
@@ -457,6 +458,45 @@ TEST_F(SessionTest, EditedSampleSavedUnderNewNameIsReopenedAtTheNextStart) {
     ASSERT_NO_FATAL_FAILURE(endProgram(false));
     EXPECT_EQ(readBytes(programDirectory_ / "Rezepta.ini"), config);
     EXPECT_EQ(firstDataDifference(readBytes(saved), expected), "");
+}
+
+// The abort keys are read from the X server as they are at that moment: the
+// right mouse button held down when Save begins to write stops it, and the
+// file keeps its previous contents.
+TEST_F(SessionTest, TheRightMouseButtonHeldDownAbortsASave) {
+    const fs::path sample = fs::path(REZEPTA_SAMPLES) / "menues.rzm";
+    const Bytes sampleBytes = readBytes(sample);
+    const std::string loaded = (root_ / "menues.rzm").string();
+    fs::copy_file(sample, loaded);
+
+    ASSERT_NO_FATAL_FAILURE(startProgram());
+    ASSERT_NO_FATAL_FAILURE(passInfoBox(mainCaption("ZT 3/92")));
+    ASSERT_TRUE(xdo_->keys({"alt+l"}));
+    ASSERT_NO_FATAL_FAILURE(chooseFile(kLoadDialog, loaded));
+    ASSERT_FALSE(focusWindow(mainCaption(loaded)).empty());
+    ASSERT_TRUE(xdo_->keys({"alt+2", "ctrl+a"}));
+    ASSERT_TRUE(xdo_->type("8 Personen"));
+    ASSERT_TRUE(xdo_->keys({"Return", "alt+p"}));
+    ASSERT_FALSE(focusWindow(kSaveQuestion).empty());
+    // The button goes down outside the program's windows, over the root.
+    ASSERT_TRUE(xdo_->holdButtonAt(1020, 764, 3));
+    ASSERT_TRUE(xdo_->keys({"Return"}));
+    const bool aborted = !focusWindow(kSaveAborted).empty();
+    ASSERT_TRUE(xdo_->releaseButton(3));
+    ASSERT_TRUE(aborted);
+    ASSERT_TRUE(xdo_->keys({"Return"}));
+    ASSERT_TRUE(xdo_->waitUntilGone(kSaveAborted, kWindowTimeout)) << situation();
+    EXPECT_EQ(firstDataDifference(readBytes(loaded), sampleBytes), "")
+        << "the aborted save changed the file";
+
+    // Without the button the same save goes through.
+    ASSERT_FALSE(focusWindow(mainCaption(loaded)).empty());
+    ASSERT_TRUE(xdo_->keys({"alt+p"}));
+    ASSERT_FALSE(focusWindow(kSaveQuestion).empty());
+    ASSERT_TRUE(xdo_->keys({"Return"}));
+    ASSERT_TRUE(xdo_->waitUntilGone(kSaveQuestion, kWindowTimeout)) << situation();
+    ASSERT_FALSE(focusWindow(mainCaption(loaded)).empty());
+    EXPECT_NE(firstDataDifference(readBytes(loaded), sampleBytes), "") << situation();
 }
 
 // Edits never saved outlast a SIGTERM (a logout): the next start offers the

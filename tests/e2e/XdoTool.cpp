@@ -116,6 +116,15 @@ bool XdoTool::type(const std::string& text) const {
     return run({"type", "--delay", "15", text});
 }
 
+bool XdoTool::holdButtonAt(int x, int y, int button) const {
+    return run({"mousemove", "--sync", std::to_string(x), std::to_string(y), "mousedown",
+                std::to_string(button)});
+}
+
+bool XdoTool::releaseButton(int button) const {
+    return run({"mouseup", std::to_string(button)});
+}
+
 bool XdoTool::run(const std::vector<std::string>& args) const {
     const std::optional<ToolResult> result = runTool(xdotool_, args, environment_, kToolTimeout);
     return result && result->exitCode == 0;

@@ -39,6 +39,11 @@ public:
     // Types `text` into the focused window; UTF-8.
     bool type(const std::string& text) const;
 
+    // Moves the pointer to (x, y) of the screen and holds mouse button
+    // `button` down there; releases it again.
+    bool holdButtonAt(int x, int y, int button) const;
+    bool releaseButton(int button) const;
+
 private:
     bool run(const std::vector<std::string>& args) const;
 

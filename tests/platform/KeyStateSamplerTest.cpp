@@ -11,17 +11,22 @@ using namespace std::chrono_literals;
 using TimePoint = std::chrono::steady_clock::time_point;
 
 // A keyboard whose keys the test presses, read through a clock the test
-// moves; counts the samples taken.
+// moves. Like the display server it answers with the state as it was when
+// asked; counts the samples asked for and the answers taken.
 struct FakeKeyboard {
     KeyState state;
     TimePoint now{};
     int samples = 0;
+    int answers = 0;
 
     KeyStateSampler sampler() {
         return KeyStateSampler(
             [this] {
                 ++samples;
-                return state;
+                return KeyStateSampler::Reading([this, asked = state] {
+                    ++answers;
+                    return asked;
+                });
             },
             [this] { return now; });
     }
@@ -79,6 +84,45 @@ TEST(KeyStateSamplerTest, TheFirstPollSamplesAndAForgottenSampleIsReadAgain) {
     s.forget();
     EXPECT_FALSE(s.isDown(AbortKey::Escape));
     EXPECT_EQ(k.samples, 2);
+}
+
+TEST(KeyStateSamplerTest, APreparedSampleIsAskedForAheadAndAnsweredAtTheNextPoll) {
+    FakeKeyboard k;
+    KeyStateSampler s = k.sampler();
+    s.prepare();
+    EXPECT_EQ(k.samples, 1);
+    EXPECT_EQ(k.answers, 0) << "asking does not wait";
+    k.state.escape = true;
+    k.now += 1ms;
+    EXPECT_FALSE(s.isDown(AbortKey::Escape)) << "the state as it was when asked";
+    EXPECT_EQ(k.samples, 1);
+    EXPECT_EQ(k.answers, 1);
+    k.now += KeyStateSampler::kInterval - 1ms - 1us;
+    s.prepare();
+    EXPECT_EQ(k.samples, 1) << "the sample is fresh: nothing to ask for";
+    EXPECT_FALSE(s.isDown(AbortKey::Escape));
+    k.now += 1us;
+    EXPECT_TRUE(s.isDown(AbortKey::Escape)) << "one interval after it was asked for";
+    EXPECT_EQ(k.samples, 2);
+}
+
+TEST(KeyStateSamplerTest, APreparedSampleTooOldOrForgottenIsNotUsed) {
+    FakeKeyboard k;
+    KeyStateSampler s = k.sampler();
+    s.prepare();
+    k.state.escape = true;
+    k.now += KeyStateSampler::kInterval;
+    EXPECT_TRUE(s.isDown(AbortKey::Escape)) << "asked for an interval ago: read anew";
+    EXPECT_EQ(k.samples, 2);
+
+    k.state.escape = false;
+    k.now += KeyStateSampler::kInterval;
+    s.prepare();
+    k.state.escape = true;
+    s.forget();
+    EXPECT_EQ(k.answers, 3) << "the answer is taken, not left with the source";
+    EXPECT_TRUE(s.isDown(AbortKey::Escape)) << "after a message box the state is read anew";
+    EXPECT_EQ(k.samples, 4);
 }
 
 }  // namespace

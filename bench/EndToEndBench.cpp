@@ -9,7 +9,10 @@
 //                one record;
 //   save         the whole set over its own file, beside a plain program
 //                that writes, flushes and renames the same bytes and times
-//                that itself (PlainWriter.cpp);
+//                that itself (PlainWriter.cpp); and beside that plain write
+//                plus the save's question closed with "Abbrechen" (the
+//                question's close and the main window's return, which the
+//                save's stretch holds too);
 //   load, sort, search, print
 //                beside the same operation on one record (for the load: one
 //                record loaded into a full store, which asks nothing before it
@@ -773,7 +776,13 @@ void session(Bench& b, Figures& f, int records, const Trace* trace, test::CupsSe
             fail("the save changed the bytes of " + data.string());
         }
         if (!trace) {
-            f.times["plain write" + n].push_back(plainWrite(data, data));
+            const double plain = plainWrite(data, data);
+            b.press(mainTitle, {"alt+p"});
+            const xcb_window_t question = b.focus(kSaveQuestion);
+            const double box = b.timeKey(question, "Escape", main);
+            f.times["plain write" + n].push_back(plain);
+            f.times["box closed" + n].push_back(box);
+            f.times["write + box" + n].push_back(plain + box);
         }
         // The store is full: a load replaces it without a question. A load
         // of one record into a full store is the floor (see loadFloor()).
@@ -983,6 +992,7 @@ int main(int argc, char** argv) {
     report(f, "start-up 250", "start-up 1");
     report(f, "form export 250", "form export 1");
     report(f, "save 250", "plain write 250");
+    report(f, "save 250", "write + box 250");
     for (const char* op : {"load", "sort", "search", "print"}) {
         report(f, std::string(op) + " 250", std::string(op) + " 1");
     }

@@ -179,6 +179,9 @@ public:
         const NativePath& directory) = 0;
     // Removes a file; true when it is gone afterwards.
     virtual bool removeNative(const NativePath& path) = 0;
+    // Removes an empty directory; true when it is gone afterwards. A
+    // directory that still holds anything stays.
+    virtual bool removeDirectoryNative(const NativePath& directory) = 0;
     // This program's process id, and whether a process of an id still runs.
     virtual std::uint64_t processId() = 0;
     virtual bool processRunning(std::uint64_t id) = 0;

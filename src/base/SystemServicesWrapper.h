@@ -55,6 +55,9 @@ public:
         return target_.listFilesNative(directory);
     }
     bool removeNative(const NativePath& path) override { return target_.removeNative(path); }
+    bool removeDirectoryNative(const NativePath& directory) override {
+        return target_.removeDirectoryNative(directory);
+    }
     std::uint64_t processId() override { return target_.processId(); }
     bool processRunning(std::uint64_t id) override { return target_.processRunning(id); }
     std::unique_ptr<TextOutput> createTextFile(std::string_view path) override {

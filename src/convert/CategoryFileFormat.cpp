@@ -13,6 +13,22 @@ std::span<const std::byte> asBytes(std::string_view text) {
     return std::as_bytes(std::span(text.data(), text.size()));
 }
 
+class CategoryFileEncoder : public RecipeEncoder {
+public:
+    explicit CategoryFileEncoder(int category) : category_(category) {}
+    void add(const Recipe& recipe, std::string&, Notes& notes) override {
+        records_.push_back(recordOfRecipe(recipe, notes));
+    }
+    void finish(std::string& out, Notes&) override {
+        const std::vector<std::byte> bytes = encodeDataFile(category_, records_);
+        out.append(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    }
+
+private:
+    int category_;
+    std::vector<Record> records_;
+};
+
 }  // namespace
 
 bool looksLikeCategoryFile(std::string_view bytes) {
@@ -55,14 +71,8 @@ ReadResult readCategoryFile(std::string_view bytes, const InputContext& input) {
     return result;
 }
 
-std::string writeCategoryFile(std::span<const Recipe> recipes, int category, Notes& notes) {
-    std::vector<Record> records;
-    records.reserve(recipes.size());
-    for (const Recipe& recipe : recipes) {
-        records.push_back(recordOfRecipe(recipe, notes));
-    }
-    const std::vector<std::byte> bytes = encodeDataFile(category, records);
-    return std::string(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+std::unique_ptr<RecipeEncoder> categoryFileEncoder(int category) {
+    return std::make_unique<CategoryFileEncoder>(category);
 }
 
 }  // namespace rezepta::convert

@@ -4,11 +4,11 @@
 // 250 records of 900 bytes. Each record becomes a recipe of the file's
 // category; see RecordMapping for how its lines become entries.
 
-#include <span>
-#include <string>
+#include <memory>
 #include <string_view>
 
 #include "convert/Recipe.h"
+#include "convert/RecipeEncoder.h"
 
 namespace rezepta::convert {
 
@@ -20,9 +20,10 @@ bool looksLikeCategoryFile(std::string_view bytes);
 // and bytes after the last record are named in notes.
 ReadResult readCategoryFile(std::string_view bytes, const InputContext& input);
 
-// The file of `category` holding every recipe, fitted into records (each
-// cut and substitution a note). REQUIRES: isCategoryNumber(category) and at
-// most kSetCapacity recipes.
-std::string writeCategoryFile(std::span<const Recipe> recipes, int category, Notes& notes);
+// The file of `category` holding the recipes it is given, fitted into
+// records (each cut and substitution a note); the file is complete only
+// when finished, as its header counts the records. REQUIRES:
+// isCategoryNumber(category) and at most kSetCapacity recipes.
+std::unique_ptr<RecipeEncoder> categoryFileEncoder(int category);
 
 }  // namespace rezepta::convert

@@ -5,7 +5,6 @@
 #include "base/FilePaths.h"
 #include "convert/Formats.h"
 #include "convert/InputFile.h"
-#include "convert/NextcloudFormat.h"
 #include "convert/Options.h"
 #include "convert/OutputFiles.h"
 
@@ -39,24 +38,6 @@ ReadResult readInput(SystemServices& system, const std::string& path,
     return unknown;
 }
 
-// The usage error when writing `output` would replace one of the inputs:
-// the same path, or another path (a link, "..", a second hard link) to the
-// same file.
-std::optional<std::string> replacesAnInput(SystemServices& system, const std::string& output,
-                                           std::span<const std::string> inputs) {
-    const std::optional<FileStatus> out = system.fileStatus({output});
-    for (const std::string& input : inputs) {
-        const std::optional<FileStatus> in = out ? system.fileStatus({input}) : std::nullopt;
-        if (input == output || (in && in->sameFileAs(*out))) {
-            return "die Ausgabe " + inQuotes(output) +
-                   " w\xC3\xBCrde die Eingabe \xC3\xBC"
-                   "berschreiben (dieselbe Datei wie " +
-                   inQuotes(input) + "); -o angeben.";
-        }
-    }
-    return std::nullopt;
-}
-
 void printNotes(const Notes& notes, std::ostream& err) {
     for (const std::string& note : notes) {
         err << "Hinweis: " << note << "\n";
@@ -87,7 +68,7 @@ int runConvert(std::span<const std::string> args, Platform& platform, std::ostre
     if (!target && o.output) {
         target = targetNamed(suffixPart(*o.output));
     }
-    if (!target || target->format->write == nullptr) {
+    if (!target || target->format->encoder == nullptr) {
         return usageError("Zielformat fehlt: --to FORMAT oder AUSGABE mit passender Endung.");
     }
     if (target->category != 0 && o.category != 0 && o.category != target->category) {
@@ -101,75 +82,43 @@ int runConvert(std::span<const std::string> args, Platform& platform, std::ostre
         return usageError(*clash);
     }
 
-    std::vector<Recipe> recipes;
+    // Each input's recipes are written as soon as it is read: only one
+    // input's are held at a time.
+    OutputWriter writer(platform, *target, output, o.inputs);
+    const int fallbackCategory = o.category != 0 ? o.category : target->category;
     Notes notes;
+    const auto failed = [&](const OutputFailure& failure) {
+        printNotes(notes, err);
+        if (failure.wrongCall) {
+            return usageError(failure.text);
+        }
+        err << "rezepta-convert: " << failure.text << "\n";
+        return kExitFailed;
+    };
     for (const std::string& input : o.inputs) {
         ReadResult read = readInput(platform, input, o.codePage);
         for (std::string& note : read.notes) {
             notes.push_back(std::move(note));
         }
         if (read.error) {
-            printNotes(notes, err);
-            err << "rezepta-convert: " << *read.error << "\n";
-            return kExitFailed;
+            return failed({false, *read.error});
         }
         for (Recipe& recipe : read.recipes) {
-            recipes.push_back(std::move(recipe));
+            if (recipe.category == 0) {
+                recipe.category = fallbackCategory;
+            }
+            if (!writer.add(recipe, notes)) {
+                return failed(*writer.failure());
+            }
         }
     }
-    const int fallbackCategory = o.category != 0 ? o.category : target->category;
-    for (Recipe& recipe : recipes) {
-        if (recipe.category == 0) {
-            recipe.category = fallbackCategory;
-        }
-    }
-
-    const bool asFolder =
-        target->format->writeFolder != nullptr && suffixPart(output) != target->suffix;
-    const std::vector<OutputFile> files =
-        asFolder ? target->format->writeFolder(platform, output, recipes)
-                 : encodeOutput(*target, output, recipes, notes);
-    for (const OutputFile& file : files) {
-        if (const std::optional<std::string> clash =
-                replacesAnInput(platform, file.path, o.inputs)) {
-            printNotes(notes, err);
-            return usageError(*clash);
-        }
-    }
-    const std::vector<std::string> leftOver =
-        asFolder ? std::vector<std::string>()
-                 : leftOverParts(platform, *target, output, files.size() == 1 ? 0 : files.size());
-    if (!leftOver.empty()) {
-        std::string names;
-        for (const std::string& part : leftOver) {
-            names += (names.empty() ? "" : ", ") + inQuotes(part);
-        }
-        notes.push_back(names + (leftOver.size() == 1 ? " stammt" : " stammen") +
-                        " aus einem fr\xC3\xBC"
-                        "heren Lauf und " +
-                        (leftOver.size() == 1 ? "geh\xC3\xB6rt" : "geh\xC3\xB6ren") +
-                        " nicht mehr zu dieser Sammlung.");
+    if (!writer.finish(notes)) {
+        return failed(*writer.failure());
     }
     printNotes(notes, err);
-    std::optional<std::string> failure;
-    if (asFolder) {
-        failure = makeFoldersFor(platform, files);
-    }
-    if (!failure) {
-        failure = writeOutput(platform, *target, files);
-    }
-    if (failure) {
-        err << "rezepta-convert: " << *failure << "\n";
-        return kExitFailed;
-    }
-    const auto written = [&](const std::string& path, std::size_t n) {
-        out << path << ": " << n << (n == 1 ? " Rezept" : " Rezepte") << " geschrieben.\n";
-    };
-    if (asFolder) {
-        written(output, files.size());
-    }
-    for (const OutputFile& file : asFolder ? std::span<const OutputFile>() : files) {
-        written(file.path, file.recipes);
+    for (const OutputWriter::Written& file : writer.written()) {
+        out << file.path << ": " << file.recipes << (file.recipes == 1 ? " Rezept" : " Rezepte")
+            << " geschrieben.\n";
     }
     return kExitOk;
 }

@@ -49,6 +49,34 @@ void appendRow(std::string& out, const std::vector<std::string>& cells) {
     out += "\r\n";
 }
 
+// The header row, then a row per recipe as it comes.
+class CsvEncoder : public RecipeEncoder {
+public:
+    void add(const Recipe& recipe, std::string& out, Notes& notes) override {
+        writeHeaderOnce(out);
+        const Record record = recordOfRecipe(recipe, notes);
+        std::vector<std::string> cells;
+        cells.push_back(isCategoryNumber(recipe.category) ? categoryName(recipe.category)
+                                                          : std::string());
+        for (int n = 1; n <= kLineCount; ++n) {
+            cells.push_back(toUtf8(record.line(n)));
+        }
+        cells.push_back(plainRuleKeeps(record) ? std::string() : base64Encode(record.bytes));
+        appendRow(out, cells);
+    }
+    void finish(std::string& out, Notes&) override { writeHeaderOnce(out); }
+
+private:
+    void writeHeaderOnce(std::string& out) {
+        if (!headerWritten_) {
+            appendRow(out, headerColumns());
+            headerWritten_ = true;
+        }
+    }
+
+    bool headerWritten_ = false;
+};
+
 struct Row {
     std::size_t line;  // where the row starts
     std::vector<std::string> cells;
@@ -162,22 +190,13 @@ std::optional<char> separatorOf(std::string_view text) {
 
 }  // namespace
 
+std::unique_ptr<RecipeEncoder> csvEncoder() {
+    return std::make_unique<CsvEncoder>();
+}
+
 std::string writeCsv(std::span<const Recipe> recipes, Notes& notes) {
-    std::string out;
-    appendRow(out, headerColumns());
-    for (const Recipe& recipe : recipes) {
-        const Record record = recordOfRecipe(recipe, notes);
-        std::vector<std::string> cells;
-        cells.push_back(isCategoryNumber(recipe.category) ? categoryName(recipe.category)
-                                                          : std::string());
-        for (int n = 1; n <= kLineCount; ++n) {
-            cells.push_back(toUtf8(record.line(n)));
-        }
-        const bool plain = !recipeOfRecord(record, 1).stored;
-        cells.push_back(plain ? std::string() : base64Encode(record.bytes));
-        appendRow(out, cells);
-    }
-    return out;
+    CsvEncoder encoder;
+    return encodeAll(encoder, recipes, notes);
 }
 
 bool looksLikeCsv(std::string_view text) {

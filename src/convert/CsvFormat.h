@@ -10,14 +10,19 @@
 // 900 bytes, only when the lines cannot give it back byte for byte. A recipe
 // with more entries than lines is fitted into a record first.
 
+#include <memory>
 #include <span>
 #include <string>
 #include <string_view>
 
 #include "convert/Recipe.h"
+#include "convert/RecipeEncoder.h"
 
 namespace rezepta::convert {
 
+// The rows as the recipes come; each fitted into a record first (cuts and
+// substitutions are notes).
+std::unique_ptr<RecipeEncoder> csvEncoder();
 std::string writeCsv(std::span<const Recipe> recipes, Notes& notes);
 
 // True when the first row, split at ",", ";" or a tab, is a header naming

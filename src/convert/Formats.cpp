@@ -31,7 +31,7 @@ const std::array kFormats{
         .notThis = "keine Rubrikdatei",
         .sniff = looksLikeCategoryFile,
         .read = readCategoryFile,
-        .write = writeCategoryFile,
+        .encoder = categoryFileEncoder,
         .recipesPerFile = kSetCapacity,
         .help = "  rzm rza rzs rzd rzk rzg  Rubrikdatei der Rubrik 1 bis 6\n",
     },
@@ -41,7 +41,7 @@ const std::array kFormats{
         .sniff = looksLikeJson,
         .read = [](std::string_view bytes,
                    const InputContext& input) { return readJson(bytes, input.fileName); },
-        .write = [](std::span<const Recipe> recipes, int, Notes&) { return writeJson(recipes); },
+        .encoder = [](int) { return jsonEncoder(); },
         .help = "  json                     schema.org-Rezepte als JSON-LD (UTF-8)\n",
     },
     Format{
@@ -58,8 +58,7 @@ const std::array kFormats{
                    "Bezeichnung\xE2\x80\x9C",
         .sniff = looksLikeCsv,
         .read = readCsv,
-        .write = [](std::span<const Recipe> recipes, int,
-                    Notes& notes) { return writeCsv(recipes, notes); },
+        .encoder = [](int) { return csvEncoder(); },
         .help = "  csv                      CSV nach RFC 4180 (UTF-8), eine Spalte je Zeile\n",
     },
     Format{
@@ -68,8 +67,7 @@ const std::array kFormats{
         .sniff = looksLikeZip,
         .read = [](std::string_view bytes,
                    const InputContext& input) { return readNextcloudZip(bytes, input.fileName); },
-        .write = [](std::span<const Recipe> recipes, int,
-                    Notes&) { return writeNextcloudZip(recipes); },
+        .encoder = [](int) { return nextcloudZipEncoder(); },
         .writeFolder = nextcloudFolderFiles,
         .readFolder = readNextcloudFolder,
         .help = "  nextcloud (zip)          Nextcloud-Cookbook-Ordner: je Rezept ein Unterordner\n"
@@ -84,7 +82,9 @@ const std::array kFormats{
         .sniff = looksLikeRezKonv,
         .read = [](std::string_view bytes,
                    const InputContext& input) { return readRezKonv(bytes, input); },
-        .write = [](std::span<const Recipe> recipes, int, Notes&) { return writeRezKonv(recipes); },
+        .encoder = [](int) -> std::unique_ptr<RecipeEncoder> {
+            return std::make_unique<EachRecipeEncoder>(writeRezKonvRecipe);
+        },
         .help = "  rk                       RezKonv-Text (UTF-8)\n",
     },
     Format{
@@ -92,8 +92,9 @@ const std::array kFormats{
         .notThis = "kein MealMaster",
         .sniff = looksLikeMealMaster,
         .read = readMealMaster,
-        .write = [](std::span<const Recipe> recipes, int,
-                    Notes& notes) { return writeMealMaster(recipes, notes); },
+        .encoder = [](int) -> std::unique_ptr<RecipeEncoder> {
+            return std::make_unique<EachRecipeEncoder>(writeMealMasterRecipe);
+        },
         .help = "  mmf                      MealMaster-Text (UTF-8)\n",
     },
 };

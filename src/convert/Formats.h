@@ -4,9 +4,10 @@
 // the format (its --to names, which are also the suffixes it is known by),
 // says how to recognise it by its content, and gives its reader and writer.
 // Adding a format is adding a row to kFormats in Formats.cpp: a sniff
-// function, a reader, a writer and the line of --help.
+// function, a reader, an encoder and the line of --help.
 
 #include <cstddef>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -15,6 +16,7 @@
 
 #include "base/SystemServices.h"
 #include "convert/Recipe.h"
+#include "convert/RecipeEncoder.h"
 
 namespace rezepta::convert {
 
@@ -31,10 +33,10 @@ struct Format {
     // asked in table order; the first that says yes reads the input.
     bool (*sniff)(std::string_view bytes) = nullptr;
     ReadResult (*read)(std::string_view bytes, const InputContext& input) = nullptr;
-    // The bytes of one output file. `category` is the file's category for
+    // The writer of one output file. `category` is the file's category for
     // category files, 0 otherwise (the recipes carry their own). nullptr for
     // a format that is only read.
-    std::string (*write)(std::span<const Recipe> recipes, int category, Notes& notes) = nullptr;
+    std::unique_ptr<RecipeEncoder> (*encoder)(int category) = nullptr;
     // At most this many recipes go into one file, 0 for any number; more
     // are split into "name-1.suffix", "name-2.suffix", …
     std::size_t recipesPerFile = 0;

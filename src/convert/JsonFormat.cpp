@@ -544,25 +544,40 @@ std::optional<std::size_t> nextcloudPosition(std::string_view recipeJson) {
     return o[std::string(kPositionKey)].get<std::size_t>();
 }
 
-std::string writeJson(std::span<const Recipe> recipes) {
-    if (recipes.empty()) {
-        return "[]\n";
-    }
-    // One object at a time, laid out as the whole array's dump(2) would be,
-    // so that only one recipe's document is held at once.
-    std::string out = "[\n";
-    for (std::size_t i = 0; i < recipes.size(); ++i) {
-        const std::string object = recipeObject(recipes[i]).dump(2);
-        out += "  ";
-        for (const char c : object) {
-            out += c;
-            if (c == '\n') {
-                out += "  ";
-            }
+namespace {
+
+class JsonEncoder : public RecipeEncoder {
+public:
+    void add(const Recipe& recipe, std::string& out, Notes&) override {
+        out += count_++ == 0 ? "[\n  " : ",\n  ";
+        // Laid out as the whole array's dump(2) would be: each line of the
+        // object indented by two more.
+        const std::string object = recipeObject(recipe).dump(2);
+        std::string_view rest = object;
+        for (std::size_t end = rest.find('\n'); end != std::string_view::npos;
+             end = rest.find('\n')) {
+            out.append(rest.substr(0, end + 1));
+            out += "  ";
+            rest.remove_prefix(end + 1);
         }
-        out += i + 1 < recipes.size() ? ",\n" : "\n";
+        out.append(rest);
     }
-    return out + "]\n";
+    void finish(std::string& out, Notes&) override { out += count_ == 0 ? "[]\n" : "\n]\n"; }
+
+private:
+    std::size_t count_ = 0;
+};
+
+}  // namespace
+
+std::unique_ptr<RecipeEncoder> jsonEncoder() {
+    return std::make_unique<JsonEncoder>();
+}
+
+std::string writeJson(std::span<const Recipe> recipes) {
+    JsonEncoder encoder;
+    Notes none;
+    return encodeAll(encoder, recipes, none);
 }
 
 bool looksLikeJson(std::string_view bytes) {

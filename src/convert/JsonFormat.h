@@ -23,15 +23,19 @@
 // filled one is an empty entry, so that every line keeps its place.
 
 #include <cstddef>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
 #include <string_view>
 
 #include "convert/Recipe.h"
+#include "convert/RecipeEncoder.h"
 
 namespace rezepta::convert {
 
+// The array of the recipes' objects, written as they come.
+std::unique_ptr<RecipeEncoder> jsonEncoder();
 std::string writeJson(std::span<const Recipe> recipes);
 
 // One recipe as Nextcloud Cookbook keeps it in a recipe.json: the object

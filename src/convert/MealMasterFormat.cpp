@@ -323,40 +323,41 @@ Recipe recipeOfBlock(const Block& block) {
 
 }  // namespace
 
-std::string writeMealMaster(std::span<const Recipe> recipes, Notes& notes) {
-    std::string out;
-    for (const Recipe& recipe : recipes) {
-        out += kStartLine;
-        out += "\n\n";
-        std::string categories = firstOf(recipe.fields[3]);
-        if (isCategoryNumber(recipe.category)) {
-            categories += (categories.empty() ? "" : ", ") + categoryName(recipe.category);
-        }
-        writeHeader(out, "      Title: ", firstOf(recipe.fields[1]), recipe, notes);
-        writeHeader(out, " Categories: ", categories, recipe, notes);
-        writeHeader(out, "      Yield: ", firstOf(recipe.fields[2]), recipe, notes);
-        out += '\n';
-        for (const std::string& entry : recipe.fields[5]) {
-            if (!entry.empty()) {
-                for (const std::string& item : ingredientItems(oneLine(entry))) {
-                    writeIngredient(out, item);
-                }
+void writeMealMasterRecipe(const Recipe& recipe, std::string& out, Notes& notes) {
+    out += kStartLine;
+    out += "\n\n";
+    std::string categories = firstOf(recipe.fields[3]);
+    if (isCategoryNumber(recipe.category)) {
+        categories += (categories.empty() ? "" : ", ") + categoryName(recipe.category);
+    }
+    writeHeader(out, "      Title: ", firstOf(recipe.fields[1]), recipe, notes);
+    writeHeader(out, " Categories: ", categories, recipe, notes);
+    writeHeader(out, "      Yield: ", firstOf(recipe.fields[2]), recipe, notes);
+    out += '\n';
+    for (const std::string& entry : recipe.fields[5]) {
+        if (!entry.empty()) {
+            for (const std::string& item : ingredientItems(oneLine(entry))) {
+                writeIngredient(out, item);
             }
         }
-        out += '\n';
-        for (const std::string& step : recipe.fields[6]) {
-            if (!step.empty()) {
-                writeParagraph(out, oneLine(step));
-                out += '\n';
-            }
-        }
-        if (!firstOf(recipe.fields[4]).empty()) {
-            writeParagraph(out, std::string(kSourceLabel) + " " + firstOf(recipe.fields[4]));
+    }
+    out += '\n';
+    for (const std::string& step : recipe.fields[6]) {
+        if (!step.empty()) {
+            writeParagraph(out, oneLine(step));
             out += '\n';
         }
-        out += "MMMMM\n\n";
     }
-    return out;
+    if (!firstOf(recipe.fields[4]).empty()) {
+        writeParagraph(out, std::string(kSourceLabel) + " " + firstOf(recipe.fields[4]));
+        out += '\n';
+    }
+    out += "MMMMM\n\n";
+}
+
+std::string writeMealMaster(std::span<const Recipe> recipes, Notes& notes) {
+    EachRecipeEncoder encoder(writeMealMasterRecipe);
+    return encodeAll(encoder, recipes, notes);
 }
 
 bool looksLikeMealMaster(std::string_view bytes) {

@@ -184,17 +184,6 @@ std::vector<OutputFile> nextcloudFolderFiles(SystemServices& system, const std::
     return files;
 }
 
-std::optional<std::string> makeFoldersFor(SystemServices& system,
-                                          std::span<const OutputFile> files) {
-    for (const OutputFile& file : files) {
-        const std::string folder = file.path.substr(0, file.path.rfind('/'));
-        if (!system.makeDirectories({folder})) {
-            return "der Ordner " + inQuotes(folder) + " kann nicht angelegt werden.";
-        }
-    }
-    return std::nullopt;
-}
-
 std::string writeNextcloudZip(std::span<const Recipe> recipes) {
     const std::vector<std::string> names = folderNames(recipes, {});
     std::vector<std::string> contents;
@@ -251,6 +240,25 @@ std::string writeNextcloudZip(std::span<const Recipe> recipes) {
         throw std::bad_alloc();
     }
     return bytes;
+}
+
+namespace {
+
+// The archive's directory comes after every entry: it is built when the
+// last recipe has come.
+class NextcloudZipEncoder : public RecipeEncoder {
+public:
+    void add(const Recipe& recipe, std::string&, Notes&) override { recipes_.push_back(recipe); }
+    void finish(std::string& out, Notes&) override { out += writeNextcloudZip(recipes_); }
+
+private:
+    std::vector<Recipe> recipes_;
+};
+
+}  // namespace
+
+std::unique_ptr<RecipeEncoder> nextcloudZipEncoder() {
+    return std::make_unique<NextcloudZipEncoder>();
 }
 
 bool looksLikeZip(std::string_view bytes) {

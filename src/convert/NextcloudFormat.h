@@ -14,6 +14,7 @@
 // (rezepta:position), recipes without a position after them by folder name.
 
 #include <cstddef>
+#include <memory>
 #include <span>
 #include <string>
 #include <string_view>
@@ -22,6 +23,7 @@
 #include "base/SystemServices.h"
 #include "convert/OutputFiles.h"
 #include "convert/Recipe.h"
+#include "convert/RecipeEncoder.h"
 
 namespace rezepta::convert {
 
@@ -39,13 +41,9 @@ std::vector<std::string> folderNames(std::span<const Recipe> recipes,
 std::vector<OutputFile> nextcloudFolderFiles(SystemServices& system, const std::string& directory,
                                              std::span<const Recipe> recipes);
 
-// Creates the folders the files go into; a German sentence naming the
-// folder that cannot be made otherwise.
-std::optional<std::string> makeFoldersFor(SystemServices& system,
-                                          std::span<const OutputFile> files);
-
 // The recipes as a .zip of such a folder, every recipe.json under "NAME/".
 std::string writeNextcloudZip(std::span<const Recipe> recipes);
+std::unique_ptr<RecipeEncoder> nextcloudZipEncoder();
 
 // True when the bytes are a .zip archive.
 bool looksLikeZip(std::string_view bytes);

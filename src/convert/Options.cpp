@@ -69,7 +69,7 @@ std::variant<Options, std::string> parseOptions(std::span<const std::string> arg
             if (!o.to) {
                 return "unbekanntes Format " + inQuotes(*v) + ".";
             }
-            if (o.to->format->write == nullptr) {
+            if (o.to->format->encoder == nullptr) {
                 return "das Format " + inQuotes(*v) + " wird nur gelesen.";
             }
         } else if (a == "--category" || a.starts_with("--category=")) {

@@ -2,8 +2,13 @@
 
 // The files one run of rezepta-convert writes: the output, or for a format
 // with a limit of recipes per file, "name-1.suffix", "name-2.suffix", …
+// Every file is written to a temporary file of its own as the recipes come,
+// in blocks through the platform's writer, and all are put in place
+// together once the last recipe has come; on any failure no file that was
+// there before has changed.
 
 #include <cstddef>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -16,30 +21,89 @@
 
 namespace rezepta::convert {
 
+// A file whose bytes are made whole before it is written.
 struct OutputFile {
     std::string path;  // the file system's bytes
     std::string bytes;
     std::size_t recipes = 0;
 };
 
-// The files that hold `recipes` in the target's format at `path`, split as
-// the format's recipesPerFile asks (a note says so).
-std::vector<OutputFile> encodeOutput(const Target& target, const std::string& path,
-                                     std::span<const Recipe> recipes, Notes& notes);
+// Why the output was not written, in a German sentence: a wrong call (an
+// output that would replace an input; exit status 2) or a failure (1).
+struct OutputFailure {
+    bool wrongCall = false;
+    std::string text;
+};
 
-// Writes every file to a temporary file first and puts them in place only
-// when all were written; a German sentence naming the file otherwise. On any
-// failure no file that was there before has changed.
-std::optional<std::string> writeOutput(SystemServices& system, const Target& target,
-                                       std::span<const OutputFile> files);
-
-// The numbered files "name-N.suffix" beyond the `written` ones (split files
-// of an earlier, larger run), as long as they go on without a gap.
-std::vector<std::string> leftOverParts(SystemServices& system, const Target& target,
-                                       const std::string& path, std::size_t written);
+// The usage error when writing `output` would replace one of the inputs:
+// the same path, or another path (a link, "..", a second hard link) to the
+// same file.
+std::optional<std::string> replacesAnInput(SystemServices& system, const std::string& output,
+                                           std::span<const std::string> inputs);
 
 // The path without its suffix ("a/b.json" → "a/b"); a dot in a directory
 // name is no suffix.
 std::string_view withoutSuffix(std::string_view path);
+
+// The output in the target's format at `path`, written recipe by recipe;
+// for a format kept as a folder tree, when `path` does not end in its
+// suffix, the tree of that folder, written when the last recipe has come.
+class OutputWriter {
+public:
+    // No file may replace one of `inputs`, which must outlive the writer.
+    OutputWriter(SystemServices& system, const Target& target, std::string path,
+                 std::span<const std::string> inputs);
+    ~OutputWriter();
+
+    // Adds one recipe; cuts and substitutions go to `notes`. False after a
+    // failure (see failure()), after which nothing more is written.
+    bool add(const Recipe& recipe, Notes& notes);
+    // Completes the last file and puts every file in place, all or none; a
+    // split into several files and parts of an earlier, larger run are
+    // named in `notes`. False on failure: then no file or folder of the new
+    // output remains, and every file that was there is as it was.
+    bool finish(Notes& notes);
+
+    const std::optional<OutputFailure>& failure() const { return failure_; }
+    struct Written {
+        std::string path;  // a file, or the folder of a folder tree
+        std::size_t recipes = 0;
+    };
+    // What finish() put in place.
+    std::vector<Written> written() const;
+
+private:
+    struct File {
+        std::string path;
+        std::unique_ptr<BinaryWriter> writer;
+        std::size_t recipes = 0;
+    };
+
+    void startFile();
+    bool closeFile(const std::string& path);
+    bool open(File& file);
+    bool writePending(File& file);
+    bool fail(bool wrongCall, std::string text);
+    std::string partPath(std::size_t n) const;
+    bool writeFolder();
+    bool makeFolderOf(const std::string& file);
+    void noteLeftOverParts(Notes& notes);
+    bool putInPlace();
+    void removeMadeFolders();
+
+    SystemServices& system_;
+    const Target target_;
+    const std::string path_;
+    const std::span<const std::string> inputs_;
+    const bool asFolder_;
+    std::vector<File> files_;
+    std::unique_ptr<RecipeEncoder> encoder_;  // of the file being written
+    std::unique_ptr<File> current_;
+    std::string pending_;  // its bytes not yet handed to the writer
+    std::size_t recipes_ = 0;
+    std::vector<Recipe> folderRecipes_;     // a folder tree's, until the end
+    std::vector<std::string> madeFolders_;  // in the order they were made
+    std::optional<OutputFailure> failure_;
+};
 
 }  // namespace rezepta::convert

@@ -182,6 +182,25 @@ std::vector<std::string> fitField(const Recipe& recipe, int field, SubstitutionN
 
 }  // namespace
 
+bool plainRuleKeeps(const Record& record) {
+    for (int n = 1; n <= kLineCount; ++n) {
+        const std::string_view line = record.line(n);
+        const LineSlot& slot = kLineSlots[n];
+        const auto* end = record.bytes.data() + slot.offset + slot.size;
+        // Every Windows-1252 character from the blank up comes back from
+        // UTF-8 as it was; what is below the blank becomes one.
+        const bool plain =
+            line.size() < slot.size &&
+            std::all_of(line.data() + line.size(), end, [](char c) { return c == '\0'; }) &&
+            std::none_of(line.begin(), line.end(),
+                         [](char c) { return static_cast<unsigned char>(c) < 0x20; });
+        if (!plain) {
+            return false;
+        }
+    }
+    return true;
+}
+
 Recipe recipeOfRecord(const Record& record, int category) {
     REZEPTA_REQUIRE(isCategoryNumber(category));
     Recipe recipe;
@@ -191,8 +210,7 @@ Recipe recipeOfRecord(const Record& record, int category) {
             recipe.fields[f].push_back(toUtf8(line));
         }
     }
-    Notes unused;
-    if (recordOfRecipe(recipe, unused).bytes != record.bytes) {
+    if (!plainRuleKeeps(record)) {
         recipe.stored = record;
     }
     return recipe;

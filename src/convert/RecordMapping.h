@@ -15,6 +15,11 @@
 
 namespace rezepta::convert {
 
+// Whether the plain rule gives the record back byte for byte: every line
+// ends in a NUL with nothing but NULs after it in its slot, and holds no
+// control character. Such a record needs no `Recipe::stored`.
+bool plainRuleKeeps(const Record& record);
+
 // REQUIRES: isCategoryNumber(category).
 Recipe recipeOfRecord(const Record& record, int category);
 

@@ -284,46 +284,48 @@ std::vector<std::string_view> linesOf(std::string_view text) {
 
 }  // namespace
 
-std::string writeRezKonv(std::span<const Recipe> recipes) {
-    std::string out;
-    for (const Recipe& recipe : recipes) {
-        out += kStartLine;
-        out += "\n\n";
-        std::string categories = firstOf(recipe.fields[3]);
-        if (isCategoryNumber(recipe.category)) {
-            categories += (categories.empty() ? "" : ", ") + categoryName(recipe.category);
-        }
-        for (const Label& label : kLabels) {
-            out += withoutTrailingBlanks(
-                std::string(label.written) +
-                (label.field == 3 ? categories : firstOf(recipe.fields[label.field])));
-            out += '\n';
-        }
-        out += '\n';
-        for (const std::string& entry : recipe.fields[5]) {
-            if (!entry.empty()) {
-                for (const std::string& item : ingredientItems(oneLine(entry))) {
-                    writeIngredient(out, item);
-                }
-            }
-        }
-        if (const std::string source = firstOf(recipe.fields[4]); !source.empty()) {
-            out += '\n';
-            out += sectionLine(kSourceSection);
-            out += '\n';
-            writeParagraph(out, std::string(kSourceIndent, ' '), source);
-        }
-        out += '\n';
-        for (const std::string& step : recipe.fields[6]) {
-            if (!step.empty()) {
-                writeParagraph(out, "", oneLine(step));
-                out += '\n';
-            }
-        }
-        out += kEndLine;
-        out += "\n\n";
+void writeRezKonvRecipe(const Recipe& recipe, std::string& out, Notes&) {
+    out += kStartLine;
+    out += "\n\n";
+    std::string categories = firstOf(recipe.fields[3]);
+    if (isCategoryNumber(recipe.category)) {
+        categories += (categories.empty() ? "" : ", ") + categoryName(recipe.category);
     }
-    return out;
+    for (const Label& label : kLabels) {
+        out += withoutTrailingBlanks(
+            std::string(label.written) +
+            (label.field == 3 ? categories : firstOf(recipe.fields[label.field])));
+        out += '\n';
+    }
+    out += '\n';
+    for (const std::string& entry : recipe.fields[5]) {
+        if (!entry.empty()) {
+            for (const std::string& item : ingredientItems(oneLine(entry))) {
+                writeIngredient(out, item);
+            }
+        }
+    }
+    if (const std::string source = firstOf(recipe.fields[4]); !source.empty()) {
+        out += '\n';
+        out += sectionLine(kSourceSection);
+        out += '\n';
+        writeParagraph(out, std::string(kSourceIndent, ' '), source);
+    }
+    out += '\n';
+    for (const std::string& step : recipe.fields[6]) {
+        if (!step.empty()) {
+            writeParagraph(out, "", oneLine(step));
+            out += '\n';
+        }
+    }
+    out += kEndLine;
+    out += "\n\n";
+}
+
+std::string writeRezKonv(std::span<const Recipe> recipes) {
+    EachRecipeEncoder encoder(writeRezKonvRecipe);
+    Notes none;
+    return encodeAll(encoder, recipes, none);
 }
 
 bool looksLikeRezKonv(std::string_view text) {

@@ -31,9 +31,12 @@
 #include <string_view>
 
 #include "convert/Recipe.h"
+#include "convert/RecipeEncoder.h"
 
 namespace rezepta::convert {
 
+// One recipe appended to `out`, or all of a file.
+void writeRezKonvRecipe(const Recipe& recipe, std::string& out, Notes& notes);
 std::string writeRezKonv(std::span<const Recipe> recipes);
 
 // True when a line starts a RezKonv recipe.

@@ -191,6 +191,10 @@ bool PosixPlatform::removeNative(const NativePath& path) {
     return ::unlink(path.bytes.c_str()) == 0 || errno == ENOENT;
 }
 
+bool PosixPlatform::removeDirectoryNative(const NativePath& directory) {
+    return ::rmdir(directory.bytes.c_str()) == 0 || errno == ENOENT;
+}
+
 std::uint64_t PosixPlatform::processId() {
     return static_cast<std::uint64_t>(::getpid());
 }

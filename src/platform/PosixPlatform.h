@@ -43,6 +43,7 @@ public:
     NativePath userStateDirectory() override;
     std::optional<std::vector<std::string>> listFilesNative(const NativePath& directory) override;
     bool removeNative(const NativePath& path) override;
+    bool removeDirectoryNative(const NativePath& directory) override;
     std::uint64_t processId() override;
     // By kill(id, 0): a process of another user counts too.
     bool processRunning(std::uint64_t id) override;

@@ -61,6 +61,9 @@ public:
     bool removeNative(const NativePath& path) override {
         return note("removeNative", path.bytes) != 0;
     }
+    bool removeDirectoryNative(const NativePath& directory) override {
+        return note("removeDirectoryNative", directory.bytes) != 0;
+    }
     std::uint64_t processId() override { return note("processId", ""); }
     bool processRunning(std::uint64_t id) override {
         return note("processRunning", std::to_string(id)) != 0;
@@ -191,6 +194,9 @@ const std::vector<SystemCase>& systemCases() {
          "listFilesNative /n", "1"},
         {"removeNative", [](SystemServices& s) { return std::to_string(s.removeNative({"/r"})); },
          "removeNative /r", "1"},
+        {"removeDirectoryNative",
+         [](SystemServices& s) { return std::to_string(s.removeDirectoryNative({"/d"})); },
+         "removeDirectoryNative /d", "1"},
         {"processId", [](SystemServices& s) { return std::to_string(s.processId()); }, "processId ",
          "1"},
         {"processRunning", [](SystemServices& s) { return std::to_string(s.processRunning(42)); },

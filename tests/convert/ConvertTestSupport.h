@@ -33,7 +33,9 @@ struct ConvertFixture {
 
     // Runs the command with these arguments; a leading "@" in an argument
     // stands for the test directory ("@/a.json").
-    RunResult run(std::vector<std::string> args) {
+    RunResult run(std::vector<std::string> args) { return run(std::move(args), platform); }
+    // The same on another platform, such as one wrapping `platform`.
+    RunResult run(std::vector<std::string> args, Platform& on) {
         for (std::string& a : args) {
             if (a.starts_with("@/")) {
                 a = dir.file(a.substr(2));
@@ -41,7 +43,7 @@ struct ConvertFixture {
         }
         std::ostringstream out;
         std::ostringstream err;
-        const int status = convert::runConvert(args, platform, out, err);
+        const int status = convert::runConvert(args, on, out, err);
         return {status, out.str(), err.str()};
     }
     std::string path(const std::string& name) const { return dir.file(name); }

@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 
 #include "ConvertTestSupport.h"
+#include "convert/Formats.h"
 #include "support/FaultyFileCalls.h"
 
 namespace rezepta::test {
@@ -48,6 +49,62 @@ TEST(ConverterTest, MoreThanACategoryFileHoldsGoesIntoNumberedFilesAndSaysSo) {
             EXPECT_EQ(rec.line(1), "Rezept " + std::to_string(next++));
         }
     }
+}
+
+// The output is written in pieces as the recipes come, input after input;
+// what arrives is the file the format's writer makes of all recipes at once.
+TEST(ConverterTest, ALongCollectionIsWrittenInPiecesAsTheWholeFileWouldBe) {
+    const auto withSteps = [](int from, int count) {
+        std::string text;
+        for (int i = from; i < from + count; ++i) {
+            text += "MMMMM----- Meal-Master\n      Title: Eintopf " + std::to_string(i) +
+                    "\n\n      1 kg  Kartoffeln\n      2    Zwiebeln, gew\xC3\xBCrfelt\n\n" +
+                    "  Kartoffeln sch\xC3\xA4len und w\xC3\xBCrfeln, mit den Zwiebeln in " +
+                    "Butter and\xC3\xBCnsten, mit Br\xC3\xBChe auff\xC3\xBCllen und " +
+                    "zugedeckt kochen, bis alles weich ist.\nMMMMM\n";
+        }
+        return text;
+    };
+    const std::string first = withSteps(1, 1500);
+    const std::string second = withSteps(1501, 1700);
+    std::vector<convert::Recipe> recipes = convert::readMealMaster(first, {"a.mmf"}).recipes;
+    for (convert::Recipe& r : convert::readMealMaster(second, {"b.mmf"}).recipes) {
+        recipes.push_back(std::move(r));
+    }
+    ASSERT_EQ(recipes.size(), 3200u);
+    const auto wholeFile = [&](std::string_view format, std::span<const convert::Recipe> some) {
+        const std::optional<convert::Target> target = convert::targetNamed(format);
+        const std::unique_ptr<convert::RecipeEncoder> encoder =
+            target->format->encoder(target->category);
+        convert::Notes notes;
+        return convert::encodeAll(*encoder, some, notes);
+    };
+    for (const char* format : {"json", "csv", "mmf", "rk", "zip"}) {
+        SCOPED_TRACE(format);
+        ConvertFixture f;
+        f.write("a.mmf", first);
+        f.write("b.mmf", second);
+        const std::string output = std::string("@/aus.") + format;
+        const RunResult r = f.run({"--to", format, "@/a.mmf", "@/b.mmf", "-o", output});
+        ASSERT_EQ(r.status, 0) << r.err;
+        EXPECT_TRUE(f.read(output.substr(2)) == wholeFile(format, recipes));
+        if (std::string_view(format) != "zip") {
+            EXPECT_GT(f.platform.writes(), 2);
+        }
+    }
+    // Category files: each part as the writer makes it of its recipes.
+    ConvertFixture f;
+    f.write("a.mmf", first);
+    f.write("b.mmf", second);
+    const RunResult r = f.run({"--to", "rza", "@/a.mmf", "@/b.mmf", "-o", "@/aus.rza"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    for (std::size_t part = 0; part * 250 < recipes.size(); ++part) {
+        SCOPED_TRACE(part + 1);
+        const std::size_t n = std::min<std::size_t>(250, recipes.size() - part * 250);
+        EXPECT_TRUE(f.read("aus-" + std::to_string(part + 1) + ".rza") ==
+                    wholeFile("rza", std::span(recipes).subspan(part * 250, n)));
+    }
+    EXPECT_FALSE(f.exists("aus-14.rza"));
 }
 
 TEST(ConverterTest, ExactlyAFullCategoryFileStaysOneFile) {
@@ -130,16 +187,23 @@ TEST(ConverterTest, AFailedReadIsReportedAndWritesNothing) {
 }
 
 TEST(ConverterTest, AFailedWriteLeavesThePreviousFileAndNoOther) {
-    for (const bool failCommit : {false, true}) {
-        SCOPED_TRACE(failCommit ? "commit" : "write");
+    const struct {
+        const char* name;
+        int recipes;
+        int failWrite;  // or 0
+        int failCommit;
+    } cases[] = {
+        {"the write", 3, 1, 0},
+        {"the commit", 3, 0, 1},
+        {"a later piece of a long output", 3000, 3, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
         ConvertFixture f;
-        f.write("ein.mmf", mealMaster(3));
+        f.write("ein.mmf", mealMaster(c.recipes));
         f.write("aus.json", "vorher");
-        if (failCommit) {
-            f.platform.failCommitAt(1);
-        } else {
-            f.platform.failWriteAt(1);
-        }
+        f.platform.failWriteAt(c.failWrite);
+        f.platform.failCommitAt(c.failCommit);
         const RunResult r = f.run({"@/ein.mmf", "-o", "@/aus.json"});
         EXPECT_EQ(r.status, 1);
         EXPECT_NE(r.err.find("kann nicht geschrieben werden"), std::string::npos) << r.err;

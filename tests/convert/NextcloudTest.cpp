@@ -3,12 +3,14 @@
 #include <nlohmann/json.hpp>
 
 #include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
 #include "ConvertTestSupport.h"
 #include "convert/NextcloudFormat.h"
 #include "convert/RecordMapping.h"
+#include "support/FaultyFileCalls.h"
 
 namespace rezepta::test {
 namespace {
@@ -119,21 +121,84 @@ TEST(NextcloudTest, WritesOneFolderPerRecipeAndReplacesNoneThatIsThere) {
     EXPECT_TRUE(f.exists("rezepte/K\xC3\xA4sekuchen_Quarkkuchen/recipe.json"));
 }
 
-TEST(NextcloudTest, AFailedWriteOfOneRecipePutsNoneInPlace) {
-    ConvertFixture f;
+// The n-th makeDirectories fails after making all but the last folder of
+// its path, as mkdir -p does when the last one cannot be made.
+class FailingMakeDirectories final : public SystemServicesWrapper {
+public:
+    FailingMakeDirectories(SystemServices& target, int n) : SystemServicesWrapper(target), n_(n) {}
+    bool makeDirectories(const NativePath& directory) override {
+        if (++calls_ != n_) {
+            return SystemServicesWrapper::makeDirectories(directory);
+        }
+        const std::string& path = directory.bytes;
+        SystemServicesWrapper::makeDirectories({path.substr(0, path.rfind('/'))});
+        return false;
+    }
+
+private:
+    int n_;
+    int calls_ = 0;
+};
+
+// Every path below `root` with the bytes of each file ("" for a folder).
+std::map<std::string, std::string> treeOf(const std::filesystem::path& root) {
+    std::map<std::string, std::string> tree;
+    if (!std::filesystem::exists(root)) {
+        return tree;
+    }
+    for (const auto& e : std::filesystem::recursive_directory_iterator(root)) {
+        tree[std::filesystem::relative(e.path(), root).string()] =
+            e.is_directory() ? std::string() : readFileBytes(e.path().string());
+    }
+    return tree;
+}
+
+TEST(NextcloudTest, AFailedFolderExportLeavesNothingOfTheNewTreeAndTheOldOneAsItWas) {
+    struct Case {
+        const char* name;
+        int writeFails;  // the n-th write of any file, 0 for none
+        FileCall call;   // or the n-th call of this kind
+        int callFails;
+        int mkdirFails;  // or the n-th making of a folder
+        std::string message;
+    };
+    const std::string second = "Linsensuppe/recipe.json\xE2\x80\x9C kann nicht geschrieben werden";
+    const Case cases[] = {
+        {"the second recipe.json cannot be written", 2, FileCall::Read, 0, 0, second},
+        {"the second recipe.json cannot be put in place", 0, FileCall::Rename, 2, 0, second},
+        {"the second recipe.json cannot be flushed", 0, FileCall::Flush, 2, 0, second},
+        {"the first folder cannot be made", 0, FileCall::Read, 0, 1,
+         "Erbsensuppe\xE2\x80\x9C kann nicht angelegt werden."},
+        {"the second folder cannot be made", 0, FileCall::Read, 0, 2,
+         "Linsensuppe\xE2\x80\x9C kann nicht angelegt werden."},
+    };
     Record a;
     a.setLine(1, "Erbsensuppe");
     Record b;
     b.setLine(1, "Linsensuppe");
-    f.write("ein.rzs", fileBytes(3, {a, b, a}));
-    f.platform.failWriteAt(2);
-    const RunResult r = f.run({"--to", "nextcloud", "@/ein.rzs", "-o", "@/nc"});
-    EXPECT_EQ(r.status, 1);
-    EXPECT_NE(r.err.find("Linsensuppe/recipe.json\xE2\x80\x9C kann nicht geschrieben werden"),
-              std::string::npos)
-        << r.err;
-    for (const auto& e : std::filesystem::recursive_directory_iterator(f.path("nc"))) {
-        EXPECT_TRUE(e.is_directory()) << e.path();
+    for (const Case& c : cases) {
+        for (const bool existing : {false, true}) {
+            SCOPED_TRACE(std::string(c.name) + (existing ? ", into a Cookbook" : ", new folder"));
+            FailingFileCalls calls(c.call, c.callFails);
+            ConvertFixture f(calls);
+            f.write("ein.rzs", fileBytes(3, {a, b, a}));
+            // Without a Cookbook there, the folders above it are new as well.
+            const std::string output = existing ? "nc" : "neu/nc";
+            if (existing) {
+                std::filesystem::create_directories(f.path("nc/Alt"));
+                f.write("nc/Alt/recipe.json", "{\"name\": \"Alt\"}");
+                f.write("nc/notiz.txt", "bleibt");
+            }
+            const std::map<std::string, std::string> before = treeOf(f.path("."));
+            f.platform.failWriteAt(c.writeFails);
+            FailingMakeDirectories system(f.platform, c.mkdirFails);
+            ComposedPlatform platform(system, f.platform);
+            const RunResult r =
+                f.run({"--to", "nextcloud", "@/ein.rzs", "-o", "@/" + output}, platform);
+            EXPECT_EQ(r.status, 1);
+            EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+            EXPECT_EQ(treeOf(f.path(".")), before);
+        }
     }
 }
 

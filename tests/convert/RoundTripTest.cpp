@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <random>
 #include <string>
 
 #include "ConvertTestSupport.h"
@@ -11,6 +12,7 @@
 #include "convert/MealMasterFormat.h"
 #include "convert/RecordMapping.h"
 #include "convert/RezKonvFormat.h"
+#include "convert/UnicodeText.h"
 
 namespace rezepta::test {
 namespace {
@@ -121,6 +123,70 @@ TEST(RoundTripTest, OnlyRecordsThatNeedTheirBytesCarryThem) {
         const bool odd = i % 25 == 3 || i == 7 || i == 11;
         EXPECT_EQ(convert::recipeOfRecord(records[i], 4).stored.has_value(), odd) << "record " << i;
     }
+}
+
+// The recipe of a record by the plain rule alone, without its bytes.
+convert::Recipe plainRecipeOf(const Record& record) {
+    convert::Recipe recipe;
+    for (int f = 1; f <= kFieldCount; ++f) {
+        for (int n = fieldFirstLine[f]; n < fieldFirstLine[f + 1]; ++n) {
+            recipe.fields[f].push_back(convert::toUtf8(record.line(n)));
+        }
+        while (!recipe.fields[f].empty() && recipe.fields[f].back().empty()) {
+            recipe.fields[f].pop_back();
+        }
+    }
+    return recipe;
+}
+
+// plainRuleKeeps decides without converting; it must say what converting
+// there and back says, for every byte in a line and for records of random
+// bytes, NULs and tails.
+TEST(RoundTripTest, TheCheckForRecordsThatNeedTheirBytesAgreesWithTheWayBack) {
+    std::vector<Record> records;
+    for (int b = 1; b < 256; ++b) {
+        for (const int n : {1, 5, 10}) {
+            Record r;
+            r.setLine(n, "a" + std::string(1, static_cast<char>(b)) + "z");
+            records.push_back(r);
+        }
+    }
+    std::mt19937 random(15);
+    const auto pick = [&](int below) { return static_cast<int>(random() % below); };
+    for (int i = 0; i < 3000; ++i) {
+        Record r;
+        for (int n = 1; n <= kLineCount; ++n) {
+            const LineSlot& slot = kLineSlots[n];
+            const int kind = pick(6);
+            std::string line;
+            for (int k = pick(static_cast<int>(slot.size) + 1); k > 0; --k) {
+                line +=
+                    kind == 0 ? static_cast<char>(pick(256)) : static_cast<char>(0x20 + pick(0xE0));
+            }
+            r.setLine(n, line);
+            if (kind == 1) {
+                r.bytes[slot.offset + slot.size - 1] = static_cast<char>(0x20 + pick(0xE0));
+            } else if (kind == 2) {
+                std::fill_n(r.bytes.begin() + static_cast<std::ptrdiff_t>(slot.offset), slot.size,
+                            'x');
+            }
+        }
+        records.push_back(r);
+    }
+    for (const Record& r : generatedRecords()) {
+        records.push_back(r);
+    }
+    std::size_t plain = 0;
+    for (std::size_t i = 0; i < records.size(); ++i) {
+        convert::Notes notes;
+        const bool backAsItWas =
+            convert::recordOfRecipe(plainRecipeOf(records[i]), notes).bytes == records[i].bytes;
+        EXPECT_EQ(convert::plainRuleKeeps(records[i]), backAsItWas) << "record " << i;
+        plain += backAsItWas ? 1 : 0;
+    }
+    // Both answers occur often.
+    EXPECT_GT(plain, 500u);
+    EXPECT_GT(records.size() - plain, 500u);
 }
 
 // A recipe whose lines were edited elsewhere takes the new text, with zero

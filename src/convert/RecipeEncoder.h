@@ -1,0 +1,53 @@
+#pragma once
+
+// Writing one output file as its recipes come: each recipe's bytes are
+// appended as soon as it is converted, so that a long collection is handed
+// on to the file in pieces instead of being held whole.
+
+#include <memory>
+#include <span>
+#include <string>
+
+#include "convert/Recipe.h"
+
+namespace rezepta::convert {
+
+class RecipeEncoder {
+public:
+    virtual ~RecipeEncoder() = default;
+    // Appends to `out` what is complete once `recipe` has been added (for
+    // the first recipe, what comes before it too); cuts and substitutions go
+    // to `notes`.
+    virtual void add(const Recipe& recipe, std::string& out, Notes& notes) = 0;
+    // Appends the rest of the file after the last recipe: its end, or all of
+    // it when no recipe came or the format's bytes depend on every recipe.
+    virtual void finish(std::string& out, Notes& notes) = 0;
+};
+
+// An encoder for formats that write each recipe on its own, with nothing
+// before the first or after the last.
+class EachRecipeEncoder : public RecipeEncoder {
+public:
+    using Write = void (*)(const Recipe& recipe, std::string& out, Notes& notes);
+    explicit EachRecipeEncoder(Write write) : write_(write) {}
+    void add(const Recipe& recipe, std::string& out, Notes& notes) override {
+        write_(recipe, out, notes);
+    }
+    void finish(std::string&, Notes&) override {}
+
+private:
+    Write write_;
+};
+
+// The whole file of `recipes` through `encoder`.
+inline std::string encodeAll(RecipeEncoder& encoder, std::span<const Recipe> recipes,
+                             Notes& notes) {
+    std::string out;
+    for (const Recipe& recipe : recipes) {
+        encoder.add(recipe, out, notes);
+    }
+    encoder.finish(out, notes);
+    return out;
+}
+
+}  // namespace rezepta::convert

@@ -23,7 +23,6 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <map>
 #include <string>
 #include <vector>
@@ -97,9 +96,27 @@ Run runConverter(const std::vector<std::string>& args) {
     return run;
 }
 
+// The whole file, read plainly: its size, then one read after another into
+// a buffer of that size.
 std::string readAll(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    std::string bytes;
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        return bytes;
+    }
+    bytes.resize(static_cast<std::size_t>(::lseek(fd, 0, SEEK_END)));
+    std::size_t filled = 0;
+    while (filled < bytes.size()) {
+        const ssize_t n =
+            ::pread(fd, bytes.data() + filled, bytes.size() - filled, static_cast<off_t>(filled));
+        if (n <= 0) {
+            bytes.clear();
+            break;
+        }
+        filled += static_cast<std::size_t>(n);
+    }
+    ::close(fd);
+    return bytes;
 }
 
 // The plain program's work: every input read, every output's bytes written

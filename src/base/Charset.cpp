@@ -229,6 +229,11 @@ bool unicodeToAnsi(char32_t codePoint, char& out) {
         return true;
     }
     const auto& table = tables().ansiToUnicode;
+    // Most of Windows-1252 is Latin-1, whose bytes are their code points.
+    if (codePoint < 0x100 && table[codePoint] == codePoint) {
+        out = static_cast<char>(codePoint);
+        return true;
+    }
     for (int b = 0x80; b < 256; ++b) {
         if (table[b] == codePoint) {
             out = static_cast<char>(b);

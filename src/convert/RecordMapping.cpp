@@ -120,14 +120,16 @@ std::vector<std::string> fitField(const Recipe& recipe, int field, SubstitutionN
                                   Notes& notes) {
     const std::size_t width = lineCapacity(fieldFirstLine[field]);
     const auto lineCount = static_cast<std::size_t>(lineCountOf(field));
-    const std::string where =
-        "Rezept " + inQuotes(recipe.title()) + ", Feld " + fieldNameOf(field) + ": ";
+    // Only a note needs it.
+    const auto where = [&] {
+        return "Rezept " + inQuotes(recipe.title()) + ", Feld " + fieldNameOf(field) + ": ";
+    };
 
     std::vector<std::string> entries;
     for (const std::string& entry : recipe.fields[field]) {
         AnsiText ansi = toAnsi(entry);
         for (const Substitution& s : ansi.substitutions) {
-            replaced.add(where, s);
+            replaced.add(where(), s);
         }
         // A line break or tab inside an entry is a word boundary.
         std::replace_if(
@@ -171,7 +173,7 @@ std::vector<std::string> fitField(const Recipe& recipe, int field, SubstitutionN
         for (std::size_t i = lineCount; i < lines.size(); ++i) {
             rest += (i > lineCount ? " " : "") + lines[i];
         }
-        notes.push_back(where + "passt nicht in " + std::to_string(lineCount) +
+        notes.push_back(where() + "passt nicht in " + std::to_string(lineCount) +
                         (lineCount == 1 ? " Zeile" : " Zeilen") + " zu " + std::to_string(width) +
                         " Zeichen; abgeschnitten: " + inQuotes(excerpt(toUtf8(rest), 40)) + " (" +
                         std::to_string(rest.size()) + " Zeichen).");

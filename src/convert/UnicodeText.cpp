@@ -3,6 +3,7 @@
 #include <unicode/normalizer2.h>
 #include <unicode/unistr.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 
@@ -57,7 +58,17 @@ char32_t decodeAt(std::string_view text, std::size_t& i) {
     return u;
 }
 
+// Whether every character is below U+0300: no combining mark, hence
+// nothing to compose. Its lead bytes are below 0xCC.
+bool beforeCombiningMarks(std::string_view utf8) {
+    return std::all_of(utf8.begin(), utf8.end(),
+                       [](char c) { return static_cast<unsigned char>(c) < 0xCC; });
+}
+
 std::string composed(std::string_view utf8) {
+    if (beforeCombiningMarks(utf8)) {
+        return std::string(utf8);
+    }
     UErrorCode status = U_ZERO_ERROR;
     const icu::Normalizer2* nfc = icu::Normalizer2::getNFCInstance(status);
     if (U_FAILURE(status)) {

@@ -147,7 +147,10 @@ TEST(RoundTripTest, TheCheckForRecordsThatNeedTheirBytesAgreesWithTheWayBack) {
     for (int b = 1; b < 256; ++b) {
         for (const int n : {1, 5, 10}) {
             Record r;
-            r.setLine(n, "a" + std::string(1, static_cast<char>(b)) + "z");
+            std::string text = "a";
+            text += static_cast<char>(b);
+            text += 'z';
+            r.setLine(n, text);
             records.push_back(r);
         }
     }

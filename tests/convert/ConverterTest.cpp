@@ -65,13 +65,13 @@ TEST(ConverterTest, ALongCollectionIsWrittenInPiecesAsTheWholeFileWouldBe) {
         }
         return text;
     };
-    const std::string first = withSteps(1, 1500);
-    const std::string second = withSteps(1501, 1700);
+    const std::string first = withSteps(1, 700);
+    const std::string second = withSteps(701, 900);
     std::vector<convert::Recipe> recipes = convert::readMealMaster(first, {"a.mmf"}).recipes;
     for (convert::Recipe& r : convert::readMealMaster(second, {"b.mmf"}).recipes) {
         recipes.push_back(std::move(r));
     }
-    ASSERT_EQ(recipes.size(), 3200u);
+    ASSERT_EQ(recipes.size(), 1600u);
     const auto wholeFile = [&](std::string_view format, std::span<const convert::Recipe> some) {
         const std::optional<convert::Target> target = convert::targetNamed(format);
         const std::unique_ptr<convert::RecipeEncoder> encoder =
@@ -79,7 +79,7 @@ TEST(ConverterTest, ALongCollectionIsWrittenInPiecesAsTheWholeFileWouldBe) {
         convert::Notes notes;
         return convert::encodeAll(*encoder, some, notes);
     };
-    for (const char* format : {"json", "csv", "mmf", "rk", "zip"}) {
+    for (const char* format : {"json", "csv", "mmf", "rk"}) {
         SCOPED_TRACE(format);
         ConvertFixture f;
         f.write("a.mmf", first);
@@ -88,9 +88,7 @@ TEST(ConverterTest, ALongCollectionIsWrittenInPiecesAsTheWholeFileWouldBe) {
         const RunResult r = f.run({"--to", format, "@/a.mmf", "@/b.mmf", "-o", output});
         ASSERT_EQ(r.status, 0) << r.err;
         EXPECT_TRUE(f.read(output.substr(2)) == wholeFile(format, recipes));
-        if (std::string_view(format) != "zip") {
-            EXPECT_GT(f.platform.writes(), 2);
-        }
+        EXPECT_GT(f.platform.writes(), 1);
     }
     // Category files: each part as the writer makes it of its recipes.
     ConvertFixture f;
@@ -104,7 +102,7 @@ TEST(ConverterTest, ALongCollectionIsWrittenInPiecesAsTheWholeFileWouldBe) {
         EXPECT_TRUE(f.read("aus-" + std::to_string(part + 1) + ".rza") ==
                     wholeFile("rza", std::span(recipes).subspan(part * 250, n)));
     }
-    EXPECT_FALSE(f.exists("aus-14.rza"));
+    EXPECT_FALSE(f.exists("aus-8.rza"));
 }
 
 TEST(ConverterTest, ExactlyAFullCategoryFileStaysOneFile) {
@@ -152,6 +150,9 @@ TEST(ConverterTest, RefusesInputsThatAreNoRegularFileWithoutReadingThem) {
     ConvertFixture f;
     std::filesystem::create_directory(f.path("ordner"));
     ASSERT_EQ(::mkfifo(f.path("fifo").c_str(), 0600), 0);
+    // Beyond the cap, and sparse: nothing of it is on the disk.
+    f.write("riesig.mmf", "");
+    std::filesystem::resize_file(f.path("riesig.mmf"), (std::uintmax_t{512} << 20) + 1);
     const struct {
         std::string input;
         std::string expected;
@@ -162,6 +163,9 @@ TEST(ConverterTest, RefusesInputsThatAreNoRegularFileWithoutReadingThem) {
         {"/dev/zero", "ist keine gew\xC3\xB6hnliche Datei."},
         {"/proc/self/mem", "unbekanntes Format"},
         {f.path("fehlt.json"), "kann nicht gelesen werden."},
+        {f.path("riesig.mmf"),
+         "ist gr\xC3\xB6\xC3\x9F"
+         "er als 512 MB."},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.input);

@@ -1,7 +1,7 @@
 // Searching and sorting 250 full records.
 //
-// Each sort benchmark also replays, on keys built beforehand, the very
-// comparisons that sort made, so the cost of building keys and moving
+// Each sort benchmark also replays, on key forms made beforehand, the very
+// comparisons that sort made, so the cost of making keys and moving
 // references shows beside the bare cost of comparing. Counters per sort:
 //   cmp             key comparisons
 //   sort_ns_per_cmp the sort's time divided by its comparisons
@@ -31,15 +31,23 @@
 namespace rezepta {
 namespace {
 
-// The real collator, or one that records every language-dependent
-// comparison and answers it by another comparison.
+// The real collator, or one whose collation forms are the texts themselves
+// and that records every comparison of them and answers it by another
+// comparison.
 class RecordingCollation final : public SystemServicesWrapper {
 public:
     using SystemServicesWrapper::SystemServicesWrapper;
 
-    int compareText(std::string_view a, std::string_view b, bool caseSensitive) override {
+    void appendCollationForm(std::string& out, std::string_view text) override {
         if (answer_ == nullptr) {
-            return SystemServicesWrapper::compareText(a, b, caseSensitive);
+            SystemServicesWrapper::appendCollationForm(out, text);
+        } else {
+            out += text;
+        }
+    }
+    int compareCollationForms(std::string_view a, std::string_view b, bool caseSensitive) override {
+        if (answer_ == nullptr) {
+            return SystemServicesWrapper::compareCollationForms(a, b, caseSensitive);
         }
         capture_->emplace_back(std::string(a), std::string(b));
         return (*answer_)(a, b);
@@ -199,10 +207,12 @@ void BM_Sort(benchmark::State& state, Scenario scenario) {
     const SortSettings settings = settingsOf(scenario);
     const SortComparison compare(platform, settings);
     std::vector<std::string> keys;
+    std::vector<std::string> forms;
     for (const Record& r : benchRecords()) {
         SortKey key;
         key.build(r, settings.sortKey);
         keys.emplace_back(key.view());
+        compare.appendForm(forms.emplace_back(), key.view());
     }
     const std::vector<std::pair<int, int>> pairs = comparedPairs(scenario, keys);
 
@@ -219,7 +229,7 @@ void BM_Sort(benchmark::State& state, Scenario scenario) {
         start = std::chrono::steady_clock::now();
         int sink = 0;
         for (const auto& [a, b] : pairs) {
-            sink += compare(keys[a], keys[b]);
+            sink += compare.compareForms(forms[a], forms[b]);
         }
         benchmark::DoNotOptimize(sink);
         bareSeconds += secondsSince(start);

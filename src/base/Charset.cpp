@@ -1,6 +1,9 @@
 #include "base/Charset.h"
 
+#include <algorithm>
 #include <array>
+#include <cstdint>
+#include <cstring>
 
 #include "base/CodePageTables.h"
 
@@ -148,27 +151,66 @@ std::string mapped(std::string_view text, const Table& table) {
 // bytes may carry.
 constexpr std::array<char32_t, 4> kSmallestOfLength{0, 0x80, 0x800, 0x10000};
 
-void appendUtf8(std::string& out, char32_t u) {
-    if (u < 0x80) {
-        out += static_cast<char>(u);
-    } else if (u < 0x800) {
-        out += static_cast<char>(0xC0 | (u >> 6));
-        out += static_cast<char>(0x80 | (u & 0x3F));
-    } else {
-        out += static_cast<char>(0xE0 | (u >> 12));
-        out += static_cast<char>(0x80 | ((u >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (u & 0x3F));
+// Both code pages write ASCII as ASCII, so runs of it are copied unchanged.
+constexpr bool keepsAscii(const std::array<char16_t, 256>& table) {
+    for (char16_t b = 0; b < 0x80; ++b) {
+        if (table[b] != b) {
+            return false;
+        }
     }
+    return true;
+}
+static_assert(keepsAscii(kWindows1252CodePoints) && keepsAscii(kCodePage850CodePoints));
+
+char* putUtf8(char32_t u, char* out) {
+    if (u < 0x80) {
+        *out++ = static_cast<char>(u);
+    } else if (u < 0x800) {
+        *out++ = static_cast<char>(0xC0 | (u >> 6));
+        *out++ = static_cast<char>(0x80 | (u & 0x3F));
+    } else {
+        *out++ = static_cast<char>(0xE0 | (u >> 12));
+        *out++ = static_cast<char>(0x80 | ((u >> 6) & 0x3F));
+        *out++ = static_cast<char>(0x80 | (u & 0x3F));
+    }
+    return out;
 }
 
-// The UTF-8 form of `text`, each byte decoded through `table`; no byte takes
-// more than three UTF-8 bytes.
+// The UTF-8 form of `text`, each byte decoded through `table`, into `out`,
+// which holds 3 * text.size() bytes (no byte takes more); the end of what
+// was written. Eight ASCII bytes at a time go across as they stand.
+char* encodeUtf8(std::string_view text, const std::array<char32_t, 256>& table, char* out) {
+    constexpr std::uint64_t kHighBits = 0x8080808080808080;
+    std::size_t i = 0;
+    while (i < text.size()) {
+        std::uint64_t word;
+        if (i + sizeof word <= text.size()) {
+            std::memcpy(&word, text.data() + i, sizeof word);
+            if ((word & kHighBits) == 0) {
+                std::memcpy(out, &word, sizeof word);
+                out += sizeof word;
+                i += sizeof word;
+                continue;
+            }
+        }
+        const std::size_t end = std::min(text.size(), i + sizeof word);
+        for (; i < end; ++i) {
+            out = putUtf8(table[index(text[i])], out);
+        }
+    }
+    return out;
+}
+
+void appendUtf8(std::string& out, std::string_view text, const std::array<char32_t, 256>& table) {
+    const std::size_t at = out.size();
+    out.resize(at + 3 * text.size());
+    char* const begin = out.data();
+    out.resize(static_cast<std::size_t>(encodeUtf8(text, table, begin + at) - begin));
+}
+
 std::string toUtf8(std::string_view text, const std::array<char32_t, 256>& table) {
     std::string out;
-    out.reserve(text.size() * 3);
-    for (char c : text) {
-        appendUtf8(out, table[index(c)]);
-    }
+    appendUtf8(out, text, table);
     return out;
 }
 
@@ -247,8 +289,20 @@ std::string ansiToUtf8(std::string_view ansi) {
     return toUtf8(ansi, tables().ansiToUnicode);
 }
 
+char* ansiToUtf8(std::string_view ansi, char* out) {
+    return encodeUtf8(ansi, tables().ansiToUnicode, out);
+}
+
+void appendAnsiToUtf8(std::string& out, std::string_view ansi) {
+    appendUtf8(out, ansi, tables().ansiToUnicode);
+}
+
 std::string oemToUtf8(std::string_view oem) {
     return toUtf8(oem, tables().oemToUnicode);
+}
+
+void appendOemToUtf8(std::string& out, std::string_view oem) {
+    appendUtf8(out, oem, tables().oemToUnicode);
 }
 
 bool utf8ToAnsi(std::string_view utf8, std::string& ansi) {

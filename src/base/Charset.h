@@ -48,11 +48,16 @@ char32_t oemToUnicode(char c);
 // marks are left to their decomposition.
 char ansiLookAlikeOf(char32_t codePoint);
 
-// UTF-8 <-> Windows-1252 for whole texts (file names, the printer).
-// utf8ToAnsi returns false when the text is not valid UTF-8 or holds a
-// character that Windows-1252 cannot hold.
+// UTF-8 <-> Windows-1252 for whole texts (file names, the printer, the
+// collator). utf8ToAnsi returns false when the text is not valid UTF-8 or
+// holds a character that Windows-1252 cannot hold.
 std::string ansiToUtf8(std::string_view ansi);
+// Writes the UTF-8 form of `ansi` to `out`, which holds 3 * ansi.size()
+// bytes (no character takes more); returns the end of what was written.
+char* ansiToUtf8(std::string_view ansi, char* out);
+void appendAnsiToUtf8(std::string& out, std::string_view ansi);
 bool utf8ToAnsi(std::string_view utf8, std::string& ansi);
 std::string oemToUtf8(std::string_view oem);
+void appendOemToUtf8(std::string& out, std::string_view oem);
 
 }  // namespace rezepta

@@ -211,6 +211,14 @@ public:
     // The language-dependent comparison of two Windows-1252 texts:
     // negative, zero or positive.
     virtual int compareText(std::string_view a, std::string_view b, bool caseSensitive) = 0;
+    // For texts compared many times, as a sort compares its keys: appends to
+    // `out` the collation form of the Windows-1252 `text`, made once per
+    // text, which compareCollationForms compares.
+    virtual void appendCollationForm(std::string& out, std::string_view text) = 0;
+    // compareText(a, b, caseSensitive) of the texts whose collation forms
+    // are `a` and `b`.
+    virtual int compareCollationForms(std::string_view a, std::string_view b,
+                                      bool caseSensitive) = 0;
 };
 
 }  // namespace rezepta

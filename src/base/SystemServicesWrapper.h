@@ -79,6 +79,12 @@ public:
     int compareText(std::string_view a, std::string_view b, bool caseSensitive) override {
         return target_.compareText(a, b, caseSensitive);
     }
+    void appendCollationForm(std::string& out, std::string_view text) override {
+        target_.appendCollationForm(out, text);
+    }
+    int compareCollationForms(std::string_view a, std::string_view b, bool caseSensitive) override {
+        return target_.compareCollationForms(a, b, caseSensitive);
+    }
 
 private:
     SystemServices& target_;

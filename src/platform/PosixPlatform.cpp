@@ -278,11 +278,24 @@ std::optional<std::vector<NativePath>> PosixPlatform::directoryNamesNative(
     return names;
 }
 
-int PosixPlatform::compareText(std::string_view a, std::string_view b, bool caseSensitive) {
+const TextCollator& PosixPlatform::collator() {
     if (!collator_) {
         collator_ = std::make_unique<TextCollator>();
     }
-    return collator_->compare(a, b, caseSensitive);
+    return *collator_;
+}
+
+int PosixPlatform::compareText(std::string_view a, std::string_view b, bool caseSensitive) {
+    return collator().compare(a, b, caseSensitive);
+}
+
+void PosixPlatform::appendCollationForm(std::string& out, std::string_view text) {
+    appendAnsiToUtf8(out, text);
+}
+
+int PosixPlatform::compareCollationForms(std::string_view a, std::string_view b,
+                                         bool caseSensitive) {
+    return collator().compareUtf8(a, b, caseSensitive);
 }
 
 }  // namespace rezepta

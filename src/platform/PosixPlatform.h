@@ -60,8 +60,14 @@ public:
     // ICU collation of the user's collation locale, made at the first
     // comparison: a session that never compares does not load its rules.
     int compareText(std::string_view a, std::string_view b, bool caseSensitive) override;
+    // The UTF-8 form of the text.
+    void appendCollationForm(std::string& out, std::string_view text) override;
+    int compareCollationForms(std::string_view a, std::string_view b, bool caseSensitive) override;
 
 private:
+    // Opened at the first comparison.
+    const TextCollator& collator();
+
     FileCalls& fileCalls_;
     std::unique_ptr<TextCollator> collator_;
     HeapInfo heap_;

@@ -5,8 +5,7 @@
 #include <array>
 #include <cstdint>
 #include <cstdlib>
-#include <cstring>
-#include <vector>
+#include <string>
 
 #include "base/Charset.h"
 
@@ -29,25 +28,20 @@ UCollator* openCollator(const std::string& locale, UColAttributeValue strength) 
     return collator;
 }
 
-// Whether `text` is all ASCII, which Windows-1252 and UTF-8 write alike;
-// eight bytes at a time.
-bool isAscii(std::string_view text) {
-    constexpr std::uint64_t kHighBits = 0x8080808080808080;
-    std::uint64_t any = 0;
-    std::size_t i = 0;
-    for (; i + sizeof any <= text.size(); i += sizeof any) {
-        std::uint64_t word;
-        std::memcpy(&word, text.data() + i, sizeof word);
-        any |= word;
-    }
-    for (; i < text.size(); ++i) {
-        any |= static_cast<unsigned char>(text[i]);
-    }
-    return (any & kHighBits) == 0;
-}
-
 int orderOf(UCollationResult result) {
     return result == UCOL_LESS ? -1 : (result == UCOL_GREATER ? 1 : 0);
+}
+
+// The UTF-8 form of `text`: in `fixed` for texts of up to kFixedLength
+// characters, otherwise in `grown`.
+std::string_view utf8Of(std::string_view text, std::array<char, 3 * kFixedLength>& fixed,
+                        std::string& grown) {
+    if (text.size() <= kFixedLength) {
+        return {fixed.data(),
+                static_cast<std::size_t>(ansiToUtf8(text, fixed.data()) - fixed.data())};
+    }
+    grown = ansiToUtf8(text);
+    return grown;
 }
 
 }  // namespace
@@ -64,11 +58,16 @@ TextCollator::~TextCollator() {
 }
 
 int TextCollator::compare(std::string_view a, std::string_view b, bool caseSensitive) const {
+    std::array<char, 3 * kFixedLength> fixedA;
+    std::array<char, 3 * kFixedLength> fixedB;
+    std::string grownA;
+    std::string grownB;
+    return compareUtf8(utf8Of(a, fixedA, grownA), utf8Of(b, fixedB, grownB), caseSensitive);
+}
+
+int TextCollator::compareUtf8(std::string_view a, std::string_view b, bool caseSensitive) const {
     UCollator* collator = caseSensitive ? caseSensitive_ : ignoringCase_;
-    // ASCII texts are their own UTF-8, which ICU compares as it stands: a
-    // sort compares the same long keys thousands of times, and converting
-    // them costs more than comparing them.
-    if (collator != nullptr && isAscii(a) && isAscii(b)) {
+    if (collator != nullptr) {
         UErrorCode status = U_ZERO_ERROR;
         const UCollationResult result =
             ucol_strcollUTF8(collator, a.data(), static_cast<int32_t>(a.size()), b.data(),
@@ -77,29 +76,10 @@ int TextCollator::compare(std::string_view a, std::string_view b, bool caseSensi
             return orderOf(result);
         }
     }
-    std::array<UChar, kFixedLength> fixedA;
-    std::array<UChar, kFixedLength> fixedB;
-    std::vector<UChar> longA;
-    std::vector<UChar> longB;
-    UChar* ua = fixedA.data();
-    UChar* ub = fixedB.data();
-    if (a.size() > kFixedLength) {
-        longA.resize(a.size());
-        ua = longA.data();
-    }
-    if (b.size() > kFixedLength) {
-        longB.resize(b.size());
-        ub = longB.data();
-    }
-    ansiToUtf16(a, ua);
-    ansiToUtf16(b, ub);
-    if (collator == nullptr) {
-        const std::u16string_view x(reinterpret_cast<const char16_t*>(ua), a.size());
-        const std::u16string_view y(reinterpret_cast<const char16_t*>(ub), b.size());
-        return x.compare(y);
-    }
-    return orderOf(ucol_strcoll(collator, ua, static_cast<int32_t>(a.size()), ub,
-                                static_cast<int32_t>(b.size())));
+    // Without a collator, the order of the code points, which is the order
+    // of the UTF-8 bytes.
+    const int c = a.compare(b);
+    return (c > 0) - (c < 0);
 }
 
 std::string TextCollator::userCollationLocale() {

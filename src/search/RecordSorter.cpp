@@ -1,6 +1,7 @@
 #include "search/RecordSorter.h"
 
 #include <string_view>
+#include <utility>
 
 #include "base/AbortPoll.h"
 #include "base/Messages.h"
@@ -25,20 +26,41 @@ bool RecordSorter::abortRequested() {
     return aborted_;
 }
 
+// The forms go into one text first and are cut out of it once it stops
+// growing.
+void RecordSorter::makeKeys() {
+    const std::uint16_t n = set_.count();
+    std::array<std::size_t, kSetCapacity + 1> ends{};
+    keyText_.clear();
+    SortKey key;
+    for (std::uint16_t p = 1; p <= n; ++p) {
+        key.build(set_.at(p), settings_.sortKey);
+        comparison_.appendForm(keyText_, key.view());
+        ends[p] = keyText_.size();
+        keyOfPosition_[p - 1] = static_cast<std::uint16_t>(p - 1);
+    }
+    keys_.clear();
+    for (std::uint16_t p = 1; p <= n; ++p) {
+        keys_.emplace_back(keyText_.data() + ends[p - 1], ends[p] - ends[p - 1]);
+    }
+}
+
 int RecordSorter::compareTo(int a, std::string_view key) {
-    SortKey own;
-    own.build(set_.at(static_cast<std::uint16_t>(a)), settings_.sortKey);
     ++comparisons_;
-    return comparison_(own.view(), key);
+    return comparison_.compareForms(keyAt(a), key);
 }
 
 int RecordSorter::compare(int a, int b) {
-    SortKey other;
-    other.build(set_.at(static_cast<std::uint16_t>(b)), settings_.sortKey);
-    return compareTo(a, other.view());
+    return compareTo(a, keyAt(b));
+}
+
+void RecordSorter::swap(int a, int b) {
+    set_.swap(static_cast<std::uint16_t>(a), static_cast<std::uint16_t>(b));
+    std::swap(keyOfPosition_[a - 1], keyOfPosition_[b - 1]);
 }
 
 void RecordSorter::quicksort() {
+    makeKeys();
     quicksort(1, set_.count());
 }
 
@@ -49,21 +71,20 @@ void RecordSorter::quicksort(int left, int right) {
     if (abortRequested() || left >= right) {
         return;
     }
-    SortKey pivot;
-    pivot.build(set_.at(static_cast<std::uint16_t>((left + right) / 2)), settings_.sortKey);
+    const std::string_view pivot = keyAt((left + right) / 2);
     // Ascending: the left scan passes keys below the pivot; descending: above.
     const int sign = settings_.descending != 0 ? -1 : 1;
     int i = left;
     int j = right;
     do {
-        while (sign * compareTo(i, pivot.view()) < 0) {
+        while (sign * compareTo(i, pivot) < 0) {
             ++i;
         }
-        while (sign * compareTo(j, pivot.view()) > 0) {
+        while (sign * compareTo(j, pivot) > 0) {
             --j;
         }
         if (i <= j) {
-            set_.swap(static_cast<std::uint16_t>(i), static_cast<std::uint16_t>(j));
+            swap(i, j);
             ++i;
             --j;
         }
@@ -78,6 +99,7 @@ void RecordSorter::quicksort(int left, int right) {
 }
 
 void RecordSorter::heapsort() {
+    makeKeys();
     const int n = set_.count();
     for (int k = n / 2; k >= 1; --k) {
         if (abortRequested()) {
@@ -89,7 +111,7 @@ void RecordSorter::heapsort() {
         if (abortRequested()) {
             return;
         }
-        set_.swap(1, static_cast<std::uint16_t>(m));
+        swap(1, m);
         sift(1, m - 1);
     }
 }
@@ -118,7 +140,7 @@ void RecordSorter::sift(int a, int b) {
         }
     }
     if (best != a) {
-        set_.swap(static_cast<std::uint16_t>(a), static_cast<std::uint16_t>(best));
+        swap(a, best);
         sift(best, b);
     }
 }

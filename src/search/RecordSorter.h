@@ -4,10 +4,14 @@
 // key and comparison the sort options give. Only the references in the set
 // move. Before each step the abort keys are polled; once the user aborts, one
 // message is shown and no further step runs, so the set keeps the partial
-// order it has reached.
+// order it has reached. Each record's key, in the form its comparison
+// compares, is made once per sort, not once per comparison.
 
+#include <array>
 #include <cstdint>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "base/Platform.h"
 #include "records/RecordSet.h"
@@ -36,10 +40,16 @@ public:
 private:
     // True once the user has aborted; polls only until then.
     bool abortRequested();
+    // Makes the key of every record of the set, in the set's order.
+    void makeKeys();
+    // The key of the record at position p.
+    std::string_view keyAt(int p) const { return keys_[keyOfPosition_[p - 1]]; }
     // Compares the key of the record at position a with `key`.
     int compareTo(int a, std::string_view key);
     // Compares the keys of the records at positions a and b.
     int compare(int a, int b);
+    // Exchanges the records at positions a and b, and their keys.
+    void swap(int a, int b);
     void quicksort(int left, int right);
     void sift(int a, int b);
 
@@ -47,6 +57,12 @@ private:
     RecordSet& set_;
     SortSettings settings_;
     SortComparison comparison_;
+    // The keys of the records in their compared form, one after the other
+    // in `keyText_`; for each position the index of its record's key, which
+    // swaps move with the record.
+    std::string keyText_;
+    std::vector<std::string_view> keys_;
+    std::array<std::uint16_t, kSetCapacity> keyOfPosition_{};
     bool aborted_ = false;
     std::uint64_t comparisons_ = 0;
 };

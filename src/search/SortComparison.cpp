@@ -22,6 +22,14 @@ int languageIgnoringCase(Platform& platform, std::string_view a, std::string_vie
     return platform.compareText(a, b, false);
 }
 
+int formsCaseSensitive(Platform& platform, std::string_view a, std::string_view b) {
+    return platform.compareCollationForms(a, b, true);
+}
+
+int formsIgnoringCase(Platform& platform, std::string_view a, std::string_view b) {
+    return platform.compareCollationForms(a, b, false);
+}
+
 // Unsigned codes, the first difference decides; a prefix sorts first.
 int bytes(Platform&, std::string_view a, std::string_view b) {
     const std::size_t common = std::min(a.size(), b.size());
@@ -42,19 +50,38 @@ int bytesIgnoringCase(Platform&, std::string_view a, std::string_view b) {
     return compareLengths(a.size(), b.size());
 }
 
+int signOf(int c) {
+    return (c > 0) - (c < 0);
+}
+
 // Indexed by 2 * (languageOrder != 0) + (caseSensitive != 0).
-constexpr std::array<SortComparison::Rule, 4> kRules{bytesIgnoringCase, bytes, languageIgnoringCase,
-                                                     languageCaseSensitive};
+constexpr std::array<SortComparison::Rules, 4> kRules{{
+    {bytesIgnoringCase, bytesIgnoringCase, false},
+    {bytes, bytes, false},
+    {languageIgnoringCase, formsIgnoringCase, true},
+    {languageCaseSensitive, formsCaseSensitive, true},
+}};
 
 }  // namespace
 
 SortComparison::SortComparison(Platform& platform, const SortSettings& settings)
     : platform_(platform),
-      rule_(kRules[2 * (settings.languageOrder != 0) + (settings.caseSensitive != 0)]) {}
+      rules_(kRules[2 * (settings.languageOrder != 0) + (settings.caseSensitive != 0)]) {}
 
 int SortComparison::operator()(std::string_view a, std::string_view b) const {
-    const int c = rule_(platform_, a, b);
-    return (c > 0) - (c < 0);
+    return signOf(rules_.onKeys(platform_, a, b));
+}
+
+void SortComparison::appendForm(std::string& out, std::string_view key) const {
+    if (rules_.collationForm) {
+        platform_.appendCollationForm(out, key);
+    } else {
+        out += key;
+    }
+}
+
+int SortComparison::compareForms(std::string_view a, std::string_view b) const {
+    return signOf(rules_.onForms(platform_, a, b));
 }
 
 }  // namespace rezepta

@@ -92,6 +92,14 @@ public:
         return static_cast<int>(note("compareText", std::string(a) + "," + std::string(b) +
                                                         (caseSensitive ? ",case" : ",nocase")));
     }
+    void appendCollationForm(std::string& out, std::string_view text) override {
+        out += noted("appendCollationForm", text);
+    }
+    int compareCollationForms(std::string_view a, std::string_view b, bool caseSensitive) override {
+        return static_cast<int>(
+            note("compareCollationForms",
+                 std::string(a) + "," + std::string(b) + (caseSensitive ? ",case" : ",nocase")));
+    }
 
 private:
     class Reader final : public BinaryReader {
@@ -222,6 +230,18 @@ const std::vector<SystemCase>& systemCases() {
         {"compareText",
          [](SystemServices& s) { return std::to_string(s.compareText("\xC4pfel", "apfel", true)); },
          "compareText \xC4pfel,apfel,case", "1"},
+        {"appendCollationForm",
+         [](SystemServices& s) {
+             std::string out = "<";
+             s.appendCollationForm(out, "\xC4pfel");
+             return out;
+         },
+         "appendCollationForm \xC4pfel", "<1"},
+        {"compareCollationForms",
+         [](SystemServices& s) {
+             return std::to_string(s.compareCollationForms("\xC4pfel", "apfel", false));
+         },
+         "compareCollationForms \xC4pfel,apfel,nocase", "1"},
     };
     return cases;
 }

@@ -1,10 +1,15 @@
 #include "platform/TextCollator.h"
 
 #include <gtest/gtest.h>
+#include <unicode/ucol.h>
 
 #include <cstdlib>
+#include <memory>
 #include <optional>
 #include <string>
+#include <vector>
+
+#include "base/Charset.h"
 
 namespace rezepta {
 namespace {
@@ -58,14 +63,88 @@ INSTANTIATE_TEST_SUITE_P(
         OrderCase{"LongTextsCaseIgnored", kLongPrefix + "a", kLongPrefix + "A", false, 0},
         OrderCase{"LongTextsDifferAtTheEnd", kLongPrefix + "b", kLongPrefix + "a", true, 1},
         OrderCase{"UndefinedBytesCompare", "\x81", "\x81", true, 0},
-        // ASCII texts take a way of their own: an umlaut anywhere, inside
-        // the first eight bytes, past them or in the last few, is seen.
+        // Runs of ASCII are converted eight bytes at a time: an umlaut
+        // anywhere, inside the first eight bytes, past them or in the last
+        // few, is seen.
         OrderCase{"UmlautAmongLaterBytesBeforeNextLetter", "Kartoffelsuppe mit K\xE4se",
                   "Kartoffelsuppe mit Kbse", false, -1},
         OrderCase{"UmlautInTheLastBytesBeforeNextLetter", "Apfelmus\xE4", "Apfelmusb", true, -1},
         OrderCase{"AsciiAgainstUmlautText", "Kartoffelsuppe mit Kbse", "Kartoffelsuppe mit K\xE4se",
                   true, 1}),
     [](const ::testing::TestParamInfo<OrderCase>& info) { return std::string(info.param.name); });
+
+// ICU's own comparison of the texts' UTF-16, decoded here byte by byte.
+int icuUtf16Order(UCollator* collator, std::string_view a, std::string_view b) {
+    const auto utf16 = [](std::string_view text) {
+        std::u16string out;
+        for (const char c : text) {
+            out += static_cast<char16_t>(ansiToUnicode(c));
+        }
+        return out;
+    };
+    const std::u16string x = utf16(a);
+    const std::u16string y = utf16(b);
+    const UCollationResult r = ucol_strcoll(
+        collator, reinterpret_cast<const UChar*>(x.data()), static_cast<int32_t>(x.size()),
+        reinterpret_cast<const UChar*>(y.data()), static_cast<int32_t>(y.size()));
+    return r == UCOL_LESS ? -1 : (r == UCOL_GREATER ? 1 : 0);
+}
+
+// The collator compares UTF-8, converted from Windows-1252 with runs of
+// ASCII copied eight bytes at a time, and a sort compares the UTF-8 forms
+// it made once.
+// Both give ICU's order of the texts' UTF-16, for every byte alone and in
+// words, at both strengths and in locales that order umlauts differently.
+TEST(TextCollatorTest, OrdersAsIcuOrdersTheUtf16OfTheTexts) {
+    std::vector<std::string> texts{"",
+                                   "apfel",
+                                   "Apfel",
+                                   "\xC4pfel",
+                                   "\xE4pfel",
+                                   "Apfelkuchen mit Sahne",
+                                   "Apfelkuchen mit Sahn\xE9",
+                                   "Stra\xDF"
+                                   "e",
+                                   "Strasse",
+                                   "STRASSE",
+                                   "\xD6l",
+                                   "Ol",
+                                   "\x9C"
+                                   "uvre",
+                                   "oeuvre",
+                                   "Zucker",
+                                   "\x80 5",
+                                   "Kartoffelsuppe mit K\xE4se und Speck"};
+    // An umlaut at every place of the first two words of eight bytes.
+    for (std::size_t at = 0; at < 17; ++at) {
+        texts.push_back(std::string(at, 'k') + "\xE4k");
+        texts.push_back(std::string(at, 'k') + "bk");
+    }
+    for (int b = 1; b < 256; ++b) {
+        texts.emplace_back(1, static_cast<char>(b));
+    }
+    for (const char* locale : {"de_DE", "sv_SE", ""}) {
+        const TextCollator collator(locale);
+        for (const bool caseSensitive : {true, false}) {
+            UErrorCode status = U_ZERO_ERROR;
+            const std::unique_ptr<UCollator, decltype(&ucol_close)> icu(ucol_open(locale, &status),
+                                                                        &ucol_close);
+            ASSERT_TRUE(U_SUCCESS(status)) << locale;
+            ucol_setStrength(icu.get(), caseSensitive ? UCOL_TERTIARY : UCOL_SECONDARY);
+            for (const std::string& a : texts) {
+                const std::string formA = ansiToUtf8(a);
+                for (const std::string& b : texts) {
+                    const int expected = icuUtf16Order(icu.get(), a, b);
+                    ASSERT_EQ(sign(collator.compare(a, b, caseSensitive)), expected)
+                        << locale << (caseSensitive ? " case " : " nocase ") << a << " / " << b;
+                    ASSERT_EQ(sign(collator.compareUtf8(formA, ansiToUtf8(b), caseSensitive)),
+                              expected)
+                        << locale << (caseSensitive ? " case " : " nocase ") << a << " / " << b;
+                }
+            }
+        }
+    }
+}
 
 TEST(TextCollatorTest, LocaleDecidesTheOrder) {
     const TextCollator swedish("sv_SE");

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <random>
 #include <string>
 #include <vector>
@@ -43,13 +44,19 @@ SortSettings settingsFor(Algorithm a, Rule r, bool descending) {
     return s;
 }
 
-// The platform double, counting the language-dependent comparisons.
+// The platform double, counting the language-dependent comparisons of the
+// keys' collation forms, and the forms made.
 class CountingPlatform : public ScriptedPlatform {
 public:
-    int compareText(std::string_view a, std::string_view b, bool caseSensitive) override {
-        ++calls;
-        return ScriptedPlatform::compareText(a, b, caseSensitive);
+    void appendCollationForm(std::string& out, std::string_view text) override {
+        ++forms;
+        ScriptedPlatform::appendCollationForm(out, text);
     }
+    int compareCollationForms(std::string_view a, std::string_view b, bool caseSensitive) override {
+        ++calls;
+        return ScriptedPlatform::compareCollationForms(a, b, caseSensitive);
+    }
+    std::uint64_t forms = 0;
     std::uint64_t calls = 0;
 };
 
@@ -219,6 +226,65 @@ INSTANTIATE_TEST_SUITE_P(
                ruleName(std::get<1>(info.param).rule);
     });
 
+// The order of German names under the German rules of the language-dependent
+// comparison, as ICU gives them: umlauts after their plain letters, ß as
+// ss, and with case told apart lower case before upper case and ß after SS.
+TEST(GermanNamesTest, SortInTheKnownOrder) {
+    struct Case {
+        Rule rule;
+        std::vector<std::string> sorted;
+    };
+    // No two names of a case are equal under its rule: the order is one.
+    const Case cases[] = {
+        {Rule::LanguageIgnoringCase,
+         {"apfel", "\xC4pfel", "Apfelmus", "birne", "Birnen", "Mus", "Muse", "Mu\xDF",
+          "\xF6"
+          "de",
+          "ol", "\xD6l", "Oliven",
+          "Stra\xDF"
+          "e",
+          "Strassen",
+          "\xDC"
+          "bel",
+          "Uhr", "zucker", "Zwiebel"}},
+        {Rule::Language,
+         {"apfel", "Apfel", "\xE4pfel", "\xC4pfel", "Apfelmus", "Mus", "MUSS", "Mu\xDF", "ol", "Ol",
+          "\xF6l", "\xD6l", "STRASSE",
+          "Stra\xDF"
+          "e",
+          "zucker", "Zucker"}},
+    };
+    const char* previous = std::getenv("LC_ALL");
+    const std::string kept = previous != nullptr ? previous : "";
+    ::setenv("LC_ALL", "de_DE.UTF-8", 1);
+    for (const Case& c : cases) {
+        for (Algorithm a : {Algorithm::Quicksort, Algorithm::Heapsort}) {
+            for (bool descending : {false, true}) {
+                ScriptedPlatform platform;
+                std::vector<std::string> shuffled = c.sorted;
+                std::shuffle(shuffled.begin(), shuffled.end(), std::mt19937(11));
+                Fixture f(shuffled);
+                SortSettings s = settingsFor(a, c.rule, descending);
+                s.sortKey = {1, kNoSortField, kNoSortField, kNoSortField};
+                RecordSorter sorter(platform, f.set, s);
+                run(sorter, a);
+                std::vector<std::string> expected = c.sorted;
+                if (descending) {
+                    std::reverse(expected.begin(), expected.end());
+                }
+                EXPECT_EQ(f.names(), expected)
+                    << ruleName(c.rule) << (a == Algorithm::Quicksort ? " Quick" : " Heap")
+                    << (descending ? " descending" : " ascending");
+            }
+        }
+    }
+    if (previous != nullptr) {
+        ::setenv("LC_ALL", kept.c_str(), 1);
+    } else {
+        ::unsetenv("LC_ALL");
+    }
+}
+
 // Inputs on which a careless Quicksort or Heapsort turns quadratic.
 enum class Shape { Sorted, Reversed, Equal, Random };
 
@@ -269,6 +335,7 @@ TEST_P(ComparisonBoundTest, StaysWithinNLogN) {
             c.algorithm == Algorithm::Heapsort ? 2 * n * log2n + 2 * n : 2 * n * log2n;
         EXPECT_LE(static_cast<double>(platform.calls), bound) << "n = " << n;
         EXPECT_EQ(sorter.comparisons(), platform.calls) << "n = " << n;
+        EXPECT_EQ(platform.forms, static_cast<std::uint64_t>(n)) << "one form per record";
         const std::vector<std::string> sorted = f.names();
         EXPECT_TRUE(std::is_sorted(sorted.begin(), sorted.end())) << "n = " << n;
     }

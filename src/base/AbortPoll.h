@@ -9,7 +9,7 @@
 namespace rezepta {
 
 inline bool abortRequested(Platform& platform, AbortKey key) {
-    return platform.isDown(key) || platform.isDown(AbortKey::RightMouseButton);
+    return platform.abortRequested(key);
 }
 
 }  // namespace rezepta

@@ -21,6 +21,7 @@ public:
     void setCursor(CursorShape shape) override { window_.setCursor(shape); }
     CursorShape cursor() const override { return window_.cursor(); }
     bool isDown(AbortKey key) override { return window_.isDown(key); }
+    bool abortRequested(AbortKey key) override { return window_.abortRequested(key); }
 
 private:
     WindowServices& window_;

@@ -48,6 +48,14 @@ public:
     // Whether the key or button is held down at this very moment; false
     // where that cannot be known.
     virtual bool isDown(AbortKey key) = 0;
+
+    // The abort test of the long operations, polled after every record or
+    // printed line: `key` or the right mouse button held down at this
+    // moment. By default one isDown() of each; an implementation whose every
+    // read costs may answer both from one.
+    virtual bool abortRequested(AbortKey key) {
+        return isDown(key) || isDown(AbortKey::RightMouseButton);
+    }
 };
 
 }  // namespace rezepta

@@ -17,7 +17,7 @@ KeyStateSampler::KeyStateSampler(std::function<Reading()> ask, Clock now,
                                  std::chrono::steady_clock::duration interval)
     : ask_(std::move(ask)), now_(std::move(now)), interval_(interval) {}
 
-bool KeyStateSampler::isDown(AbortKey key) {
+const KeyState& KeyStateSampler::sample() {
     const auto now = now_();
     if (asked_) {
         state_ = std::exchange(asked_, Reading())();
@@ -29,13 +29,17 @@ bool KeyStateSampler::isDown(AbortKey key) {
         sampledAt_ = now;
         sampled_ = true;
     }
+    return state_;
+}
+
+bool KeyStateSampler::isDownIn(const KeyState& state, AbortKey key) {
     switch (key) {
         case AbortKey::Escape:
-            return state_.escape;
+            return state.escape;
         case AbortKey::Space:
-            return state_.space;
+            return state.space;
         case AbortKey::RightMouseButton:
-            return state_.rightButton;
+            return state.rightButton;
     }
     return false;
 }

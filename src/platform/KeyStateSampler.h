@@ -40,7 +40,10 @@ public:
 
     // Whether `key` is down: from a new sample when the last one is an
     // interval old or older (or there is none), otherwise from the last one.
-    bool isDown(AbortKey key);
+    bool isDown(AbortKey key) { return isDownIn(sample(), key); }
+    // The state itself, by the same rule: several keys from one poll.
+    const KeyState& sample();
+    static bool isDownIn(const KeyState& state, AbortKey key);
 
     // Asks for the sample that the next poll would read, without waiting for
     // it, where that poll would read one; the poll then finds it there.

@@ -168,6 +168,14 @@ bool QtPlatform::isDown(AbortKey key) {
     return connection_ != nullptr && keys_.isDown(key);
 }
 
+bool QtPlatform::abortRequested(AbortKey key) {
+    if (connection_ == nullptr) {
+        return false;
+    }
+    const KeyState& state = keys_.sample();
+    return state.rightButton || KeyStateSampler::isDownIn(state, key);
+}
+
 KeyStateSampler::Reading QtPlatform::askKeyState() {
     const xcb_query_keymap_cookie_t keymap = xcb_query_keymap(connection_);
     const xcb_query_pointer_cookie_t pointer = xcb_query_pointer(connection_, rootWindow_);

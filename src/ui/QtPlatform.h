@@ -46,6 +46,8 @@ public:
     void setCursor(CursorShape shape) override;
     CursorShape cursor() const override { return shape_; }
     bool isDown(AbortKey key) override;
+    // Both from one sample.
+    bool abortRequested(AbortKey key) override;
 
 private:
     void flush();

@@ -146,6 +146,28 @@ public:
         log.push_back("isDown " + std::to_string(static_cast<int>(key)));
         return key == AbortKey::Space;
     }
+    bool abortRequested(AbortKey key) override {
+        log.push_back("abortRequested " + std::to_string(static_cast<int>(key)));
+        return key == AbortKey::Escape;
+    }
+};
+
+// A window half that leaves the abort test to WindowServices: the right
+// mouse button is held down.
+class RightButtonWindow final : public WindowServices {
+public:
+    std::vector<AbortKey> polled;
+
+    MessageResult messageBox(std::string_view, std::string_view, MessageStyle) override {
+        return MessageResult::Ok;
+    }
+    void beep() override {}
+    void setCursor(CursorShape) override {}
+    CursorShape cursor() const override { return CursorShape::Arrow; }
+    bool isDown(AbortKey key) override {
+        polled.push_back(key);
+        return key == AbortKey::RightMouseButton;
+    }
 };
 
 struct SystemCase {
@@ -296,9 +318,20 @@ TEST(ComposedPlatformTest, WindowCallsReachTheWindowHalfUnchanged) {
     EXPECT_EQ(platform.cursor(), CursorShape::Busy);
     EXPECT_FALSE(platform.isDown(AbortKey::Escape));
     EXPECT_TRUE(platform.isDown(AbortKey::Space));
+    EXPECT_TRUE(platform.abortRequested(AbortKey::Escape));
+    EXPECT_FALSE(platform.abortRequested(AbortKey::Space));
     EXPECT_EQ(window.log, (std::vector<std::string>{"messageBox Text\rzwei,..Titel..,3,3", "beep ",
-                                                    "setCursor 1", "isDown 0", "isDown 1"}));
+                                                    "setCursor 1", "isDown 0", "isDown 1",
+                                                    "abortRequested 0", "abortRequested 1"}));
     EXPECT_TRUE(system.log.empty());
+}
+
+TEST(ComposedPlatformTest, TheAbortTestPollsItsKeyAndThenTheRightMouseButton) {
+    LoggingSystem system;
+    RightButtonWindow window;
+    ComposedPlatform platform(system, window);
+    EXPECT_TRUE(platform.abortRequested(AbortKey::Space));
+    EXPECT_EQ(window.polled, (std::vector<AbortKey>{AbortKey::Space, AbortKey::RightMouseButton}));
 }
 
 }  // namespace

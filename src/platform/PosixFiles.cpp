@@ -332,6 +332,7 @@ void removeLeftovers(const std::string& target) {
 struct Temporary {
     std::string path;
     FileDescriptor fd;
+    mode_t mode = 0;  // the permission bits it was created with
 };
 
 std::optional<Temporary> createTemporary(const std::string& target) {
@@ -341,7 +342,7 @@ std::optional<Temporary> createTemporary(const std::string& target) {
         if (::getrandom(&token, sizeof token, 0) != static_cast<ssize_t>(sizeof token)) {
             return std::nullopt;
         }
-        Temporary temporary{temporaryPathOf(target, token), FileDescriptor()};
+        Temporary temporary{temporaryPathOf(target, token), FileDescriptor(), 0};
         temporary.fd = FileDescriptor(
             ::open(temporary.path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
         if (!temporary.fd.valid()) {
@@ -355,6 +356,7 @@ std::optional<Temporary> createTemporary(const std::string& target) {
         if (::flock(temporary.fd.get(), LOCK_EX | LOCK_NB) == 0 &&
             ::fstat(temporary.fd.get(), &held) == 0 && ::lstat(temporary.path.c_str(), &now) == 0 &&
             sameFile(held, now)) {
+            temporary.mode = held.st_mode & 07777;
             return temporary;
         }
         // The clean-up of another save took the new file for a leftover
@@ -562,13 +564,13 @@ std::unique_ptr<BinaryWriter> createPosixWriter(const std::string& path, FileCal
     if (!temporary) {
         return nullptr;
     }
-    const bool replacing = replaced->exists;
     const mode_t mode = replaced->st.st_mode & 07777;
+    const bool changeMode = replaced->exists && temporary->mode != mode;
     auto writer =
         std::make_unique<AtomicWriter>(calls, target, std::move(*replaced), std::move(*temporary));
     // A new file gets the mode that the umask leaves; a replaced one keeps
     // its own, or the save fails rather than change who may read the file.
-    if (!writer->valid() || (replacing && !writer->takeMode(mode))) {
+    if (!writer->valid() || (changeMode && !writer->takeMode(mode))) {
         return nullptr;
     }
     return writer;

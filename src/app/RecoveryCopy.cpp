@@ -102,10 +102,11 @@ void RecoveryCopy::write(const std::vector<std::byte>& bytes) {
     const auto out = ws_.platform.createWriteNative(own_);
     if (out && out->write(bytes) && out->commit()) {
         written_ = bytes;
-        if (restoredFrom_) {
+        // A copy left under this process's id is the one just written.
+        if (restoredFrom_ && *restoredFrom_ != own_) {
             ws_.platform.removeNative(*restoredFrom_);
-            restoredFrom_.reset();
         }
+        restoredFrom_.reset();
     }
 }
 

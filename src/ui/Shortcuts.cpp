@@ -80,9 +80,6 @@ std::optional<int> commandForKey(int key, Qt::KeyboardModifiers modifiers) {
     if (key == Qt::Key_Enter) {
         key = Qt::Key_Return;
     }
-    if (key == Qt::Key_Backtab) {
-        return std::nullopt;
-    }
     const Qt::KeyboardModifiers mods = modifiers & kRelevant;
     for (const Shortcut& s : kShortcuts) {
         if (s.key == key && s.modifiers == mods) {

@@ -77,10 +77,12 @@ TEST_F(FieldEditingTest, ShiftEnterMovesBackOrStartsEditing) {
 TEST_F(FieldEditingTest, EscapeDiscardsUnconfirmedTypingInAllLines) {
     t.display.focusLine(1);
     t.display.type(1, "getippt");
+    t.display.type(kLineCount, "auch getippt");
     editing.down();
     EXPECT_EQ(t.display.focus, 2);
     editing.escape();
     EXPECT_EQ(t.display.lineText(1), "Rezept 5");
+    EXPECT_EQ(t.display.lineText(kLineCount), "Zeile 10");
     EXPECT_EQ(t.display.focus, 0);
     EXPECT_FALSE(t.store().modified());
 }
@@ -101,6 +103,13 @@ TEST_F(FieldEditingTest, UpOnTheFirstRecordKeepsTheTyping) {
     editing.up();
     EXPECT_EQ(t.store().wholeSet().current(), 1);
     EXPECT_EQ(t.display.lineText(1), "getippt");
+}
+
+TEST_F(FieldEditingTest, DownInLineNineMovesToLineTen) {
+    t.display.focusLine(9);
+    editing.down();
+    EXPECT_EQ(t.store().wholeSet().current(), 5);
+    EXPECT_EQ(t.display.focus, 10);
 }
 
 TEST_F(FieldEditingTest, DownInLineTenStepsToTheNextRecord) {
@@ -133,6 +142,24 @@ TEST_F(FieldEditingTest, ShowingARecordStartsTheFetchAgainFromIt) {
     t.display.focusLine(1);
     editing.fetchPrevious();
     EXPECT_EQ(t.display.lineText(1), "Rezept 5");
+}
+
+TEST_F(FieldEditingTest, LeavingTheLineStartsTheFetchAgainFromTheRecord) {
+    const struct {
+        const char* name;
+        void (FieldEditing::*leave)();
+    } moves[] = {
+        {"Enter", &FieldEditing::enter},
+        {"ShiftEnter", &FieldEditing::previousLine},
+        {"Escape", &FieldEditing::escape},
+    };
+    for (const auto& move : moves) {
+        t.display.focusLine(3);
+        editing.fetchPrevious();
+        ASSERT_EQ(editing.neighbourIndex(), 4) << move.name;
+        (editing.*move.leave)();
+        EXPECT_EQ(editing.neighbourIndex(), 5) << move.name;
+    }
 }
 
 TEST_F(FieldEditingTest, FetchWalksThroughTheSetAndStopsAtItsEnds) {

@@ -263,6 +263,31 @@ TEST_F(FileSelectionTest, ADirectoryGoneMeanwhileBeepsAndKeepsTheLists) {
     EXPECT_EQ(platform_.currentDirectory(), at(""));
 }
 
+// The real files, where "Alt" can be listed but not entered, as a directory
+// that grants reading but not searching.
+class AltCannotBeEntered final : public SystemServicesWrapper {
+public:
+    using SystemServicesWrapper::SystemServicesWrapper;
+    bool setCurrentDirectory(std::string_view path) override {
+        return !path.ends_with("/Alt") && SystemServicesWrapper::setCurrentDirectory(path);
+    }
+};
+
+TEST_F(FileSelectionTest, ADirectoryThatCannotBeEnteredBeepsAndKeepsTheLists) {
+    AltCannotBeEntered files(platform_);
+    ComposedPlatform platform(files, platform_);
+    FileSelection selection(platform);
+    selection.start("*.rz*");
+
+    const FileSelection::Update update = selection.openDirectory(1);
+
+    EXPECT_FALSE(update.listed);
+    EXPECT_EQ(platform_.beeps(), 1);
+    EXPECT_EQ(selection.directories(), (Names{"..", "Alt", "rezepte"}));
+    EXPECT_EQ(selection.files(), (Names{"Menues.RZM", "SALAT.rzd", "Salat.RZD", "suppen.rzs"}));
+    EXPECT_EQ(platform_.currentDirectory(), at(""));
+}
+
 TEST_F(FileSelectionTest, TildeStandsForTheHomeDirectory) {
     const char* home = std::getenv("HOME");
     const std::string previousHome = home ? home : "";

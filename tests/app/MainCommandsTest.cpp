@@ -187,6 +187,24 @@ TEST_F(MainCommandsTest, InfoBoxByButtonKeyAndSystemMenu) {
     EXPECT_EQ(t.dialogs.infoBoxes(), 3);
 }
 
+TEST_F(MainCommandsTest, SearchAndSortButtonsOpenTheirDialogs) {
+    t.addRecords(3);
+    int searches = 0;
+    int sorts = 0;
+    t.dialogs.answerSearch([&](SearchSettings&) {
+        ++searches;
+        return false;
+    });
+    t.dialogs.answerSort([&](SortDialogState&) {
+        ++sorts;
+        return false;
+    });
+    commands.runControl(380);
+    commands.runControl(390);
+    EXPECT_EQ(searches, 1);
+    EXPECT_EQ(sorts, 1);
+}
+
 TEST_F(MainCommandsTest, ManualByButtonAndKey) {
     commands.runControl(130);
     commands.runCommand(130);

@@ -179,6 +179,41 @@ TEST_F(RecoveryCopyTest, JaRestoresTheNewestCopyOfAnEndedProgram) {
     EXPECT_FALSE(fs::exists(ownCopy()));
 }
 
+// An earlier run may have had this process's id: its copy, once restored,
+// is overwritten by this run's own and stays.
+TEST_F(RecoveryCopyTest, ACopyLeftUnderThisProcessIdBecomesTheOwnCopy) {
+    touch(data, -60s);
+    const std::vector<Record> left = sampleRecords(3, "Neu");
+    ASSERT_EQ(leftCopy(static_cast<std::uint64_t>(::getpid()), left, data), ownCopy().string());
+    t.platform.expectMessage(restoreText(data), kRestoreCaption, kQuestionYesNo,
+                             MessageResult::Yes);
+    RecoveryCopy copy(t.ws);
+    copy.offerRestore();
+    t.store().active().at(1).setLine(1, "Geändert");
+    copy.writeNow();
+    const std::optional<RecoveryContent> content = readCopy(ownCopy());
+    ASSERT_TRUE(content);
+    EXPECT_EQ(content->records.at(0).line(1), "Geändert");
+}
+
+// Once this run's copy is written, the restored copy's name is another's: a
+// program started since with that id writes its own copy there.
+TEST_F(RecoveryCopyTest, TheRestoredCopyIsRemovedOnlyOnce) {
+    touch(data, -60s);
+    const std::string restored = leftCopy(kEndedProgram, sampleRecords(3, "Neu"), data);
+    t.platform.expectMessage(restoreText(data), kRestoreCaption, kQuestionYesNo,
+                             MessageResult::Yes);
+    RecoveryCopy copy(t.ws);
+    copy.offerRestore();
+    copy.writeNow();
+    ASSERT_FALSE(fs::exists(restored));
+    leftCopy(kEndedProgram, sampleRecords(1, "Anderer"), data);
+    t.store().active().at(1).setLine(1, "Geändert");
+    copy.writeNow();
+    EXPECT_TRUE(fs::exists(restored));
+    EXPECT_EQ(readCopy(ownCopy())->records.at(0).line(1), "Geändert");
+}
+
 TEST_F(RecoveryCopyTest, NeinRemovesTheCopyAndKeepsTheLoadedRecords) {
     touch(data, -60s);
     const std::string left = leftCopy(kEndedProgram, sampleRecords(2, "Neu"), "");

@@ -50,8 +50,23 @@ constexpr auto kWindowTimeout = seconds(20);
 constexpr auto kExitTimeout = seconds(20);
 constexpr auto kSettleTime = milliseconds(1500);
 
-constexpr std::uint32_t kMotifMinimise = 1u << 3;
-constexpr std::uint32_t kMotifMaximise = 1u << 4;
+// The bits of _MOTIF_WM_HINTS as the Motif window manager defines them.
+constexpr std::uint32_t kMotifHasFunctions = 1;
+constexpr std::uint32_t kMotifHasDecorations = 2;
+constexpr std::uint32_t kMotifMove = 4;
+constexpr std::uint32_t kMotifClose = 32;
+constexpr std::uint32_t kMotifBorder = 2;
+constexpr std::uint32_t kMotifTitle = 8;
+constexpr std::uint32_t kMotifMenu = 16;
+
+// A dialog with a title bar and a fixed size that can be moved, and closed
+// from its frame and window menu only when `closable`; it is offered neither
+// minimise (8) nor maximise (16).
+constexpr MotifHints dialogFrame(bool closable) {
+    return {kMotifHasFunctions | kMotifHasDecorations,
+            kMotifMove | (closable ? kMotifClose : 0),
+            kMotifBorder | kMotifTitle | (closable ? kMotifMenu : 0), 0, 0};
+}
 
 const std::string kInfoBox = "Wichtige Informationen";
 const std::string kLoadDialog = "Datei laden";
@@ -223,15 +238,15 @@ protected:
         }
     }
 
-    // The dialog titled `title` offers the window manager neither minimise
-    // nor maximise, and a request to iconify it leaves it on the screen.
-    void expectNotMinimisable(const std::string& title) {
+    // The dialog titled `title` gives the window manager the hints `frame`,
+    // which offer neither minimise nor maximise, and a request to iconify it
+    // leaves it on the screen.
+    void expectNotMinimisable(const std::string& title, const MotifHints& frame) {
         const std::string window = focusWindow(title);
         ASSERT_FALSE(window.empty());
-        const std::optional<MotifFunctions> functions = windows_->motifFunctions(window);
-        ASSERT_TRUE(functions) << title << ": no motif hints";
-        EXPECT_TRUE(functions->given) << title << " offers every function";
-        EXPECT_EQ(functions->bits & (kMotifMinimise | kMotifMaximise), 0u) << title;
+        const std::optional<MotifHints> hints = windows_->motifHints(window);
+        ASSERT_TRUE(hints) << title << ": no motif hints";
+        EXPECT_EQ(*hints, frame) << title;
         ASSERT_TRUE(windows_->requestIconify(window));
         // The window manager iconifies it at once; the dialog has come back
         // by the time a user would look again.
@@ -603,12 +618,12 @@ TEST_F(SessionTest, AConfirmedCloseRequestEndsTheProgramWhileTheManualIsOpen) {
 TEST_F(SessionTest, UnderAWindowManagerTheModalDialogsCannotBeMinimised) {
     ASSERT_NO_FATAL_FAILURE(startWindowManager());
     ASSERT_NO_FATAL_FAILURE(startProgram());
-    ASSERT_NO_FATAL_FAILURE(expectNotMinimisable(kInfoBox));
+    ASSERT_NO_FATAL_FAILURE(expectNotMinimisable(kInfoBox, dialogFrame(false)));
     ASSERT_TRUE(xdo_->keys({"Return"}));
     ASSERT_TRUE(xdo_->waitUntilGone(kInfoBox, kWindowTimeout)) << situation();
     ASSERT_FALSE(focusWindow(mainCaption("ZT 3/92")).empty());
     ASSERT_TRUE(xdo_->keys({"alt+e"}));
-    ASSERT_NO_FATAL_FAILURE(expectNotMinimisable(kExitDialog));
+    ASSERT_NO_FATAL_FAILURE(expectNotMinimisable(kExitDialog, dialogFrame(true)));
     ASSERT_NO_FATAL_FAILURE(confirmExit(false));
 }
 

@@ -10,7 +10,6 @@ namespace rezepta::e2e {
 namespace {
 
 constexpr std::uint32_t kIconicState = 3;
-constexpr std::uint32_t kMotifFlagFunctions = 1u << 0;
 
 template <typename Reply>
 using ReplyPtr = std::unique_ptr<Reply, decltype(&std::free)>;
@@ -108,19 +107,19 @@ bool XWindows::isViewable(const std::string& window) {
     return reply && reply->map_state == XCB_MAP_STATE_VIEWABLE;
 }
 
-std::optional<MotifFunctions> XWindows::motifFunctions(const std::string& window) {
+std::optional<MotifHints> XWindows::motifHints(const std::string& window) {
     const xcb_atom_t hints = atom("_MOTIF_WM_HINTS");
+    MotifHints words{};
     const auto reply = own(xcb_get_property_reply(
-        connection_, xcb_get_property(connection_, 0, windowOf(window), hints, hints, 0, 5),
+        connection_,
+        xcb_get_property(connection_, 0, windowOf(window), hints, hints, 0, words.size()),
         nullptr));
-    if (!reply || reply->format != 32 || xcb_get_property_value_length(reply.get()) < 8) {
+    if (!reply || reply->format != 32 ||
+        xcb_get_property_value_length(reply.get()) != static_cast<int>(sizeof words)) {
         return std::nullopt;
     }
-    const auto* fields = static_cast<const std::uint32_t*>(xcb_get_property_value(reply.get()));
-    MotifFunctions functions;
-    functions.given = (fields[0] & kMotifFlagFunctions) != 0;
-    functions.bits = fields[1];
-    return functions;
+    std::memcpy(words.data(), xcb_get_property_value(reply.get()), sizeof words);
+    return words;
 }
 
 std::optional<WindowClass> XWindows::windowClass(const std::string& window) {

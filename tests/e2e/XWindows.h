@@ -6,17 +6,16 @@
 
 #include <xcb/xcb.h>
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
 
 namespace rezepta::e2e {
 
-// The functions a window offers the window manager in its _MOTIF_WM_HINTS.
-struct MotifFunctions {
-    bool given = false;  // false: the window offers every function
-    std::uint32_t bits = 0;
-};
+// The five words of a window's _MOTIF_WM_HINTS: flags, functions,
+// decorations, input mode, status.
+using MotifHints = std::array<std::uint32_t, 5>;
 
 // The two names of a window's WM_CLASS.
 struct WindowClass {
@@ -47,7 +46,8 @@ public:
     bool hasWindowManager();
     // Whether the window is mapped and all its ancestors too.
     bool isViewable(const std::string& window);
-    std::optional<MotifFunctions> motifFunctions(const std::string& window);
+    // Nullopt when the window has no such property of five 32-bit words.
+    std::optional<MotifHints> motifHints(const std::string& window);
     std::optional<WindowClass> windowClass(const std::string& window);
 
 private:

@@ -62,6 +62,7 @@ INSTANTIATE_TEST_SUITE_P(
         OrderCase{"EqualTexts", "Kartoffelsuppe", "Kartoffelsuppe", true, 0},
         OrderCase{"LongTextsCaseIgnored", kLongPrefix + "a", kLongPrefix + "A", false, 0},
         OrderCase{"LongTextsDifferAtTheEnd", kLongPrefix + "b", kLongPrefix + "a", true, 1},
+        OrderCase{"LongUmlautTextAgainstShortOne", kLongPrefix + "\xE4", "l", true, -1},
         OrderCase{"UndefinedBytesCompare", "\x81", "\x81", true, 0},
         // Runs of ASCII are converted eight bytes at a time: an umlaut
         // anywhere, inside the first eight bytes, past them or in the last

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -263,29 +264,54 @@ TEST_F(FileSelectionTest, ADirectoryGoneMeanwhileBeepsAndKeepsTheLists) {
     EXPECT_EQ(platform_.currentDirectory(), at(""));
 }
 
-// The real files, where "Alt" can be listed but not entered, as a directory
-// that grants reading but not searching.
-class AltCannotBeEntered final : public SystemServicesWrapper {
+// The real files, where the directory "Alt" cannot be entered (it grants
+// reading but not searching) or cannot be listed (searching but not reading).
+class AltRefuses final : public SystemServicesWrapper {
 public:
-    using SystemServicesWrapper::SystemServicesWrapper;
+    enum class What { Entering, Listing };
+    AltRefuses(SystemServices& target, What what) : SystemServicesWrapper(target), what_(what) {}
     bool setCurrentDirectory(std::string_view path) override {
-        return !path.ends_with("/Alt") && SystemServicesWrapper::setCurrentDirectory(path);
+        return !(what_ == What::Entering && path.ends_with("/Alt")) &&
+               SystemServicesWrapper::setCurrentDirectory(path);
     }
+    std::optional<std::vector<DirectoryEntry>> listDirectory(std::string_view path) override {
+        if (what_ == What::Listing && path.ends_with("/Alt")) {
+            return std::nullopt;
+        }
+        return SystemServicesWrapper::listDirectory(path);
+    }
+
+private:
+    What what_;
 };
 
-TEST_F(FileSelectionTest, ADirectoryThatCannotBeEnteredBeepsAndKeepsTheLists) {
-    AltCannotBeEntered files(platform_);
-    ComposedPlatform platform(files, platform_);
-    FileSelection selection(platform);
-    selection.start("*.rz*");
+TEST_F(FileSelectionTest, ADirectoryThatCannotBeEnteredOrListedBeepsAndKeepsTheLists) {
+    const struct {
+        const char* name;
+        AltRefuses::What what;
+        std::function<FileSelection::Update(FileSelection&)> open;
+    } cases[] = {
+        {"opened, cannot be entered", AltRefuses::What::Entering,
+         [](FileSelection& s) { return s.openDirectory(1); }},
+        {"typed with a mask, cannot be listed", AltRefuses::What::Listing,
+         [](FileSelection& s) { return s.confirm("Alt/*.rzm", false); }},
+    };
+    for (const auto& c : cases) {
+        AltRefuses files(platform_, c.what);
+        ComposedPlatform platform(files, platform_);
+        FileSelection selection(platform);
+        selection.start("*.rz*");
+        const int beeps = platform_.beeps();
 
-    const FileSelection::Update update = selection.openDirectory(1);
+        const FileSelection::Update update = c.open(selection);
 
-    EXPECT_FALSE(update.listed);
-    EXPECT_EQ(platform_.beeps(), 1);
-    EXPECT_EQ(selection.directories(), (Names{"..", "Alt", "rezepte"}));
-    EXPECT_EQ(selection.files(), (Names{"Menues.RZM", "SALAT.rzd", "Salat.RZD", "suppen.rzs"}));
-    EXPECT_EQ(platform_.currentDirectory(), at(""));
+        EXPECT_FALSE(update.listed) << c.name;
+        EXPECT_EQ(platform_.beeps(), beeps + 1) << c.name;
+        EXPECT_EQ(selection.directories(), (Names{"..", "Alt", "rezepte"})) << c.name;
+        EXPECT_EQ(selection.files(), (Names{"Menues.RZM", "SALAT.rzd", "Salat.RZD", "suppen.rzs"}))
+            << c.name;
+        EXPECT_EQ(platform_.currentDirectory(), at("")) << c.name;
+    }
 }
 
 TEST_F(FileSelectionTest, TildeStandsForTheHomeDirectory) {

@@ -196,22 +196,39 @@ TEST_F(RecoveryCopyTest, ACopyLeftUnderThisProcessIdBecomesTheOwnCopy) {
     EXPECT_EQ(content->records.at(0).line(1), "Geändert");
 }
 
-// Once this run's copy is written, the restored copy's name is another's: a
-// program started since with that id writes its own copy there.
+// Once this run's copy is written, or the records saved, the restored copy's
+// name is another's: a program started since with that id writes its own
+// copy there.
 TEST_F(RecoveryCopyTest, TheRestoredCopyIsRemovedOnlyOnce) {
+    const struct {
+        const char* name;
+        void (*away)(RecoveryCopy&, RecordStore&);
+    } cases[] = {
+        {"by this run's copy", [](RecoveryCopy& copy, RecordStore&) { copy.writeNow(); }},
+        {"by a save",
+         [](RecoveryCopy& copy, RecordStore& store) {
+             store.markSaved();
+             copy.tick({});
+         }},
+    };
     touch(data, -60s);
-    const std::string restored = leftCopy(kEndedProgram, sampleRecords(3, "Neu"), data);
-    t.platform.expectMessage(restoreText(data), kRestoreCaption, kQuestionYesNo,
-                             MessageResult::Yes);
-    RecoveryCopy copy(t.ws);
-    copy.offerRestore();
-    copy.writeNow();
-    ASSERT_FALSE(fs::exists(restored));
-    leftCopy(kEndedProgram, sampleRecords(1, "Anderer"), data);
-    t.store().active().at(1).setLine(1, "Geändert");
-    copy.writeNow();
-    EXPECT_TRUE(fs::exists(restored));
-    EXPECT_EQ(readCopy(ownCopy())->records.at(0).line(1), "Geändert");
+    for (const auto& c : cases) {
+        const std::string restored = leftCopy(kEndedProgram, sampleRecords(3, "Neu"), data);
+        t.platform.expectMessage(restoreText(data), kRestoreCaption, kQuestionYesNo,
+                                 MessageResult::Yes);
+        RecoveryCopy copy(t.ws);
+        copy.offerRestore();
+        c.away(copy, t.store());
+        ASSERT_FALSE(fs::exists(restored)) << c.name;
+        leftCopy(kEndedProgram, sampleRecords(1, "Anderer"), data);
+        t.store().active().at(1).setLine(1, "Ge\xE4ndert");
+        t.store().markModified();
+        copy.writeNow();
+        EXPECT_TRUE(fs::exists(restored)) << c.name;
+        EXPECT_EQ(readCopy(ownCopy())->records.at(0).line(1), "Ge\xE4ndert") << c.name;
+        fs::remove(restored);
+        fs::remove(ownCopy());
+    }
 }
 
 TEST_F(RecoveryCopyTest, NeinRemovesTheCopyAndKeepsTheLoadedRecords) {

@@ -7,8 +7,12 @@
 #include <sys/stat.h>
 
 #include "ConvertTestSupport.h"
+#include "base/SystemServicesWrapper.h"
 #include "convert/Formats.h"
+#include "convert/InputFile.h"
+#include "platform/PosixPlatform.h"
 #include "support/FaultyFileCalls.h"
+#include "support/TempDir.h"
 
 namespace rezepta::test {
 namespace {
@@ -177,6 +181,38 @@ TEST(ConverterTest, RefusesInputsThatAreNoRegularFileWithoutReadingThem) {
     }
 }
 
+// The real files, where every regular file has the size `size` and cannot
+// be opened, so that nothing of that size is read.
+class SizedFiles final : public SystemServicesWrapper {
+public:
+    SizedFiles(SystemServices& target, std::uint64_t size)
+        : SystemServicesWrapper(target), size_(size) {}
+    std::optional<FileStatus> fileStatus(const NativePath& path) override {
+        std::optional<FileStatus> status = SystemServicesWrapper::fileStatus(path);
+        if (status) {
+            status->stamp.size = size_;
+        }
+        return status;
+    }
+    std::unique_ptr<BinaryReader> openReadNative(const NativePath&) override { return nullptr; }
+
+private:
+    std::uint64_t size_;
+};
+
+// An input of exactly the cap is read (here: tried, and found unreadable);
+// one byte more is refused unread, above.
+TEST(ConverterTest, AnInputOfExactly512MBIsNotRefusedForItsSize) {
+    TempDir dir;
+    const std::string path = dir.file("gross.mmf");
+    writeFileBytes(path, mealMaster(1));
+    PosixPlatform posix;
+    SizedFiles files(posix, convert::kMaxInputSize);
+    const convert::InputBytes input = convert::readInputFile(files, path);
+    EXPECT_EQ(input.error, "Datei \xE2\x80\x9E" + path + "\xE2\x80\x9C kann nicht gelesen werden.");
+    EXPECT_TRUE(input.bytes.empty());
+}
+
 TEST(ConverterTest, AFailedReadIsReportedAndWritesNothing) {
     ConvertFixture f;
     f.write("ein.mmf", mealMaster(3));
@@ -339,6 +375,19 @@ TEST(ConverterTest, TheCodePageOfTextInputsCanBeGiven) {
     EXPECT_NE(wrong.err.find("--zeichensatz verlangt dos, ansi oder utf8."), std::string::npos);
 }
 
+TEST(ConverterTest, AnOptionTakesItsValueAlsoAfterAnEqualsSign) {
+    const std::vector<std::string> options[] = {{"--to=json"}, {"--to", "json"}};
+    for (std::vector<std::string> args : options) {
+        ConvertFixture f;
+        f.write("a.mmf", mealMaster(1));
+        const std::string option = args.front();
+        args.insert(args.end(), {"@/a.mmf", "-o", "@/b.out"});
+        const RunResult r = f.run(args);
+        ASSERT_EQ(r.status, 0) << option << ": " << r.err;
+        EXPECT_TRUE(f.read("b.out").starts_with("[")) << option;
+    }
+}
+
 TEST(ConverterTest, RefusesWrongCallsWithTheUsageAndStatus2) {
     struct Case {
         std::vector<std::string> args;
@@ -353,6 +402,8 @@ TEST(ConverterTest, RefusesWrongCallsWithTheUsageAndStatus2) {
         {{"--category", "2", "--to", "rzm", "a"}, "widerspricht"},
         {{"--fast", "a"}, "unbekannte Option"},
         {{"a.mmf"}, "Zielformat fehlt"},
+        {{"a.mmf", "-o", "ohne"}, "Zielformat fehlt"},
+        {{"-"}, "Zielformat fehlt"},
         {{"--to", "json", "a.json"},
          "Eingabe \xC3\xBC"
          "berschreiben"},

@@ -159,6 +159,11 @@ TEST(FittingTest, CharactersOutsideWindows1252BecomeLookAlikesAndAreReported) {
         EXPECT_EQ(a.text, c.ansi);
         EXPECT_EQ(a.substitutions.size(), c.changes);
     }
+    // A report names the code point the text holds: U+934B, three bytes
+    // whose first has all of its low four bits in use.
+    const convert::AnsiText pot = convert::toAnsi("\xE9\x8D\x8B");
+    ASSERT_EQ(pot.substitutions.size(), 1u);
+    EXPECT_EQ(pot.substitutions[0].codePoint, U'\u934B');
     Recipe r = named(
         "\xC5\x81"
         "ososiowy");

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -95,6 +96,7 @@ TEST(RezKonvTest, RefusesABrokenFileWithFileAndLine) {
         const char* name;
         std::string text;
         std::string expected;
+        std::optional<convert::CodePage> page = std::nullopt;
     };
     const Case cases[] = {
         {"no end line",
@@ -102,13 +104,32 @@ TEST(RezKonvTest, RefusesABrokenFileWithFileAndLine) {
          "Datei \xE2\x80\x9Ek.rk\xE2\x80\x9C, Zeile 5: das Rezept \xE2\x80\x9ESuppe\xE2\x80\x9C "
          "ab Zeile 1 endet ohne die Schlusszeile"},
         {"no recipe", "Titel: Suppe\n=====\n", "Zeile 1: kein RezKonv-Rezept gefunden."},
+        {"a MealMaster recipe without its end line",
+         "MMMMM----- Recipe via Meal-Master (tm) v8.05\n      Title: Suppe\n\n      1    Ei\n",
+         "ab Zeile 1 endet ohne die Schlusszeile"},
+        {"not the code page given",
+         "========== REZKONV-Rezept - RezkonvSuite v1.4\n\n      Titel: K\xE4se\n=====\n",
+         "Zeile 3: kein g\xC3\xBCltiges UTF-8", convert::CodePage::Utf8},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const convert::ReadResult read = convert::readRezKonv(c.text, {"k.rk"});
+        const convert::ReadResult read = convert::readRezKonv(c.text, {"k.rk", c.page});
         ASSERT_TRUE(read.error);
         EXPECT_NE(read.error->find(c.expected), std::string::npos) << *read.error;
     }
+}
+
+TEST(RezKonvTest, ARecipeOfOnlyItsHeadComesIn) {
+    const convert::ReadResult read = convert::readRezKonv(
+        "========== REZKONV-Rezept - RezkonvSuite v1.4\n\n      Titel: Wasser\n"
+        "      Menge: 1 Glas\n\n=====\n",
+        {"w.rk"});
+    ASSERT_FALSE(read.error) << *read.error;
+    ASSERT_EQ(read.recipes.size(), 1u);
+    EXPECT_EQ(read.recipes[0].fields[1], Entries{"Wasser"});
+    EXPECT_EQ(read.recipes[0].fields[2], Entries{"1 Glas"});
+    EXPECT_TRUE(read.recipes[0].fields[5].empty());
+    EXPECT_TRUE(read.recipes[0].fields[6].empty());
 }
 
 TEST(RezKonvTest, WritesTheColumnsTheSourceSectionAndTheEndLine) {
@@ -119,7 +140,9 @@ TEST(RezKonvTest, WritesTheColumnsTheSourceSectionAndTheEndLine) {
     r.fields[4] = {"Omas Kochbuch"};
     r.fields[5] = {"1 kg Kartoffeln, 1 Bund Suppengr\xC3\xBCn, 2 EL Butter, Salz",
                    std::string(50, 'a') + " " + std::string(20, 'b')};
-    r.fields[6] = {"Kochen.", "=====", "MMMMM"};
+    // A step as long as a line may be: 78 characters and the line break.
+    const std::string longStep = std::string(39, 'c') + " " + std::string(38, 'd');
+    r.fields[6] = {"Kochen.", "=====", "MMMMM", longStep};
     r.category = 3;
     const std::string text = convert::writeRezKonv(std::span(&r, 1));
     EXPECT_TRUE(
@@ -142,6 +165,7 @@ TEST(RezKonvTest, WritesTheColumnsTheSourceSectionAndTheEndLine) {
                          "Kochen.\n\n"))
         << text;
     EXPECT_TRUE(text.ends_with("\n=====\n\n")) << text;
+    EXPECT_NE(text.find("\n" + longStep + "\n"), std::string::npos) << text;
     std::size_t from = 0;
     while (from < text.size()) {
         const std::size_t end = text.find('\n', from);

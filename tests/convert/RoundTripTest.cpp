@@ -6,6 +6,7 @@
 #include <string>
 
 #include "ConvertTestSupport.h"
+#include "convert/CategoryFileFormat.h"
 #include "convert/CsvFormat.h"
 #include "convert/IngredientSplit.h"
 #include "convert/JsonFormat.h"
@@ -114,6 +115,35 @@ TEST(RoundTripTest, AnEmptyCategoryFileComesBackToo) {
         SCOPED_TRACE(via.output);
         ConvertFixture f;
         expectRoundTrip(f, fileBytes(3, {}), "rzs", via);
+    }
+}
+
+TEST(RoundTripTest, ReadingACategoryFileNotesWhatItDoesNotTakeAsItStands) {
+    const std::string plain = fileBytes(3, std::vector<Record>(2));
+    std::string oddWidths = plain;
+    oddWidths[18] = 71;
+    const struct {
+        const char* name;
+        std::string bytes;
+        convert::Notes notes;
+    } cases[] = {
+        {"plain", plain, {}},
+        {"odd widths",
+         oddWidths,
+         {"Datei \xE2\x80\x9Es.rzs\xE2\x80\x9C: ungew\xC3\xB6hnliche Feldbreiten im Dateikopf; "
+          "geschrieben werden 70, 25, 40, 35, 120, 120."}},
+        {"one byte behind",
+         plain + "x",
+         {"Datei \xE2\x80\x9Es.rzs\xE2\x80\x9C: 1 Bytes nach dem letzten Datensatz nicht "
+          "\xC3\xBC"
+          "bernommen."}},
+    };
+    for (const auto& c : cases) {
+        const convert::ReadResult read =
+            convert::readCategoryFile(c.bytes, convert::InputContext("s.rzs"));
+        EXPECT_FALSE(read.error) << c.name;
+        EXPECT_EQ(read.recipes.size(), 2u) << c.name;
+        EXPECT_EQ(read.notes, c.notes) << c.name;
     }
 }
 

@@ -16,7 +16,7 @@ const std::string kPage = R"(<!DOCTYPE html>
 <meta charset="utf-8">
 <title>Apfelstrudel</title>
 <script type="application/ld+json">{"@context":"https://schema.org","@type":"Organization","name":"Backblog"}</script>
-<SCRIPT TYPE="application/ld+json">
+<SCRIPT TYPE="Application/LD+JSON">
 [{"@context": "https://schema.org", "@graph": [
   {"@type": "WebSite", "name": "Backblog"},
   {"@type": "WebPage", "name": "Apfelstrudel",

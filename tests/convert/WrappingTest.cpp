@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "convert/TextLines.h"
+
 namespace rezepta::convert {
 namespace {
 
@@ -53,6 +55,11 @@ INSTANTIATE_TEST_SUITE_P(
                  {"\xC3\xA4\xC3\xB6", "\xC3\xBC"}},
         WrapCase{"BytesCountBytes", "\xC3\xA4\xC3\xB6", 2, kBytes, {"\xC3\xA4", "\xC3\xB6"}}),
     [](const auto& info) { return info.param.name; });
+
+TEST(CharactersOfTest, CountsCharactersNotBytes) {
+    EXPECT_EQ(charactersOf(""), 0u);
+    EXPECT_EQ(charactersOf("K\xC3\xA4se \xE2\x82\xAC \xF0\x9F\x98\x80"), 8u);
+}
 
 TEST(Utf8ByteOfCharacterTest, SkipsContinuationBytes) {
     const std::string text =

@@ -63,8 +63,7 @@ constexpr std::uint32_t kMotifMenu = 16;
 // from its frame and window menu only when `closable`; it is offered neither
 // minimise (8) nor maximise (16).
 constexpr MotifHints dialogFrame(bool closable) {
-    return {kMotifHasFunctions | kMotifHasDecorations,
-            kMotifMove | (closable ? kMotifClose : 0),
+    return {kMotifHasFunctions | kMotifHasDecorations, kMotifMove | (closable ? kMotifClose : 0),
             kMotifBorder | kMotifTitle | (closable ? kMotifMenu : 0), 0, 0};
 }
 
@@ -78,6 +77,7 @@ const std::string kExitDialog = "Programm beenden";
 const std::string kPrintDialog = "Datens\xC3\xA4tze drucken";
 const std::string kPrintSummary = "..Datens\xC3\xA4tze drucken..";
 const std::string kManualKeys = "..Tastenbelegung..";
+const std::string kListerCaption = "ANLEITUNG  zu Rezepta v1.2   -   ( 0 % )";
 const std::string kCaptionStart = "Kulinor's  Rezepta v1.2  -  [";
 
 std::string mainCaption(const std::string& tag) {
@@ -615,15 +615,43 @@ TEST_F(SessionTest, AConfirmedCloseRequestEndsTheProgramWhileTheManualIsOpen) {
     EXPECT_EQ(xdo_->describeVisibleWindows(), "(no window mapped)");
 }
 
+// Alt+A while the manual is open brings its window back to the front.
+TEST_F(SessionTest, TheManualOpenedAgainComesToTheFront) {
+    ASSERT_NO_FATAL_FAILURE(startProgram());
+    ASSERT_NO_FATAL_FAILURE(passInfoBox(mainCaption("ZT 3/92")));
+    const std::string mainWindow = focusWindow(mainCaption("ZT 3/92"));
+    ASSERT_FALSE(mainWindow.empty());
+    ASSERT_TRUE(xdo_->keys({"alt+a"}));
+    ASSERT_FALSE(focusWindow(kManualKeys).empty());
+    ASSERT_TRUE(xdo_->keys({"Return"}));
+    ASSERT_TRUE(xdo_->waitUntilGone(kManualKeys, kWindowTimeout)) << situation();
+    const std::string lister = focusWindow(kListerCaption);
+    ASSERT_FALSE(lister.empty());
+
+    ASSERT_TRUE(xdo_->raise(mainWindow));
+    ASSERT_TRUE(windows_->isAbove(mainWindow, lister));
+    ASSERT_FALSE(focusWindow(mainCaption("ZT 3/92")).empty());
+    ASSERT_TRUE(xdo_->keys({"alt+a"}));
+    const auto deadline = std::chrono::steady_clock::now() + kWindowTimeout;
+    while (!windows_->isAbove(lister, mainWindow)) {
+        ASSERT_LT(std::chrono::steady_clock::now(), deadline) << "the manual stays behind";
+        std::this_thread::sleep_for(milliseconds(50));
+    }
+    EXPECT_TRUE(xdo_->visibleWindows(kManualKeys).empty()) << "the keys are shown only once";
+}
+
 TEST_F(SessionTest, UnderAWindowManagerTheModalDialogsCannotBeMinimised) {
     ASSERT_NO_FATAL_FAILURE(startWindowManager());
     ASSERT_NO_FATAL_FAILURE(startProgram());
     ASSERT_NO_FATAL_FAILURE(expectNotMinimisable(kInfoBox, dialogFrame(false)));
     ASSERT_TRUE(xdo_->keys({"Return"}));
     ASSERT_TRUE(xdo_->waitUntilGone(kInfoBox, kWindowTimeout)) << situation();
-    ASSERT_FALSE(focusWindow(mainCaption("ZT 3/92")).empty());
+    const std::string mainWindow = focusWindow(mainCaption("ZT 3/92"));
+    ASSERT_FALSE(mainWindow.empty());
     ASSERT_TRUE(xdo_->keys({"alt+e"}));
     ASSERT_NO_FATAL_FAILURE(expectNotMinimisable(kExitDialog, dialogFrame(true)));
+    // It belongs to the main window, which the window manager keeps beneath it.
+    EXPECT_EQ(windows_->transientFor(focusWindow(kExitDialog)), mainWindow);
     ASSERT_NO_FATAL_FAILURE(confirmExit(false));
 }
 

@@ -1,8 +1,10 @@
 #include "XWindows.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <span>
 #include <utility>
 
 namespace rezepta::e2e {
@@ -120,6 +122,33 @@ std::optional<MotifHints> XWindows::motifHints(const std::string& window) {
     }
     std::memcpy(words.data(), xcb_get_property_value(reply.get()), sizeof words);
     return words;
+}
+
+bool XWindows::isAbove(const std::string& upper, const std::string& lower) {
+    const auto reply =
+        own(xcb_query_tree_reply(connection_, xcb_query_tree(connection_, root_), nullptr));
+    if (!reply) {
+        return false;
+    }
+    // Bottom first.
+    const xcb_window_t* children = xcb_query_tree_children(reply.get());
+    const std::span<const xcb_window_t> order(
+        children, static_cast<std::size_t>(xcb_query_tree_children_length(reply.get())));
+    const auto upperAt = std::find(order.begin(), order.end(), windowOf(upper));
+    const auto lowerAt = std::find(order.begin(), order.end(), windowOf(lower));
+    return upperAt != order.end() && lowerAt != order.end() && upperAt > lowerAt;
+}
+
+std::optional<std::string> XWindows::transientFor(const std::string& window) {
+    const auto reply = own(
+        xcb_get_property_reply(connection_,
+                               xcb_get_property(connection_, 0, windowOf(window),
+                                                XCB_ATOM_WM_TRANSIENT_FOR, XCB_ATOM_WINDOW, 0, 1),
+                               nullptr));
+    if (!reply || reply->format != 32 || xcb_get_property_value_length(reply.get()) != 4) {
+        return std::nullopt;
+    }
+    return std::to_string(*static_cast<const xcb_window_t*>(xcb_get_property_value(reply.get())));
 }
 
 std::optional<WindowClass> XWindows::windowClass(const std::string& window) {

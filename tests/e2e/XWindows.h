@@ -49,6 +49,11 @@ public:
     // Nullopt when the window has no such property of five 32-bit words.
     std::optional<MotifHints> motifHints(const std::string& window);
     std::optional<WindowClass> windowClass(const std::string& window);
+    // Whether `upper` stands above `lower` among the root window's children;
+    // without a window manager these are the top-level windows themselves.
+    bool isAbove(const std::string& upper, const std::string& lower);
+    // The window that `window` belongs to (WM_TRANSIENT_FOR), if it names one.
+    std::optional<std::string> transientFor(const std::string& window);
 
 private:
     explicit XWindows(xcb_connection_t* connection, xcb_window_t root)

@@ -106,6 +106,10 @@ bool XdoTool::focus(const std::string& window) const {
     return run({"windowfocus", "--sync", window});
 }
 
+bool XdoTool::raise(const std::string& window) const {
+    return run({"windowraise", window});
+}
+
 bool XdoTool::keys(const std::vector<std::string>& chords) const {
     std::vector<std::string> args{"key", "--delay", "30"};
     args.insert(args.end(), chords.begin(), chords.end());

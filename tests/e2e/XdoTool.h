@@ -32,6 +32,8 @@ public:
 
     // Gives `window` the keyboard focus and waits until it has it.
     bool focus(const std::string& window) const;
+    // Puts `window` above the other windows.
+    bool raise(const std::string& window) const;
 
     // Presses and releases each key chord in turn ("alt+l", "Return").
     bool keys(const std::vector<std::string>& chords) const;

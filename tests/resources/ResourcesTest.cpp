@@ -3,6 +3,7 @@
 // show (the sixteen VGA colours; the cursor black and white on transparent),
 // and has the form its drawing relies on.
 
+#include <QFile>
 #include <QImage>
 #include <QSet>
 #include <QString>
@@ -56,6 +57,15 @@ class ResourcesTest : public QObject {
 
 private slots:
     void initTestCase() { initResources(); }
+
+    // Runs first: nothing before it has loaded an image.
+    void theProgramsLoaderLoadsNoImageFormatPlugin() {
+        QVERIFY(!resourceImage(kProgramIconResource).isNull());
+        QFile maps(QStringLiteral("/proc/self/maps"));
+        QVERIFY(maps.open(QIODevice::ReadOnly));
+        const QByteArray mapped = maps.readAll();
+        QVERIFY2(!mapped.contains("/imageformats/"), "an image format plugin is loaded");
+    }
 
     void loadsAtItsSize_data() {
         QTest::addColumn<QString>("path");

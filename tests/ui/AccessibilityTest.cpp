@@ -22,6 +22,7 @@
 #include "ui/MainAccessibility.h"
 #include "ui/MainWindow.h"
 #include "ui/ManualController.h"
+#include "ui/PrintDialog.h"
 #include "ui/QtDialogs.h"
 
 namespace rezepta {
@@ -126,6 +127,13 @@ private slots:
              {static_cast<QWidget*>(&window), static_cast<QWidget*>(manual.lister())}) {
             QCOMPARE(QAccessible::queryAccessibleInterface(frame)->role(), QAccessible::Window);
         }
+    }
+
+    // Only the main window and the manual are made frames; a dialog stays a
+    // dialog.
+    void dialogsStayDialogs() {
+        TemplateDialog dialog(printDialogTemplate(), nullptr);
+        QCOMPARE(QAccessible::queryAccessibleInterface(&dialog)->role(), QAccessible::Dialog);
     }
 
     // The pictures are drawn by the window; a screen reader finds a button

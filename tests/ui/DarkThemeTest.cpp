@@ -8,6 +8,7 @@
 #include <QColor>
 #include <QLabel>
 #include <QPalette>
+#include <QProxyStyle>
 #include <QStyle>
 #include <QStyleFactory>
 
@@ -70,7 +71,15 @@ private:
     QPalette previousPalette_;
 };
 
-TEST_F(DarkThemeTest, LabelsAndEditLinesStayDarkOnWhite) {
+// A style whose own colours are dark, as some desktop styles' are.
+class DarkStyle : public QProxyStyle {
+public:
+    DarkStyle() : QProxyStyle(QStyleFactory::create(QStringLiteral("Fusion"))) {}
+    QPalette standardPalette() const override { return darkPalette(); }
+};
+
+// The labels of the main window and its edit lines show dark text on white.
+void expectDarkOnWhite() {
     MainWindowFixture f;
     f.addRecords(3);
     const QImage shown = f.window.grab().toImage().convertToFormat(QImage::Format_RGB32);
@@ -97,6 +106,15 @@ TEST_F(DarkThemeTest, LabelsAndEditLinesStayDarkOnWhite) {
         EXPECT_LT(darkest, 80) << "line " << line;
         EXPECT_EQ(lightest, 255) << "line " << line;
     }
+}
+
+TEST_F(DarkThemeTest, LabelsAndEditLinesStayDarkOnWhite) {
+    expectDarkOnWhite();
+}
+
+TEST_F(DarkThemeTest, LabelsAndEditLinesStayDarkOnWhiteUnderADarkStyle) {
+    QApplication::setStyle(new DarkStyle);
+    expectDarkOnWhite();
 }
 
 // The manual draws its rows in the text colour on white cells.

@@ -65,6 +65,24 @@ constexpr std::array kPlainControls{
 
 constexpr DialogTemplate kPlainDialog{"PLAIN_BOX", "Ohne", 10, 10, 140, 71, false, kPlainControls};
 
+// A label whose last character is an "&" that marks no letter.
+constexpr std::array kTrailingMarkControls{
+    ControlTemplate{kNoId, ControlKind::StaticLeft, "Salz &", 5, 5, 40, 10},
+    ControlTemplate{100, ControlKind::EditLine, "", 50, 5, 60, 12, 0, 12},
+};
+
+// Two buttons whose mnemonics mark the same letter.
+constexpr std::array kSameMnemonicControls{
+    ControlTemplate{3, ControlKind::PushButton, "&Mehr", 5, 5, 40, 13},
+    ControlTemplate{4, ControlKind::PushButton, "&Mischen", 50, 5, 40, 13},
+};
+
+constexpr DialogTemplate kSameMnemonicDialog{"SAME_BOX", "Zweimal M", 10,    10,
+                                             100,        30,          false, kSameMnemonicControls};
+
+constexpr DialogTemplate kTrailingMarkDialog{"MARK_BOX", "Zeichen", 10,    10,
+                                             120,        30,        false, kTrailingMarkControls};
+
 QRect pixels(int x, int y, int w, int h) {
     return {2 * x, 2 * y, 2 * w, 2 * h};
 }
@@ -194,6 +212,25 @@ private slots:
         QCOMPARE(QApplication::focusWidget(), dialog.control(121));
     }
 
+    // A letter that two buttons mark moves the focus between them and
+    // presses neither.
+    void aMnemonicOfTwoButtonsOnlyMovesTheFocus() {
+        TemplateDialog dialog(kSameMnemonicDialog, nullptr);
+        activate(dialog);
+        int clicks = 0;
+        for (const int id : {3, 4}) {
+            connect(dialog.control<QPushButton>(id), &QPushButton::clicked,
+                    [&clicks] { ++clicks; });
+        }
+        QTest::keyClick(&dialog, Qt::Key_M, Qt::AltModifier);
+        const QWidget* first = QApplication::focusWidget();
+        QTest::keyClick(&dialog, Qt::Key_M, Qt::AltModifier);
+        QCOMPARE(clicks, 0);
+        QVERIFY(first == dialog.control(3) || first == dialog.control(4));
+        QVERIFY(QApplication::focusWidget() != first);
+        QVERIFY(dialog.isVisible());
+    }
+
     void mnemonicsOfLabelsAndGroupBoxesFocusTheNextControl() {
         TemplateDialog dialog(kDialog, nullptr);
         activate(dialog);
@@ -207,6 +244,12 @@ private slots:
             QCOMPARE(QApplication::focusWidget(), dialog.control(c.focused));
         }
         QCOMPARE(labelWithText(dialog, "Datei&name:")->buddy(), dialog.control(100));
+    }
+
+    void aLabelEndingInAnUnpairedMarkNamesTheFieldAfterIt() {
+        TemplateDialog dialog(kTrailingMarkDialog, nullptr);
+        QCOMPARE(dialog.control(100)->accessibleName(), QStringLiteral("Salz &"));
+        QCOMPARE(labelWithText(dialog, "Salz &")->buddy(), nullptr);
     }
 
     void enterPressesTheFocusedButtonElseTheDefaultElseButtonOne() {

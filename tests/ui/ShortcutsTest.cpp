@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
 #include <QTest>
@@ -13,6 +14,7 @@
 #include <vector>
 
 #include "MainWindowFixture.h"
+#include "base/Messages.h"
 #include "manual/ManualText.h"
 #include "ui/CommandRouter.h"
 #include "ui/ManualController.h"
@@ -324,6 +326,47 @@ TEST_F(ShortcutRouteTest, NoCommandWhileAMessageBoxIsOpen) {
                     answer = platform.messageBox("Text", "..Titel..", kExclamationOkCancel);
                 }).empty());
     EXPECT_EQ(answer, MessageResult::Ok);
+}
+
+// A box has the buttons its style names, and Escape answers with the last.
+TEST(QtPlatformBoxTest, HasTheButtonsOfItsStyle) {
+    const struct {
+        MessageStyle style;
+        QStringList buttons;
+        MessageResult onEscape;
+    } cases[] = {
+        {kInformationStyle, {"OK"}, MessageResult::Ok},
+        {kExclamationOkCancelStyle, {"OK", "Abbrechen"}, MessageResult::Cancel},
+        {kQuestionYesNoStyle, {"&Ja", "&Nein"}, MessageResult::No},
+        {kQuestionYesNoCancelStyle, {"&Ja", "&Nein", "Abbrechen"}, MessageResult::Cancel},
+    };
+    QtPlatform platform;
+    for (const auto& c : cases) {
+        QStringList shown;
+        whileModal([&shown](QWidget* box) {
+            for (const QAbstractButton* button : static_cast<QMessageBox*>(box)->buttons()) {
+                shown.push_back(button->text());
+            }
+            QTest::keyClick(box, Qt::Key_Escape);
+        });
+        EXPECT_EQ(platform.messageBox("Text", "..Titel..", c.style), c.onEscape);
+        shown.sort();
+        QStringList expected = c.buttons;
+        expected.sort();
+        EXPECT_EQ(shown, expected);
+    }
+}
+
+// Without an X server (offscreen, Wayland) the busy cursor comes and goes and
+// no abort key is ever down.
+TEST(QtPlatformKeysTest, WithoutX11NoAbortKeyIsDown) {
+    QtPlatform platform;
+    platform.setCursor(CursorShape::Busy);
+    EXPECT_FALSE(platform.isDown(AbortKey::Escape));
+    EXPECT_FALSE(platform.isDown(AbortKey::Space));
+    EXPECT_FALSE(platform.isDown(AbortKey::RightMouseButton));
+    platform.setCursor(CursorShape::Arrow);
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
 }
 
 // ------------------------------------------------------------- the router

@@ -129,8 +129,7 @@ std::size_t index(char c) {
     return static_cast<unsigned char>(c);
 }
 
-// Appends `text` to `out`, each byte through `table`. Called per text, not per
-// byte: the print run and the sort convert every line they handle.
+// Appends `text` to `out`, each byte through `table`.
 template <typename Table>
 void appendMapped(std::string& out, std::string_view text, const Table& table) {
     const std::size_t at = out.size();
@@ -151,7 +150,8 @@ std::string mapped(std::string_view text, const Table& table) {
 // bytes may carry.
 constexpr std::array<char32_t, 4> kSmallestOfLength{0, 0x80, 0x800, 0x10000};
 
-// Both code pages write ASCII as ASCII, so runs of it are copied unchanged.
+// Both code pages write ASCII as ASCII (and so the Windows-1252 to code page
+// 850 table keeps it), so runs of it are copied unchanged.
 constexpr bool keepsAscii(const std::array<char16_t, 256>& table) {
     for (char16_t b = 0; b < 0x80; ++b) {
         if (table[b] != b) {
@@ -161,6 +161,31 @@ constexpr bool keepsAscii(const std::array<char16_t, 256>& table) {
     return true;
 }
 static_assert(keepsAscii(kWindows1252CodePoints) && keepsAscii(kCodePage850CodePoints));
+
+// Writes `text` to `out`: eight ASCII bytes at a time as they stand, every
+// other byte as `put` writes it; the end of what was written.
+template <typename Put>
+char* copyAsciiRuns(std::string_view text, char* out, Put put) {
+    constexpr std::uint64_t kHighBits = 0x8080808080808080;
+    std::size_t i = 0;
+    while (i < text.size()) {
+        std::uint64_t word;
+        if (i + sizeof word <= text.size()) {
+            std::memcpy(&word, text.data() + i, sizeof word);
+            if ((word & kHighBits) == 0) {
+                std::memcpy(out, &word, sizeof word);
+                out += sizeof word;
+                i += sizeof word;
+                continue;
+            }
+        }
+        const std::size_t end = std::min(text.size(), i + sizeof word);
+        for (; i < end; ++i) {
+            out = put(text[i], out);
+        }
+    }
+    return out;
+}
 
 char* putUtf8(char32_t u, char* out) {
     if (u < 0x80) {
@@ -178,27 +203,10 @@ char* putUtf8(char32_t u, char* out) {
 
 // The UTF-8 form of `text`, each byte decoded through `table`, into `out`,
 // which holds 3 * text.size() bytes (no byte takes more); the end of what
-// was written. Eight ASCII bytes at a time go across as they stand.
+// was written.
 char* encodeUtf8(std::string_view text, const std::array<char32_t, 256>& table, char* out) {
-    constexpr std::uint64_t kHighBits = 0x8080808080808080;
-    std::size_t i = 0;
-    while (i < text.size()) {
-        std::uint64_t word;
-        if (i + sizeof word <= text.size()) {
-            std::memcpy(&word, text.data() + i, sizeof word);
-            if ((word & kHighBits) == 0) {
-                std::memcpy(out, &word, sizeof word);
-                out += sizeof word;
-                i += sizeof word;
-                continue;
-            }
-        }
-        const std::size_t end = std::min(text.size(), i + sizeof word);
-        for (; i < end; ++i) {
-            out = putUtf8(table[index(text[i])], out);
-        }
-    }
-    return out;
+    return copyAsciiRuns(text, out,
+                         [&table](char c, char* to) { return putUtf8(table[index(c)], to); });
 }
 
 void appendUtf8(std::string& out, std::string_view text, const std::array<char32_t, 256>& table) {
@@ -235,10 +243,18 @@ char ansiToOem(char c) {
     return tables().ansiToOem[index(c)];
 }
 std::string ansiToOem(std::string_view text) {
-    return mapped(text, tables().ansiToOem);
+    std::string out;
+    appendAnsiToOem(out, text);
+    return out;
 }
 void appendAnsiToOem(std::string& out, std::string_view text) {
-    appendMapped(out, text, tables().ansiToOem);
+    const std::array<char, 256>& table = tables().ansiToOem;
+    const std::size_t at = out.size();
+    out.resize(at + text.size());
+    copyAsciiRuns(text, out.data() + at, [&table](char c, char* to) {
+        *to = table[index(c)];
+        return to + 1;
+    });
 }
 char oemToAnsi(char c) {
     return tables().oemToAnsi[index(c)];

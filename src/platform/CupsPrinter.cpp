@@ -74,28 +74,30 @@ std::optional<CupsCalls> loadCups(const char* library) {
 class CupsJob final : public TextOutput {
 public:
     CupsJob(const CupsCalls& cups, http_t* http, std::string destination, int job)
-        : cups_(cups), http_(http), destination_(std::move(destination)), job_(job) {}
+        : cups_(cups), http_(http), destination_(std::move(destination)), job_(job) {
+        utf8_.reserve(kBlockSize + kBlockSize / 4);
+    }
 
     ~CupsJob() override { close(); }
 
+    // Gathers the lines as UTF-8, in one buffer for the whole job.
     void write(std::string_view bytes) override {
         if (failed_ || closed_) {
             return;
         }
-        buffer_ += bytes;
-        if (buffer_.size() >= kBlockSize) {
+        appendOemToUtf8(utf8_, bytes);
+        if (utf8_.size() >= kBlockSize) {
             flush();
         }
     }
 
     // Sends the lines gathered so far as one block of the document.
     bool flush() override {
-        if (!failed_ && !closed_ && !buffer_.empty()) {
-            const std::string utf8 = oemToUtf8(buffer_);
+        if (!failed_ && !closed_ && !utf8_.empty()) {
             failed_ =
-                cups_.writeRequestData(http_, utf8.data(), utf8.size()) != HTTP_STATUS_CONTINUE;
+                cups_.writeRequestData(http_, utf8_.data(), utf8_.size()) != HTTP_STATUS_CONTINUE;
         }
-        buffer_.clear();
+        utf8_.clear();
         return !failed_;
     }
 
@@ -118,13 +120,16 @@ public:
     }
 
 private:
-    static constexpr std::size_t kBlockSize = 16 * 1024;
+    // Each block is a chunk of the HTTP request, sent in three writes and
+    // followed by a look for the server's answer: few large blocks cost
+    // fewer calls than many small ones.
+    static constexpr std::size_t kBlockSize = 64 * 1024;
 
     CupsCalls cups_;
     http_t* http_;
     std::string destination_;
     int job_;
-    std::string buffer_;
+    std::string utf8_;
     bool failed_ = false;
     bool closed_ = false;
 };

@@ -368,15 +368,25 @@ TEST(Utf8Test, NamedTexts) {
 // Runs of ASCII go across eight bytes at a time: every text of up to 24
 // bytes with one other character at any place, or none, comes out as its
 // characters converted one by one, from each of the conversions.
-TEST(Utf8Test, ACharacterAtAnyPlaceAmongAsciiRuns) {
+TEST(CharsetTest, ACharacterAtAnyPlaceAmongAsciiRuns) {
+    using Whole = std::string (*)(std::string_view);
+    using Append = void (*)(std::string&, std::string_view);
     struct Case {
         const char* name;
-        std::string (*whole)(std::string_view);
-        void (*append)(std::string&, std::string_view);
+        Whole whole;
+        Append append;
     };
     const Case cases[] = {
-        {"ansi", static_cast<std::string (*)(std::string_view)>(ansiToUtf8), appendAnsiToUtf8},
-        {"oem", oemToUtf8, appendOemToUtf8}};
+        {"ansi to utf-8", static_cast<Whole>(ansiToUtf8), appendAnsiToUtf8},
+        {"oem to utf-8", oemToUtf8, appendOemToUtf8},
+        {"ansi to oem", static_cast<Whole>(ansiToOem), appendAnsiToOem},
+        {"ansi to utf-8 in a buffer", static_cast<Whole>(ansiToUtf8),
+         [](std::string& out, std::string_view text) {
+             std::string buffer(3 * text.size(), '?');
+             const char* end = ansiToUtf8(text, buffer.data());
+             out.append(buffer.data(), static_cast<std::size_t>(end - buffer.data()));
+         }},
+    };
     for (const Case& c : cases) {
         for (std::size_t length = 0; length <= 24; ++length) {
             for (std::size_t at = 0; at <= length; ++at) {
@@ -388,20 +398,12 @@ TEST(Utf8Test, ACharacterAtAnyPlaceAmongAsciiRuns) {
                         expected = std::string(at, 'k') + c.whole(std::string_view(&other, 1)) +
                                    std::string(length - at - 1, 'k');
                     }
-                    const std::string trace = std::string(c.name) + " length " +
+                    const std::string trace = std::string(c.name) + ", length " +
                                               std::to_string(length) + " at " + std::to_string(at);
                     EXPECT_EQ(c.whole(text), expected) << trace;
                     std::string appended = "vor ";
                     c.append(appended, text);
                     EXPECT_EQ(appended, "vor " + expected) << trace;
-                    if (c.append == appendAnsiToUtf8) {
-                        std::string buffer(3 * length, '?');
-                        const char* end = ansiToUtf8(text, buffer.data());
-                        EXPECT_EQ(std::string_view(buffer.data(),
-                                                   static_cast<std::size_t>(end - buffer.data())),
-                                  expected)
-                            << trace;
-                    }
                 }
             }
         }

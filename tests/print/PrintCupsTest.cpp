@@ -1,13 +1,17 @@
 #include <gtest/gtest.h>
+#include <iconv.h>
 
 #include <chrono>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "PrintFixture.h"
 #include "app/DialogCommands.h"
 #include "platform/CupsPrinter.h"
 #include "print/PrintJob.h"
+#include "print/PrintLayout.h"
+#include "print/PrintOutput.h"
 #include "support/CupsServer.h"
 
 namespace rezepta::test {
@@ -71,6 +75,84 @@ TEST(PrintCupsTest, FormRunArrivesAtThePrinterAsUtf8) {
         crlfLines({"", std::string(12, ' ') + title, std::string(12, ' ') + rule, "",
                    "  1  Bezeichnung :  Kartoffelsuppe", "           Menge :  4 Personen", "     ",
                    "     Zutaten:", "       1 kg Kartoffeln", "       2 Zwiebeln", "", ""}));
+}
+
+// The host's iconv decoding code page 850 into UTF-8, or nullopt without it.
+std::optional<std::string> iconvOemToUtf8(const std::string& oem) {
+    iconv_t cd = iconv_open("UTF-8", "CP850");
+    if (cd == reinterpret_cast<iconv_t>(-1)) {
+        return std::nullopt;
+    }
+    std::string in = oem;
+    std::string out(3 * oem.size(), '\0');
+    char* inPtr = in.data();
+    char* outPtr = out.data();
+    std::size_t inLeft = in.size();
+    std::size_t outLeft = out.size();
+    const bool ok = iconv(cd, &inPtr, &inLeft, &outPtr, &outLeft) != static_cast<std::size_t>(-1);
+    iconv_close(cd);
+    if (!ok || inLeft != 0) {
+        return std::nullopt;
+    }
+    out.resize(out.size() - outLeft);
+    return out;
+}
+
+// 250 records with every line full of every byte but NUL, "|" among them,
+// printed as forms with title, names, line and page numbers.
+void fillFullSet(Workspace& ws) {
+    for (int i = 1; i <= kSetCapacity; ++i) {
+        Record* r = ws.store.appendNewRecord();
+        for (int n = 1; n <= kLineCount; ++n) {
+            std::string line;
+            for (std::size_t k = 0; line.size() < lineCapacity(n); ++k) {
+                line += static_cast<char>(1 + (i * 31 + n * 7 + static_cast<int>(k) * 13) % 255);
+            }
+            r->setLine(n, line);
+        }
+    }
+    ws.store.active().setCurrent(1);
+    ws.print = settingsFor(PrintFormat::Form, PrintTarget::Printer, {1, 2, 3, 4, 5, 6});
+    ws.print.title.assign("Men\xFCs: #D!");
+    ws.print.singleSheet = 0;
+    ws.print.lastRecord = kSetCapacity;
+}
+
+void printRun(Workspace& ws) {
+    const std::optional<PrintLayout> layout = preparePrintLayout(ws.print, ws.store);
+    ASSERT_TRUE(layout.has_value());
+    ASSERT_GE(ws.print.pageLines, layout->minPageLines);
+    runPrintOutput(printJobOf(ws), *layout);
+}
+
+// A job of many blocks: the printer receives the lines the engine wrote, in
+// code page 850, as the host's iconv reads them into UTF-8.
+TEST(PrintCupsTest, AFullSetArrivesAsTheEngineWroteIt) {
+    if (!CupsServer::available()) {
+        GTEST_SKIP() << CupsServer::kMissingReason;
+    }
+    ScriptedPlatform capturing;
+    ScriptedDialogs captureDialogs;
+    RecordingDisplay captureDisplay;
+    Workspace written{capturing, captureDialogs, captureDisplay};
+    fillFullSet(written);
+    printRun(written);
+    ASSERT_EQ(capturing.printed().size(), 1u);
+    const std::optional<std::string> expected = iconvOemToUtf8(capturing.printed().front());
+    if (!expected) {
+        GTEST_SKIP() << "the host's iconv lacks code page 850";
+    }
+    ASSERT_GT(expected->size(), 256u * 1024) << "a job of several blocks";
+
+    CupsServer cups;
+    ASSERT_TRUE(cups.ready()) << cups.error();
+    CupsPrinterPlatform platform;
+    ScriptedDialogs dialogs;
+    RecordingDisplay display;
+    Workspace printed{platform, dialogs, display};
+    fillFullSet(printed);
+    printRun(printed);
+    EXPECT_TRUE(cups.waitForJob(20s) == *expected) << "the job differs from the engine's lines";
 }
 
 TEST(PrintCupsTest, NoServerAnsweringMeansThePrinterIsNotReady) {

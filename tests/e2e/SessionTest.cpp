@@ -301,6 +301,25 @@ protected:
         ASSERT_TRUE(xdo_->waitUntilGone(title, kWindowTimeout)) << situation();
     }
 
+    // Starts the program, loads `loaded` (a copy of the sample file) and
+    // sets line 2 of its first record to "8 Personen".
+    void loadAndEditSample(const std::string& loaded) {
+        ASSERT_NO_FATAL_FAILURE(startProgram());
+        ASSERT_NO_FATAL_FAILURE(passInfoBox(mainCaption("ZT 3/92")));
+        ASSERT_TRUE(xdo_->keys({"alt+l"}));
+        ASSERT_NO_FATAL_FAILURE(chooseFile(kLoadDialog, loaded));
+        ASSERT_FALSE(focusWindow(mainCaption(loaded)).empty());
+        ASSERT_TRUE(xdo_->keys({"alt+2", "ctrl+a"}));
+        ASSERT_TRUE(xdo_->type("8 Personen"));
+        ASSERT_TRUE(xdo_->keys({"Return"}));
+    }
+
+    // Asks to save: the question whether to keep the name is open.
+    void askToSave() {
+        ASSERT_TRUE(xdo_->keys({"alt+p"}));
+        ASSERT_FALSE(focusWindow(kSaveQuestion).empty());
+    }
+
     // Ends the program through the exit dialog, with "Einstellungen sichern"
     // ticked or not, and expects it to end normally.
     void endProgram(bool saveSettings) {
@@ -422,16 +441,8 @@ TEST_F(SessionTest, EditedSampleSavedUnderNewNameIsReopenedAtTheNextStart) {
 
     // First run: load, edit line 2 of record 1, save under a new name, end
     // with the settings saved.
-    ASSERT_NO_FATAL_FAILURE(startProgram());
-    ASSERT_NO_FATAL_FAILURE(passInfoBox(mainCaption("ZT 3/92")));
-    ASSERT_TRUE(xdo_->keys({"alt+l"}));
-    ASSERT_NO_FATAL_FAILURE(chooseFile(kLoadDialog, loaded));
-    ASSERT_FALSE(focusWindow(mainCaption(loaded)).empty());
-
-    ASSERT_TRUE(xdo_->keys({"alt+2", "ctrl+a"}));
-    ASSERT_TRUE(xdo_->type("8 Personen"));
-    ASSERT_TRUE(xdo_->keys({"Return", "alt+p"}));
-    ASSERT_FALSE(focusWindow(kSaveQuestion).empty());
+    ASSERT_NO_FATAL_FAILURE(loadAndEditSample(loaded));
+    ASSERT_NO_FATAL_FAILURE(askToSave());
     ASSERT_TRUE(xdo_->keys({"alt+n"}));
     ASSERT_NO_FATAL_FAILURE(chooseFile(kSaveDialog, typedName));
     ASSERT_FALSE(focusWindow(mainCaption(saved)).empty());
@@ -484,15 +495,8 @@ TEST_F(SessionTest, TheRightMouseButtonHeldDownAbortsASave) {
     const std::string loaded = (root_ / "menues.rzm").string();
     fs::copy_file(sample, loaded);
 
-    ASSERT_NO_FATAL_FAILURE(startProgram());
-    ASSERT_NO_FATAL_FAILURE(passInfoBox(mainCaption("ZT 3/92")));
-    ASSERT_TRUE(xdo_->keys({"alt+l"}));
-    ASSERT_NO_FATAL_FAILURE(chooseFile(kLoadDialog, loaded));
-    ASSERT_FALSE(focusWindow(mainCaption(loaded)).empty());
-    ASSERT_TRUE(xdo_->keys({"alt+2", "ctrl+a"}));
-    ASSERT_TRUE(xdo_->type("8 Personen"));
-    ASSERT_TRUE(xdo_->keys({"Return", "alt+p"}));
-    ASSERT_FALSE(focusWindow(kSaveQuestion).empty());
+    ASSERT_NO_FATAL_FAILURE(loadAndEditSample(loaded));
+    ASSERT_NO_FATAL_FAILURE(askToSave());
     // The button goes down outside the program's windows, over the root.
     ASSERT_TRUE(xdo_->holdButtonAt(1020, 764, 3));
     ASSERT_TRUE(xdo_->keys({"Return"}));
@@ -506,8 +510,7 @@ TEST_F(SessionTest, TheRightMouseButtonHeldDownAbortsASave) {
 
     // Without the button the same save goes through.
     ASSERT_FALSE(focusWindow(mainCaption(loaded)).empty());
-    ASSERT_TRUE(xdo_->keys({"alt+p"}));
-    ASSERT_FALSE(focusWindow(kSaveQuestion).empty());
+    ASSERT_NO_FATAL_FAILURE(askToSave());
     ASSERT_TRUE(xdo_->keys({"Return"}));
     ASSERT_TRUE(xdo_->waitUntilGone(kSaveQuestion, kWindowTimeout)) << situation();
     ASSERT_FALSE(focusWindow(mainCaption(loaded)).empty());
@@ -532,14 +535,7 @@ TEST_F(SessionTest, ARecoveryCopyBringsBackEditsEndedBySigterm) {
         return names;
     };
 
-    ASSERT_NO_FATAL_FAILURE(startProgram());
-    ASSERT_NO_FATAL_FAILURE(passInfoBox(mainCaption("ZT 3/92")));
-    ASSERT_TRUE(xdo_->keys({"alt+l"}));
-    ASSERT_NO_FATAL_FAILURE(chooseFile(kLoadDialog, loaded));
-    ASSERT_FALSE(focusWindow(mainCaption(loaded)).empty());
-    ASSERT_TRUE(xdo_->keys({"alt+2", "ctrl+a"}));
-    ASSERT_TRUE(xdo_->type("8 Personen"));
-    ASSERT_TRUE(xdo_->keys({"Return"}));
+    ASSERT_NO_FATAL_FAILURE(loadAndEditSample(loaded));
     std::this_thread::sleep_for(milliseconds(500));
     ASSERT_EQ(::kill(program_->pid(), SIGTERM), 0);
     const std::optional<int> status = program_->waitFor(kExitTimeout);
@@ -556,8 +552,7 @@ TEST_F(SessionTest, ARecoveryCopyBringsBackEditsEndedBySigterm) {
     ASSERT_FALSE(focusWindow(kRestoreQuestion).empty());
     ASSERT_TRUE(xdo_->keys({"Return"}));
     ASSERT_FALSE(focusWindow(mainCaption(loaded)).empty());
-    ASSERT_TRUE(xdo_->keys({"alt+p"}));
-    ASSERT_FALSE(focusWindow(kSaveQuestion).empty());
+    ASSERT_NO_FATAL_FAILURE(askToSave());
     ASSERT_TRUE(xdo_->keys({"Return"}));
 
     const std::size_t line2 = kHeaderSize + kLine2Offset;

@@ -317,8 +317,8 @@ std::string oemToUtf8(std::string_view oem) {
     return toUtf8(oem, tables().oemToUnicode);
 }
 
-void appendOemToUtf8(std::string& out, std::string_view oem) {
-    appendUtf8(out, oem, tables().oemToUnicode);
+char* oemToUtf8(std::string_view oem, char* out) {
+    return encodeUtf8(oem, tables().oemToUnicode, out);
 }
 
 bool utf8ToAnsi(std::string_view utf8, std::string& ansi) {

@@ -58,6 +58,7 @@ char* ansiToUtf8(std::string_view ansi, char* out);
 void appendAnsiToUtf8(std::string& out, std::string_view ansi);
 bool utf8ToAnsi(std::string_view utf8, std::string& ansi);
 std::string oemToUtf8(std::string_view oem);
-void appendOemToUtf8(std::string& out, std::string_view oem);
+// As ansiToUtf8 into a buffer, for code page 850.
+char* oemToUtf8(std::string_view oem, char* out);
 
 }  // namespace rezepta

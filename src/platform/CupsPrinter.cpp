@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "base/Charset.h"
 #include "platform/PosixPlatform.h"
@@ -74,9 +75,11 @@ std::optional<CupsCalls> loadCups(const char* library) {
 class CupsJob final : public TextOutput {
 public:
     CupsJob(const CupsCalls& cups, http_t* http, std::string destination, int job)
-        : cups_(cups), http_(http), destination_(std::move(destination)), job_(job) {
-        utf8_.reserve(kBlockSize + kBlockSize / 4);
-    }
+        : cups_(cups),
+          http_(http),
+          destination_(std::move(destination)),
+          job_(job),
+          utf8_(kBlockSize + kBlockSize / 4) {}
 
     ~CupsJob() override { close(); }
 
@@ -85,19 +88,24 @@ public:
         if (failed_ || closed_) {
             return;
         }
-        appendOemToUtf8(utf8_, bytes);
-        if (utf8_.size() >= kBlockSize) {
+        const std::size_t room = gathered_ + 3 * bytes.size();
+        if (utf8_.size() < room) {
+            utf8_.resize(room);
+        }
+        gathered_ =
+            static_cast<std::size_t>(oemToUtf8(bytes, utf8_.data() + gathered_) - utf8_.data());
+        if (gathered_ >= kBlockSize) {
             flush();
         }
     }
 
     // Sends the lines gathered so far as one block of the document.
     bool flush() override {
-        if (!failed_ && !closed_ && !utf8_.empty()) {
+        if (!failed_ && !closed_ && gathered_ > 0) {
             failed_ =
-                cups_.writeRequestData(http_, utf8_.data(), utf8_.size()) != HTTP_STATUS_CONTINUE;
+                cups_.writeRequestData(http_, utf8_.data(), gathered_) != HTTP_STATUS_CONTINUE;
         }
-        utf8_.clear();
+        gathered_ = 0;
         return !failed_;
     }
 
@@ -129,7 +137,9 @@ private:
     http_t* http_;
     std::string destination_;
     int job_;
-    std::string utf8_;
+    // The first gathered_ bytes are the lines not yet sent.
+    std::vector<char> utf8_;
+    std::size_t gathered_ = 0;
     bool failed_ = false;
     bool closed_ = false;
 };

@@ -280,7 +280,8 @@ private:
         }
         const int indent = s_.leftMargin + numberColumn() + (names_ ? 2 : 0);
         for (int l = fieldFirstLine[f]; l < fieldFirstLine[f + 1]; ++l) {
-            std::string_view text = store_.lineText(j, l);
+            const std::string_view stored = store_.lineText(j, l);
+            std::string_view text = stored;
             const std::size_t split = text.find(kSplit);
             if (split != std::string_view::npos) {
                 appendBlanks(line_, indent);
@@ -290,7 +291,7 @@ private:
                 }
                 text.remove_prefix(split + 1);
             }
-            if (!store_.lineText(j, l).empty() || l == fieldFirstLine[f]) {
+            if (!stored.empty() || l == fieldFirstLine[f]) {
                 appendBlanks(line_, indent);
                 appendInCharset(line_, text, charset_);
                 if (!endLine()) {

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 #include <iconv.h>
+
 #include <unicode/uchar.h>
+#include <functional>
 
 #include <algorithm>
 #include <array>
@@ -370,22 +372,30 @@ TEST(Utf8Test, NamedTexts) {
 // characters converted one by one, from each of the conversions.
 TEST(CharsetTest, ACharacterAtAnyPlaceAmongAsciiRuns) {
     using Whole = std::string (*)(std::string_view);
-    using Append = void (*)(std::string&, std::string_view);
+    using Append = std::function<void(std::string&, std::string_view)>;
     struct Case {
         const char* name;
         Whole whole;
         Append append;
     };
+    // The conversions into a buffer of three bytes per character.
+    const auto inBuffer = [](char* (*convert)(std::string_view, char*)) {
+        return [convert](std::string& out, std::string_view text) {
+            std::string buffer(3 * text.size(), '?');
+            const char* end = convert(text, buffer.data());
+            out.append(buffer.data(), static_cast<std::size_t>(end - buffer.data()));
+        };
+    };
+    using Buffered = char* (*)(std::string_view, char*);
+    const std::function<void(std::string&, std::string_view)> ansiBuffered =
+        inBuffer(static_cast<Buffered>(ansiToUtf8));
+    const std::function<void(std::string&, std::string_view)> oemBuffered =
+        inBuffer(static_cast<Buffered>(oemToUtf8));
     const Case cases[] = {
         {"ansi to utf-8", static_cast<Whole>(ansiToUtf8), appendAnsiToUtf8},
-        {"oem to utf-8", oemToUtf8, appendOemToUtf8},
+        {"ansi to utf-8 in a buffer", static_cast<Whole>(ansiToUtf8), ansiBuffered},
+        {"oem to utf-8 in a buffer", static_cast<Whole>(oemToUtf8), oemBuffered},
         {"ansi to oem", static_cast<Whole>(ansiToOem), appendAnsiToOem},
-        {"ansi to utf-8 in a buffer", static_cast<Whole>(ansiToUtf8),
-         [](std::string& out, std::string_view text) {
-             std::string buffer(3 * text.size(), '?');
-             const char* end = ansiToUtf8(text, buffer.data());
-             out.append(buffer.data(), static_cast<std::size_t>(end - buffer.data()));
-         }},
     };
     for (const Case& c : cases) {
         for (std::size_t length = 0; length <= 24; ++length) {

@@ -129,6 +129,14 @@ bool XdoTool::releaseButton(int button) const {
     return run({"mouseup", std::to_string(button)});
 }
 
+bool XdoTool::holdKey(const std::string& name) const {
+    return run({"keydown", name});
+}
+
+bool XdoTool::releaseKey(const std::string& name) const {
+    return run({"keyup", name});
+}
+
 bool XdoTool::run(const std::vector<std::string>& args) const {
     const std::optional<ToolResult> result = runTool(xdotool_, args, environment_, kToolTimeout);
     return result && result->exitCode == 0;

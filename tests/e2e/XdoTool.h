@@ -45,6 +45,9 @@ public:
     // `button` down there; releases it again.
     bool holdButtonAt(int x, int y, int button) const;
     bool releaseButton(int button) const;
+    // Holds the key `name` ("Escape", "space") down; releases it again.
+    bool holdKey(const std::string& name) const;
+    bool releaseKey(const std::string& name) const;
 
 private:
     bool run(const std::vector<std::string>& args) const;

@@ -91,6 +91,10 @@ TEST(FilePathsTest, PartsOfAPath) {
     }
 }
 
+TEST(FilePathsTest, APrintableNameShowsControlCharactersAsHexAndKeepsTheRest) {
+    EXPECT_EQ(printableName("a\x01\x1F b~\x7F\xE4"), "a\\x01\\x1f b~\\x7f\xE4");
+}
+
 TEST(FilePathsTest, JoinDoesNotDoubleTheRootSlash) {
     EXPECT_EQ(joinPath("/", "x"), "/x");
     EXPECT_EQ(joinPath("/a", "x"), "/a/x");

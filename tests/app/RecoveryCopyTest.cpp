@@ -231,6 +231,19 @@ TEST_F(RecoveryCopyTest, TheRestoredCopyIsRemovedOnlyOnce) {
     }
 }
 
+// No copy holds more records than a set: a larger file of that name is no
+// copy of this program's and is left alone, unread.
+TEST_F(RecoveryCopyTest, AFileLargerThanAnyCopyIsPassedOver) {
+    touch(data, -60s);
+    const std::string large = leftCopy(kEndedProgram, sampleRecords(kSetCapacity + 1, "Neu"), data);
+    t.addRecords(1, "Geladen");
+    RecoveryCopy copy(t.ws);
+    copy.offerRestore();
+    EXPECT_EQ(t.store().wholeSet().count(), 1);
+    EXPECT_FALSE(t.store().modified());
+    EXPECT_TRUE(fs::exists(large));
+}
+
 TEST_F(RecoveryCopyTest, NeinRemovesTheCopyAndKeepsTheLoadedRecords) {
     touch(data, -60s);
     const std::string left = leftCopy(kEndedProgram, sampleRecords(2, "Neu"), "");

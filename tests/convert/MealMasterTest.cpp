@@ -93,18 +93,21 @@ TEST(MealMasterTest, ReadsTwoColumnBlocksContinuationsAndSeveralRecipes) {
     EXPECT_EQ(cake.fields[6], std::vector<std::string>{"Schichten und k\xC3\xBChlen."});
 }
 
-// A one-column ingredient line that runs on past where a second column
-// would begin, without the two blanks that would separate one.
+// One-column ingredient lines that run on past where a second column would
+// begin, without the two blanks that would separate one; the second even has
+// an amount there.
 TEST(MealMasterTest, AOneColumnLineLongerThanTheFirstColumnStaysOneIngredient) {
     const std::string text =
         "MMMMM----- Recipe via Meal-Master (tm) v8.05\r\n      Title: Kalter Hund\r\n\r\n"
-        "    100 g  Butterkekse, grob zerbrochen oder ganz gelassen\r\n\r\n"
+        "    100 g  Butterkekse, grob zerbrochen oder ganz gelassen\r\n"
+        "    250 g  Butter, weich, in Stuecken zu 10      Stueck\r\n\r\n"
         "  Schichten.\r\nMMMMM\r\n";
     const convert::ReadResult read = convert::readMealMaster(text, {"hund.mmf"});
     ASSERT_FALSE(read.error) << *read.error;
     ASSERT_EQ(read.recipes.size(), 1u);
     EXPECT_EQ(read.recipes[0].fields[5],
-              std::vector<std::string>{"100 g Butterkekse, grob zerbrochen oder ganz gelassen"});
+              (std::vector<std::string>{"100 g Butterkekse, grob zerbrochen oder ganz gelassen",
+                                        "250 g Butter, weich, in Stuecken zu 10      Stueck"}));
 }
 
 TEST(MealMasterTest, ATruncatedLastBlockIsAnErrorWithItsLines) {

@@ -1,6 +1,7 @@
 // Writes src/base/CodePageTables.h: the Unicode code point of every byte
-// of Windows-1252 and of code page 850, as the host's iconv has them. Run once;
-// the program uses the committed output and never calls iconv itself.
+// of Windows-1252 and of the DOS code pages 850 and 437, as the host's iconv
+// has them. Run once; the program uses the committed output and never calls
+// iconv itself.
 //   ./build-tools/write_codepage_tables > src/base/CodePageTables.h
 
 #include <iconv.h>
@@ -63,9 +64,11 @@ void printTable(const char* comment, const char* name,
 int main() {
     const auto ansi = codePointsOf("CP1252");
     const auto oem = codePointsOf("CP850");
+    const auto dos437 = codePointsOf("CP437");
     std::printf(
         "#pragma once\n\n"
-        "// The Unicode code point of every byte of Windows-1252 and of code page 850.\n"
+        "// The Unicode code point of every byte of Windows-1252 and of the DOS code\n"
+        "// pages 850 and 437.\n"
         "// Written by tools/write_codepage_tables from iconv's tables; do not edit.\n\n"
         "#include <array>\n\n"
         "namespace rezepta {\n\n"
@@ -74,6 +77,8 @@ int main() {
         kUndefined);
     printTable("Windows-1252 (\"ANSI\")", "kWindows1252CodePoints", ansi);
     printTable("Code page 850 (\"OEM\")", "kCodePage850CodePoints", oem);
+    printTable("Code page 437 (DOS: box drawing and Greek where 850 has accented capitals)",
+               "kCodePage437CodePoints", dos437);
     std::printf("\n}  // namespace rezepta\n");
     return 0;
 }

@@ -59,6 +59,7 @@ constexpr std::array kAnsiLookAlikes{
 struct Tables {
     std::array<char32_t, 256> ansiToUnicode{};
     std::array<char32_t, 256> oemToUnicode{};
+    std::array<char32_t, 256> dos437ToUnicode{};
     std::array<char, 256> ansiToOem{};
     std::array<char, 256> oemToAnsi{};
     std::array<char, 256> ansiUpper{};
@@ -66,6 +67,7 @@ struct Tables {
     Tables() {
         ansiToUnicode = codePointsOf(kWindows1252CodePoints);
         oemToUnicode = codePointsOf(kCodePage850CodePoints);
+        dos437ToUnicode = codePointsOf(kCodePage437CodePoints);
         for (int a = 0; a < 256; ++a) {
             ansiToOem[a] = lookUp(ansiToUnicode[a], oemToUnicode, '?');
             for (const LookAlike& l : kOemLookAlikes) {
@@ -281,6 +283,10 @@ char32_t oemToUnicode(char c) {
     return tables().oemToUnicode[index(c)];
 }
 
+char32_t dos437ToUnicode(char c) {
+    return tables().dos437ToUnicode[index(c)];
+}
+
 bool unicodeToAnsi(char32_t codePoint, char& out) {
     if (codePoint < 0x80) {
         out = static_cast<char>(codePoint);
@@ -319,6 +325,10 @@ std::string oemToUtf8(std::string_view oem) {
 
 char* oemToUtf8(std::string_view oem, char* out) {
     return encodeUtf8(oem, tables().oemToUnicode, out);
+}
+
+std::string dos437ToUtf8(std::string_view dos437) {
+    return toUtf8(dos437, tables().dos437ToUnicode);
 }
 
 bool utf8ToAnsi(std::string_view utf8, std::string& ansi) {

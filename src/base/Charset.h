@@ -40,6 +40,9 @@ bool unicodeToAnsi(char32_t codePoint, char& out);
 
 // Code page 850 byte to its Unicode code point.
 char32_t oemToUnicode(char c);
+// Code page 437 byte to its Unicode code point: the DOS code page before
+// 850, with box drawing and Greek letters where 850 has accented capitals.
+char32_t dos437ToUnicode(char c);
 
 // The Windows-1252 character that stands for a code point Windows-1252 lacks
 // (the box drawing, blocks and the few letters of code page 850 among them,
@@ -60,5 +63,6 @@ bool utf8ToAnsi(std::string_view utf8, std::string& ansi);
 std::string oemToUtf8(std::string_view oem);
 // As ansiToUtf8 into a buffer, for code page 850.
 char* oemToUtf8(std::string_view oem, char* out);
+std::string dos437ToUtf8(std::string_view dos437);
 
 }  // namespace rezepta

@@ -1,5 +1,7 @@
 #include "convert/CodePageDetection.h"
 
+#include <unicode/uchar.h>
+
 #include <algorithm>
 #include <array>
 
@@ -21,11 +23,19 @@ struct CodePageName {
     std::string_view shown;
 };
 
+// The pages a --zeichensatz value names, and the two DOS pages that "dos"
+// leaves to the bytes.
 constexpr std::array kCodePages{
     CodePageName{"utf8", CodePage::Utf8, "UTF-8"},
     CodePageName{"ansi", CodePage::Windows1252, "Windows-1252"},
-    CodePageName{"dos", CodePage::Dos, "DOS (Codepage 437/850)"},
+    CodePageName{"dos", CodePage::Dos, "DOS"},
+    CodePageName{"", CodePage::Dos437, "DOS (Codepage 437)"},
+    CodePageName{"", CodePage::Dos850, "DOS (Codepage 850)"},
 };
+
+bool isBoxDrawing(char32_t u) {
+    return u >= 0x2500 && u <= 0x259F;
+}
 
 bool isAsciiLetter(unsigned char c) {
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
@@ -67,7 +77,7 @@ std::size_t occurrences(std::string_view text, const std::array<unsigned char, 7
 
 std::optional<CodePage> codePageNamed(std::string_view name) {
     for (const CodePageName& c : kCodePages) {
-        if (c.option == name) {
+        if (!c.option.empty() && c.option == name) {
             return c.page;
         }
     }
@@ -90,33 +100,51 @@ CodePage detectCodePage(std::string_view bytes) {
     }
     const std::size_t dos = lettersInWords(bytes, kDosLetters);
     const std::size_t ansi = lettersInWords(bytes, kAnsiLetters);
-    if (dos != ansi) {
-        return dos > ansi ? CodePage::Dos : CodePage::Windows1252;
+    const bool isDos = dos != ansi
+                           ? dos > ansi
+                           : occurrences(bytes, kDosLetters) > occurrences(bytes, kAnsiLetters);
+    return isDos ? dosCodePageOf(bytes) : CodePage::Windows1252;
+}
+
+CodePage dosCodePageOf(std::string_view bytes) {
+    const auto besideOne = [&](std::size_t i, auto is) {
+        return (i > 0 && is(bytes[i - 1])) || (i + 1 < bytes.size() && is(bytes[i + 1]));
+    };
+    const auto inFrame437 = [](char c) { return isBoxDrawing(dos437ToUnicode(c)); };
+    const auto letter850 = [](char c) { return u_isalpha(static_cast<UChar32>(oemToUnicode(c))); };
+    std::size_t frames = 0;
+    std::size_t words = 0;
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        const char c = bytes[i];
+        if (dos437ToUnicode(c) == oemToUnicode(c)) {
+            continue;
+        }
+        if (inFrame437(c) && besideOne(i, inFrame437)) {
+            ++frames;
+        } else if (letter850(c) && besideOne(i, letter850)) {
+            ++words;
+        }
     }
-    return occurrences(bytes, kDosLetters) > occurrences(bytes, kAnsiLetters)
-               ? CodePage::Dos
-               : CodePage::Windows1252;
+    return frames > words ? CodePage::Dos437 : CodePage::Dos850;
 }
 
 DecodedText decodeText(std::string_view bytes, std::optional<CodePage> forced) {
     DecodedText decoded;
     decoded.page = forced.value_or(detectCodePage(bytes));
-    switch (decoded.page) {
-        case CodePage::Utf8: {
-            const std::string_view text = withoutBom(bytes);
-            if (const std::size_t bad = invalidUtf8At(text); bad != std::string_view::npos) {
-                decoded.invalidAt = bad;
-            }
-            decoded.original = text;
-            break;
-        }
-        case CodePage::Windows1252:
-            decoded.converted = toUtf8(bytes);
-            break;
-        case CodePage::Dos:
-            decoded.converted = oemToUtf8(bytes);
-            break;
+    if (decoded.page == CodePage::Dos) {
+        decoded.page = dosCodePageOf(bytes);
     }
+    if (decoded.page == CodePage::Utf8) {
+        const std::string_view text = withoutBom(bytes);
+        if (const std::size_t bad = invalidUtf8At(text); bad != std::string_view::npos) {
+            decoded.invalidAt = bad;
+        }
+        decoded.original = text;
+        return decoded;
+    }
+    decoded.converted = decoded.page == CodePage::Windows1252 ? toUtf8(bytes)
+                        : decoded.page == CodePage::Dos437    ? dos437ToUtf8(bytes)
+                                                              : oemToUtf8(bytes);
     return decoded;
 }
 

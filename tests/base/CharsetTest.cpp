@@ -61,10 +61,10 @@ std::optional<unsigned char> encode(const char* charset, char32_t u) {
     return static_cast<unsigned char>(out);
 }
 
-// Whether the host's iconv has both code pages; the tests that consult it are
+// Whether the host's iconv has the code pages; the tests that consult it are
 // skipped where it has not.
-bool iconvHasBoth() {
-    for (const char* charset : {"CP1252", "CP850"}) {
+bool iconvHasTheCodePages() {
+    for (const char* charset : {"CP1252", "CP850", "CP437"}) {
         iconv_t cd = iconv_open("UTF-32LE", charset);
         if (cd == reinterpret_cast<iconv_t>(-1)) {
             return false;
@@ -74,7 +74,8 @@ bool iconvHasBoth() {
     return true;
 }
 
-constexpr const char* kWithoutIconv = "the host's iconv lacks Windows-1252 or code page 850";
+constexpr const char* kWithoutIconv =
+    "the host's iconv lacks Windows-1252, code page 850 or code page 437";
 
 std::string hex(int byte) {
     char text[8];
@@ -128,7 +129,7 @@ std::optional<char> ansiLookAlike(int ansi) {
 }
 
 TEST(CodePageTablesTest, AreThoseOfTheHostsIconv) {
-    if (!iconvHasBoth()) {
+    if (!iconvHasTheCodePages()) {
         GTEST_SKIP() << kWithoutIconv;
     }
     for (int b = 0; b < 256; ++b) {
@@ -138,11 +139,14 @@ TEST(CodePageTablesTest, AreThoseOfTheHostsIconv) {
         const std::optional<char32_t> oem = decode("CP850", b);
         EXPECT_EQ(kCodePage850CodePoints[b], oem ? *oem : kUndefinedByte)
             << "code page 850 byte " << hex(b);
+        const std::optional<char32_t> dos437 = decode("CP437", b);
+        EXPECT_EQ(kCodePage437CodePoints[b], dos437 ? *dos437 : kUndefinedByte)
+            << "code page 437 byte " << hex(b);
     }
 }
 
 TEST(AnsiToOemTest, EveryByteMapsToTheSameCharacterOrItsLookAlike) {
-    if (!iconvHasBoth()) {
+    if (!iconvHasTheCodePages()) {
         GTEST_SKIP() << kWithoutIconv;
     }
     for (int a = 0; a < 256; ++a) {
@@ -215,7 +219,7 @@ constexpr std::array kOemLookAlikes{
 };
 
 TEST(OemToAnsiTest, EveryByteMapsToTheSameCharacterOrItsLookAlike) {
-    if (!iconvHasBoth()) {
+    if (!iconvHasTheCodePages()) {
         GTEST_SKIP() << kWithoutIconv;
     }
     for (int o = 0; o < 256; ++o) {
@@ -249,7 +253,7 @@ TEST(OemToAnsiTest, UndoesAnsiToOemForEveryCharacterBothSetsHold) {
 }
 
 TEST(AnsiUpperTest, EveryByteAgreesWithUnicodeSimpleUpperCase) {
-    if (!iconvHasBoth()) {
+    if (!iconvHasTheCodePages()) {
         GTEST_SKIP() << kWithoutIconv;
     }
     for (int a = 0; a < 256; ++a) {
@@ -313,7 +317,7 @@ TEST(UnicodeTest, TextBecomesOneUtf16UnitPerByte) {
 }
 
 TEST(UnicodeTest, CodePointsAreThoseOfWindows1252AndC1ForUndefinedBytes) {
-    if (!iconvHasBoth()) {
+    if (!iconvHasTheCodePages()) {
         GTEST_SKIP() << kWithoutIconv;
     }
     for (int a = 0; a < 256; ++a) {
@@ -453,7 +457,7 @@ TEST(Utf8Test, RefusesInvalidOrUnholdableText) {
 }
 
 TEST(OemToUtf8Test, EveryByteIsItsCodePage850Character) {
-    if (!iconvHasBoth()) {
+    if (!iconvHasTheCodePages()) {
         GTEST_SKIP() << kWithoutIconv;
     }
     for (int o = 0; o < 256; ++o) {
@@ -463,6 +467,20 @@ TEST(OemToUtf8Test, EveryByteIsItsCodePage850Character) {
     }
     EXPECT_EQ(oemToUtf8("\x84\xCD\xCD\xC4\r\n"),
               "\xC3\xA4\xE2\x95\x90\xE2\x95\x90\xE2\x94\x80\r\n");  // ä══─
+}
+
+TEST(Dos437ToUtf8Test, EveryByteIsItsCodePage437Character) {
+    if (!iconvHasTheCodePages()) {
+        GTEST_SKIP() << kWithoutIconv;
+    }
+    for (int d = 0; d < 256; ++d) {
+        const std::optional<char32_t> u = decode("CP437", d);
+        ASSERT_TRUE(u) << hex(d);
+        EXPECT_EQ(dos437ToUnicode(static_cast<char>(d)), *u) << hex(d);
+    }
+    // Where 850 has "ı", "Ë" and "Ó": corners of mixed lines and a Greek letter.
+    EXPECT_EQ(dos437ToUtf8("\x84\xD5\xD3\xE0\r\n"),
+              "\xC3\xA4\xE2\x95\x92\xE2\x95\x99\xCE\xB1\r\n");  // ä╒╙α
 }
 
 }  // namespace

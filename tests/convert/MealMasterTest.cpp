@@ -348,11 +348,11 @@ TEST(MealMasterTest, TellsTheCodePageOfEachFileOrTakesTheOneGiven) {
         std::optional<convert::CodePage> forced;
         std::string note;
     } cases[] = {
-        {"DOS", dos, std::nullopt, "als DOS (Codepage 437/850) gelesen."},
+        {"DOS", dos, std::nullopt, "als DOS (Codepage 850) gelesen."},
         {"Windows-1252", ansi, std::nullopt, "als Windows-1252 gelesen."},
         {"Windows-1252 with quotation marks", ansiWithQuotes, std::nullopt,
          "als Windows-1252 gelesen."},
-        {"forced DOS", dos, convert::CodePage::Dos, "als DOS (Codepage 437/850) gelesen."},
+        {"forced DOS", dos, convert::CodePage::Dos, "als DOS (Codepage 850) gelesen."},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -377,6 +377,45 @@ TEST(MealMasterTest, TellsTheCodePageOfEachFileOrTakesTheOneGiven) {
     ASSERT_TRUE(notUtf8.error);
     EXPECT_NE(notUtf8.error->find("Zeile 2: kein g\xC3\xBCltiges UTF-8"), std::string::npos)
         << *notUtf8.error;
+}
+
+// Files of DOS programs in each DOS code page: a note framed in mixed
+// single and double lines (437), French capitals (850). Read as the other
+// page, either would come in garbled ("ı═══©", "CR╘ME FRA╫CHE").
+TEST(MealMasterTest, TellsCodePage437From850ByTheBytesWhereTheyDiffer) {
+    const struct {
+        const char* file;
+        std::string note;
+        std::string title;
+        std::string inSteps;
+    } cases[] = {
+        {"dos-437.mmf", "als DOS (Codepage 437) gelesen.", "Omas Lebkuchen",
+         "\xE2\x95\x90\xE2\x95\x95 \xE2\x94\x82 Aus Omas K\xC3\xBC"
+         "che, Weihnacht 1991 \xE2\x94\x82 \xE2\x95\x98\xE2\x95\x90"},  // ═╕ │ Aus … │ ╘═
+        {"dos-850.mmf", "als DOS (Codepage 850) gelesen.",
+         "GRATIN DAUPHINOIS MIT CR\xC3\x88ME FRA\xC3\x8E"
+         "CHE",
+         "Dazu passt ein Glas C\xC3\x94TES DU RH\xC3\x94NE."},
+    };
+    for (const auto& c : cases) {
+        const std::string bytes =
+            readFileBytes(std::string(REZEPTA_CONVERT_FIXTURES) + "/" + c.file);
+        for (const std::optional<convert::CodePage> forced :
+             {std::optional<convert::CodePage>(), std::optional(convert::CodePage::Dos)}) {
+            SCOPED_TRACE(std::string(c.file) + (forced ? " with --zeichensatz dos" : ""));
+            const convert::ReadResult read = convert::readMealMaster(bytes, {c.file, forced});
+            ASSERT_FALSE(read.error) << *read.error;
+            ASSERT_EQ(read.recipes.size(), 1u);
+            EXPECT_EQ(read.recipes[0].fields[1], std::vector<std::string>{c.title});
+            std::string steps;
+            for (const std::string& step : read.recipes[0].fields[6]) {
+                steps += step + "\n";
+            }
+            EXPECT_NE(steps.find(c.inSteps), std::string::npos) << steps;
+            ASSERT_EQ(read.notes.size(), 1u);
+            EXPECT_NE(read.notes[0].find(c.note), std::string::npos) << read.notes[0];
+        }
+    }
 }
 
 }  // namespace

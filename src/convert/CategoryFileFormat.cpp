@@ -61,8 +61,9 @@ ReadResult readCategoryFile(std::string_view bytes, const InputContext& input) {
                                "70, 25, 40, 35, 120, 120.");
     }
     if (content.trailingBytes > 0) {
-        result.notes.push_back(file + std::to_string(content.trailingBytes) +
-                               " Bytes nach dem letzten Datensatz nicht \xC3\xBC"
+        result.notes.push_back(file + std::to_string(content.trailingBytes) + " " +
+                               std::string(oneOrMany(content.trailingBytes, "Byte", "Bytes")) +
+                               " nach dem letzten Datensatz nicht \xC3\xBC"
                                "bernommen.");
     }
     for (const Record& record : content.records) {

@@ -117,8 +117,8 @@ int runConvert(std::span<const std::string> args, Platform& platform, std::ostre
     }
     printNotes(notes, err);
     for (const OutputWriter::Written& file : writer.written()) {
-        out << file.path << ": " << file.recipes << (file.recipes == 1 ? " Rezept" : " Rezepte")
-            << " geschrieben.\n";
+        out << file.path << ": " << file.recipes << " "
+            << oneOrMany(file.recipes, "Rezept", "Rezepte") << " geschrieben.\n";
     }
     return kExitOk;
 }

@@ -230,6 +230,7 @@ ReadResult readCsv(std::string_view bytes, const InputContext& input) {
     const auto takeHeader = [&](const Row& header) {
         columns = header.cells.size();
         std::string unknown;
+        std::size_t unknownCount = 0;
         for (std::size_t c = 0; c < columns; ++c) {
             const std::string& name = header.cells[c];
             const std::string key = headerKey(name);
@@ -249,11 +250,13 @@ ReadResult readCsv(std::string_view bytes, const InputContext& input) {
             }
             if (!known) {
                 unknown += (unknown.empty() ? "" : ", ") + inQuotes(name);
+                ++unknownCount;
             }
         }
         if (!unknown.empty()) {
-            result.notes.push_back("Datei " + inQuotes(fileName) +
-                                   ": Spalten ohne Feld nicht \xC3\xBC"
+            result.notes.push_back("Datei " + inQuotes(fileName) + ": " +
+                                   std::string(oneOrMany(unknownCount, "Spalte", "Spalten")) +
+                                   " ohne Feld nicht \xC3\xBC"
                                    "bernommen: " +
                                    unknown + ".");
         }
@@ -266,8 +269,9 @@ ReadResult readCsv(std::string_view bytes, const InputContext& input) {
             return true;
         }
         if (row.cells.size() != columns) {
-            result.error = placeOf(fileName, row.line) + std::to_string(row.cells.size()) +
-                           " Spalten, die Kopfzeile hat " + std::to_string(columns) + ".";
+            result.error = placeOf(fileName, row.line) + std::to_string(row.cells.size()) + " " +
+                           std::string(oneOrMany(row.cells.size(), "Spalte", "Spalten")) +
+                           ", die Kopfzeile hat " + std::to_string(columns) + ".";
             return true;
         }
         Recipe recipe;
@@ -283,7 +287,7 @@ ReadResult readCsv(std::string_view bytes, const InputContext& input) {
             const std::string& named = row.cells[*categoryAt];
             recipe.category = categoryNumberNamed(named);
             if (recipe.category == 0 && !named.empty()) {
-                addToKind(recipe, std::span(&named, 1), "Rubrik", result.notes);
+                addToKind(recipe, std::span(&named, 1), {"Rubrik", "Rubriken"}, result.notes);
             }
         }
         if (recordAt && !row.cells[*recordAt].empty()) {

@@ -405,7 +405,7 @@ void takeKeywords(const Json& v, Recipe& recipe, Notes& notes) {
             others.push_back(std::move(word));
         }
     }
-    addToKind(recipe, others, "Schlagw\xC3\xB6rter", notes);
+    addToKind(recipe, others, {"Schlagwort", "Schlagw\xC3\xB6rter"}, notes);
 }
 
 // The Recipe objects in a document, where sites put them: the document
@@ -634,7 +634,8 @@ ReadResult readJsonBlocks(std::span<const JsonBlock> blocks, std::string_view fi
     }
     if (skipped > 0) {
         result.notes.push_back("Datei " + inQuotes(fileName) + ": " + std::to_string(skipped) +
-                               " Objekte ohne \"@type\": \"Recipe\" \xC3\xBC"
+                               " " + std::string(oneOrMany(skipped, "Objekt", "Objekte")) +
+                               " ohne \"@type\": \"Recipe\" \xC3\xBC"
                                "bersprungen.");
     }
     if (!unknown.empty()) {
@@ -642,10 +643,12 @@ ReadResult readJsonBlocks(std::span<const JsonBlock> blocks, std::string_view fi
         for (const std::string& key : unknown) {
             names += (names.empty() ? "" : ", ") + key;
         }
-        result.notes.push_back("Datei " + inQuotes(fileName) +
-                               ": Eigenschaften ohne Feld nicht \xC3\xBC"
-                               "bernommen: " +
-                               names + ".");
+        result.notes.push_back(
+            "Datei " + inQuotes(fileName) + ": " +
+            std::string(oneOrMany(unknown.size(), "Eigenschaft", "Eigenschaften")) +
+            " ohne Feld nicht \xC3\xBC"
+            "bernommen: " +
+            names + ".");
     }
     return result;
 }

@@ -423,8 +423,8 @@ ReadResult readMealMaster(std::string_view bytes, const InputContext& input) {
         return result;
     }
     if (outside > 0) {
-        result.notes.push_back(placeOf(fileName, firstOutside) + germanNumber(outside) +
-                               (outside == 1 ? " Zeile" : " Zeilen") +
+        result.notes.push_back(placeOf(fileName, firstOutside) + germanNumber(outside) + " " +
+                               std::string(oneOrMany(outside, "Zeile", "Zeilen")) +
                                " au\xC3\x9F"
                                "erhalb der Rezepte nicht \xC3\xBC"
                                "bernommen.");

@@ -188,10 +188,10 @@ void OutputWriter::noteLeftOverParts(Notes& notes) {
     for (const std::string& part : leftOver) {
         names += (names.empty() ? "" : ", ") + inQuotes(part);
     }
-    notes.push_back(names + (leftOver.size() == 1 ? " stammt" : " stammen") +
+    notes.push_back(names + " " + std::string(oneOrMany(leftOver.size(), "stammt", "stammen")) +
                     " aus einem fr\xC3\xBC"
                     "heren Lauf und " +
-                    (leftOver.size() == 1 ? "geh\xC3\xB6rt" : "geh\xC3\xB6ren") +
+                    std::string(oneOrMany(leftOver.size(), "geh\xC3\xB6rt", "geh\xC3\xB6ren")) +
                     " nicht mehr zu dieser Sammlung.");
 }
 

@@ -117,6 +117,11 @@ std::string excerpt(std::string_view utf8, std::size_t characters);
 // A number as Germans write it: "4.998", "1.000.000".
 std::string germanNumber(std::size_t n);
 
+// The word for `n` things: `one` for one, else `many` ("Spalte", "Spalten").
+inline std::string_view oneOrMany(std::size_t n, std::string_view one, std::string_view many) {
+    return n == 1 ? one : many;
+}
+
 // The text after a leading UTF-8 byte order mark, if it has one.
 std::string_view withoutBom(std::string_view text);
 

@@ -101,9 +101,11 @@ public:
     // The count of those not named, when there are any.
     void finish() {
         if (more_ > 0) {
-            notes_.push_back("Rezept " + inQuotes(recipe_.title()) + ": \xE2\x80\xA6 und " +
-                             germanNumber(more_) +
-                             (more_ == 1 ? " weiteres Zeichen" : " weitere Zeichen") + " ersetzt.");
+            notes_.push_back(
+                "Rezept " + inQuotes(recipe_.title()) + ": \xE2\x80\xA6 und " +
+                germanNumber(more_) +
+                std::string(oneOrMany(more_, " weiteres Zeichen", " weitere Zeichen")) +
+                " ersetzt.");
         }
     }
 
@@ -173,8 +175,9 @@ std::vector<std::string> fitField(const Recipe& recipe, int field, SubstitutionN
         for (std::size_t i = lineCount; i < lines.size(); ++i) {
             rest += (i > lineCount ? " " : "") + lines[i];
         }
-        notes.push_back(where() + "passt nicht in " + std::to_string(lineCount) +
-                        (lineCount == 1 ? " Zeile" : " Zeilen") + " zu " + std::to_string(width) +
+        notes.push_back(where() + "passt nicht in " + std::to_string(lineCount) + " " +
+                        std::string(oneOrMany(lineCount, "Zeile", "Zeilen")) + " zu " +
+                        std::to_string(width) +
                         " Zeichen; abgeschnitten: " + inQuotes(excerpt(toUtf8(rest), 40)) + " (" +
                         std::to_string(rest.size()) + " Zeichen).");
         lines.resize(lineCount);
@@ -238,25 +241,27 @@ Record recordOfRecipe(const Recipe& recipe, Notes& notes) {
     return record;
 }
 
-void addToKind(Recipe& recipe, std::span<const std::string> words, std::string_view what,
-               Notes& notes) {
+void addToKind(Recipe& recipe, std::span<const std::string> words, WordsCalled what, Notes& notes) {
     const std::size_t room = lineCapacity(fieldFirstLine[3]);
     std::vector<std::string>& kind = recipe.fields[3];
     std::string text = kind.empty() ? std::string() : kind.front();
     std::string leftOut;
+    std::size_t leftOutCount = 0;
     for (const std::string& word : words) {
         const std::string longer = text.empty() ? word : text + ", " + word;
         if (toAnsi(longer).text.size() <= room) {
             text = longer;
         } else {
             leftOut += (leftOut.empty() ? "" : ", ") + word;
+            ++leftOutCount;
         }
     }
     if (!text.empty()) {
         kind = {text};
     }
     if (!leftOut.empty()) {
-        notes.push_back("Rezept " + inQuotes(recipe.title()) + ": " + std::string(what) +
+        notes.push_back("Rezept " + inQuotes(recipe.title()) + ": " +
+                        std::string(oneOrMany(leftOutCount, what.one, what.many)) +
                         " ohne Platz im Feld Kategorie nicht \xC3\xBC"
                         "bernommen: " +
                         excerpt(leftOut, 200) + ".");

@@ -33,10 +33,15 @@ Recipe recipeOfRecord(const Record& record, int category);
 // naming the recipe and the field.
 Record recordOfRecipe(const Recipe& recipe, Notes& notes);
 
+// What a note calls the words: one of them, several.
+struct WordsCalled {
+    std::string_view one;   // "Schlagwort"
+    std::string_view many;  // "Schlagwörter"
+};
+
 // Puts `words` after the recipe's "Kategorie" text, joined by ", ", as far
 // as the field's line has room; the others are named in a note that calls
-// them `what` ("Schlagwörter").
-void addToKind(Recipe& recipe, std::span<const std::string> words, std::string_view what,
-               Notes& notes);
+// them as `what` says.
+void addToKind(Recipe& recipe, std::span<const std::string> words, WordsCalled what, Notes& notes);
 
 }  // namespace rezepta::convert

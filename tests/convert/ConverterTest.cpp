@@ -359,6 +359,62 @@ TEST(ConverterTest, NotesAboutAHugeRecipeStayReadable) {
         << r.err;
 }
 
+// Notes and errors count one thing in the singular and more in the plural.
+TEST(ConverterTest, NotesAndErrorsSayOneThingInTheSingular) {
+    const std::string taken =
+        "\xC3\xBC"
+        "bernommen: ";
+    const std::string kind = std::string(40, 'K');
+    const std::string tea = fileBytes(1, {sampleRecord("Tee")});
+    const struct {
+        const char* file;
+        std::string content;
+        std::string expected;
+    } cases[] = {
+        {"eine.csv", "Bezeichnung,Notiz\r\nSuppe,x\r\n",
+         ": Spalte ohne Feld nicht " + taken + "\xE2\x80\x9ENotiz\xE2\x80\x9C."},
+        {"zwei.csv", "Bezeichnung,Notiz,Foto\r\nSuppe,x,y\r\n",
+         ": Spalten ohne Feld nicht " + taken +
+             "\xE2\x80\x9ENotiz\xE2\x80\x9C, \xE2\x80\x9E"
+             "Foto\xE2\x80\x9C."},
+        {"kurz.csv", "Bezeichnung,Menge\r\nSuppe\r\n", "Zeile 2: 1 Spalte, die Kopfzeile hat 2."},
+        {"lang.csv", "Bezeichnung\r\nSuppe,4\r\n", "Zeile 2: 2 Spalten, die Kopfzeile hat 1."},
+        {"eine.json", R"([{"@type": "Recipe", "name": "Tee", "author": "Oma"}])",
+         ": Eigenschaft ohne Feld nicht " + taken + "author."},
+        {"zwei.json",
+         R"([{"@type": "Recipe", "name": "Tee", "author": "Oma", "cookTime": "PT5M"}])",
+         ": Eigenschaften ohne Feld nicht " + taken + "author, cookTime."},
+        {"ein-objekt.json", R"([{"@type": "Recipe", "name": "Tee"}, {"@type": "Person"}])",
+         ": 1 Objekt ohne \"@type\": \"Recipe\" \xC3\xBC"
+         "bersprungen."},
+        {"zwei-objekte.json",
+         R"([{"@type": "Recipe", "name": "Tee"}, {"@type": "Person"}, {"@type": "Place"}])",
+         ": 2 Objekte ohne \"@type\": \"Recipe\" \xC3\xBC"
+         "bersprungen."},
+        {"ein-wort.json",
+         R"([{"@type": "Recipe", "name": "Tee", "recipeCategory": ")" + kind +
+             R"(", "keywords": "Sommer"}])",
+         ": Schlagwort ohne Platz im Feld Kategorie nicht " + taken + "Sommer."},
+        {"zwei-worte.json",
+         R"([{"@type": "Recipe", "name": "Tee", "recipeCategory": ")" + kind +
+             R"(", "keywords": "Sommer, Winter"}])",
+         ": Schlagw\xC3\xB6rter ohne Platz im Feld Kategorie nicht " + taken + "Sommer, Winter."},
+        {"ein-byte.rzm", tea + "x",
+         ": 1 Byte nach dem letzten Datensatz nicht \xC3\xBC"
+         "bernommen."},
+        {"zwei-bytes.rzm", tea + "xy",
+         ": 2 Bytes nach dem letzten Datensatz nicht \xC3\xBC"
+         "bernommen."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        ConvertFixture f;
+        f.write(c.file, c.content);
+        const RunResult r = f.run({"--to", "json", std::string("@/") + c.file, "-o", "@/aus.json"});
+        EXPECT_NE(r.err.find(c.expected), std::string::npos) << r.err;
+    }
+}
+
 TEST(ConverterTest, TheCodePageOfTextInputsCanBeGiven) {
     ConvertFixture f;
     f.write(

@@ -130,7 +130,7 @@ TEST(CsvFormatTest, RefusesBrokenRowsWithTheLineTheyStandOn) {
         {"a quote never closed after a short row", "Bezeichnung,Menge\r\nTee\r\n\"offen",
          "Zeile 3: Anf\xC3\xBChrungszeichen wird nicht geschlossen."},
         {"a short row before a broken record", "Bezeichnung,Datensatz\r\nTee\r\nKaffee,AAAA\r\n",
-         "Zeile 2: 1 Spalten, die Kopfzeile hat 2."},
+         "Zeile 2: 1 Spalte, die Kopfzeile hat 2."},
         {"a broken record before a short row", "Bezeichnung,Datensatz\r\nTee,AAAA\r\nKaffee\r\n",
          "Zeile 2: Spalte \xE2\x80\x9E"
          "Datensatz\xE2\x80\x9C ist kein Datensatz von 900 Bytes in Base64."},

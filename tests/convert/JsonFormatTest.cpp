@@ -105,7 +105,7 @@ TEST(JsonFormatTest, ReadsRecipesAsOtherProgramsWriteThem) {
     EXPECT_TRUE(notes.empty());
 
     ASSERT_EQ(read.notes.size(), 2u);
-    EXPECT_NE(read.notes[0].find("1 Objekte ohne"), std::string::npos) << read.notes[0];
+    EXPECT_NE(read.notes[0].find("1 Objekt ohne"), std::string::npos) << read.notes[0];
     EXPECT_NE(read.notes[1].find("image"), std::string::npos) << read.notes[1];
 }
 
@@ -170,7 +170,7 @@ TEST(JsonFormatTest, MapsYieldKeywordsAndStepNamesThatHaveAPlace) {
           {"@type": "HowToStep", "name": "Schmoren.", "text": "Schmoren. Zwei Stunden."}]}])");
     EXPECT_EQ(back.fields[2], std::vector<std::string>{"4 Portionen"});
     EXPECT_EQ(back.fields[3], std::vector<std::string>{"Hauptgericht, deftig, ungarisch"});
-    EXPECT_NE(back.notes.find("Schlagw\xC3\xB6rter ohne Platz im Feld Kategorie nicht "
+    EXPECT_NE(back.notes.find("Schlagwort ohne Platz im Feld Kategorie nicht "
                               "\xC3\xBC"
                               "bernommen: f\xC3\xBCr G\xC3\xA4ste und Familienfeiern."),
               std::string::npos)

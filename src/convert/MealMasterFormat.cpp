@@ -196,12 +196,7 @@ bool moreIngredientsAfter(const std::vector<std::string_view>& lines, std::size_
     return isIngredientWithAmount(lines[next]);
 }
 
-struct Block {
-    std::size_t firstLine;
-    std::vector<std::string_view> lines;
-};
-
-Recipe recipeOfBlock(const Block& block) {
+Recipe recipeOfBlock(const LineBlock& block) {
     Recipe recipe;
     std::size_t i = 0;
     const auto& lines = block.lines;
@@ -361,16 +356,7 @@ std::string writeMealMaster(std::span<const Recipe> recipes, Notes& notes) {
 }
 
 bool looksLikeMealMaster(std::string_view bytes) {
-    const std::string_view text = withoutBom(bytes);
-    std::size_t from = 0;
-    while (from < text.size()) {
-        const std::size_t end = std::min(text.find('\n', from), text.size());
-        if (isStartLine(text.substr(from, end - from))) {
-            return true;
-        }
-        from = end + 1;
-    }
-    return false;
+    return anyLine(withoutBom(bytes), isStartLine);
 }
 
 ReadResult readMealMaster(std::string_view bytes, const InputContext& input) {
@@ -380,42 +366,20 @@ ReadResult readMealMaster(std::string_view bytes, const InputContext& input) {
     if (!decoded) {
         return result;
     }
-    const std::string_view text = decoded->text();
-    std::optional<Block> block;
-    std::string_view endLine;
     std::size_t outside = 0;
     std::size_t firstOutside = 0;
-    std::size_t lineNumber = 0;
-    std::size_t from = 0;
-    while (from < text.size()) {
-        const std::size_t end = std::min(text.find('\n', from), text.size());
-        std::string_view line = text.substr(from, end - from);
-        if (line.ends_with('\r')) {
-            line.remove_suffix(1);
-        }
-        from = end + 1;
-        ++lineNumber;
-        if (!block) {
-            if (isStartLine(line)) {
-                block = Block{lineNumber, {}};
-                endLine = line.starts_with("MMMMM") ? "MMMMM" : "-----";
-            } else if (!trimmed(line).empty() && outside++ == 0) {
-                firstOutside = lineNumber;
+    const BlocksEnd end = readBlocks(
+        decoded->text(), isStartLine, isEndLine,
+        [&](const LineBlock& block) { result.recipes.push_back(recipeOfBlock(block)); },
+        [&](std::string_view line, std::size_t number) {
+            if (!trimmed(line).empty() && outside++ == 0) {
+                firstOutside = number;
             }
-            continue;
-        }
-        if (isEndLine(line)) {
-            result.recipes.push_back(recipeOfBlock(*block));
-            block.reset();
-            continue;
-        }
-        block->lines.push_back(line);
-    }
-    if (block) {
-        const Recipe partial = recipeOfBlock(*block);
-        result.error = placeOf(fileName, lineNumber) + "das Rezept " + inQuotes(partial.title()) +
-                       " ab Zeile " + std::to_string(block->firstLine) +
-                       " endet ohne die Schlusszeile " + inQuotes(endLine) + ".";
+        });
+    if (end.open) {
+        result.error =
+            endsInsideRecipe(fileName, end, recipeOfBlock(*end.open).title(),
+                             end.open->startLine.starts_with("MMMMM") ? "MMMMM" : "-----");
         return result;
     }
     if (result.recipes.empty()) {

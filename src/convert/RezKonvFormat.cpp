@@ -267,21 +267,6 @@ Recipe recipeOfBlock(const std::vector<std::string_view>& lines) {
     return recipe;
 }
 
-std::vector<std::string_view> linesOf(std::string_view text) {
-    std::vector<std::string_view> lines;
-    std::size_t from = 0;
-    while (from < text.size()) {
-        const std::size_t end = std::min(text.find('\n', from), text.size());
-        std::string_view line = text.substr(from, end - from);
-        if (line.ends_with('\r')) {
-            line.remove_suffix(1);
-        }
-        lines.push_back(line);
-        from = end + 1;
-    }
-    return lines;
-}
-
 }  // namespace
 
 void writeRezKonvRecipe(const Recipe& recipe, std::string& out, Notes&) {
@@ -329,8 +314,7 @@ std::string writeRezKonv(std::span<const Recipe> recipes) {
 }
 
 bool looksLikeRezKonv(std::string_view text) {
-    const std::vector<std::string_view> lines = linesOf(text);
-    return std::any_of(lines.begin(), lines.end(), isStartLine);
+    return anyLine(text, isStartLine);
 }
 
 ReadResult readRezKonv(std::string_view bytes, const InputContext& input) {
@@ -340,49 +324,37 @@ ReadResult readRezKonv(std::string_view bytes, const InputContext& input) {
     if (!decoded) {
         return result;
     }
-    const std::string_view text = decoded->text();
-    const std::vector<std::string_view> lines = linesOf(text);
-
     // RezKonv recipes by the line they start on; MealMaster recipes of the
     // same file are read by the MealMaster reader from a copy in which the
     // RezKonv recipes are blank lines, so that its line numbers hold.
     std::vector<std::pair<std::size_t, Recipe>> rezKonv;
     std::vector<std::size_t> mealMasterStarts;
     std::string others;
-    constexpr std::size_t kOutside = std::string_view::npos;
-    std::size_t start = kOutside;  // the line the recipe being read starts on
-    std::vector<std::string_view> block;
-    for (std::size_t n = 0; n < lines.size(); ++n) {
-        const std::string_view line = lines[n];
-        if (start == kOutside) {
-            if (isStartLine(line)) {
-                start = n;
-                block.clear();
-                others += '\n';
-                continue;
-            }
+    std::size_t othersLines = 0;
+    const auto othersUpTo = [&](std::size_t lines) {
+        others.append(lines - othersLines, '\n');
+        othersLines = lines;
+    };
+    const BlocksEnd end = readBlocks(
+        decoded->text(), isStartLine, isEndLine,
+        [&](const LineBlock& block) {
+            rezKonv.emplace_back(block.firstLine, recipeOfBlock(block.lines));
+        },
+        [&](std::string_view line, std::size_t number) {
             if (isMealMasterStart(line)) {
-                mealMasterStarts.push_back(n);
+                mealMasterStarts.push_back(number);
             }
+            othersUpTo(number - 1);
             others += line;
             others += '\n';
-            continue;
-        }
-        others += '\n';
-        if (isEndLine(line)) {
-            rezKonv.emplace_back(start, recipeOfBlock(block));
-            start = kOutside;
-            continue;
-        }
-        block.push_back(line);
-    }
-    if (start != kOutside) {
-        result.error = placeOf(fileName, lines.size()) + "das Rezept " +
-                       inQuotes(recipeOfBlock(block).title()) + " ab Zeile " +
-                       std::to_string(start + 1) + " endet ohne die Schlusszeile " +
-                       inQuotes(kEndLine) + ".";
+            othersLines = number;
+        });
+    if (end.open) {
+        result.error =
+            endsInsideRecipe(fileName, end, recipeOfBlock(end.open->lines).title(), kEndLine);
         return result;
     }
+    othersUpTo(end.lineCount);
     std::vector<Recipe> mealMaster;
     if (!mealMasterStarts.empty()) {
         ReadResult read = readMealMaster(others, InputContext{fileName, CodePage::Utf8});

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "base/AsciiCase.h"
+#include "convert/Recipe.h"
 
 namespace rezepta::convert {
 
@@ -128,6 +129,68 @@ std::string oneLine(std::string text) {
 
 std::string firstOf(const std::vector<std::string>& entries) {
     return entries.empty() ? std::string() : oneLine(entries.front());
+}
+
+namespace {
+
+// Calls `take` with each line of the text and its number (from 1) until it
+// returns false; the number of lines gone through.
+std::size_t eachLine(std::string_view text,
+                     const std::function<bool(std::string_view, std::size_t)>& take) {
+    std::size_t number = 0;
+    for (std::size_t from = 0; from < text.size();) {
+        const std::size_t end = std::min(text.find('\n', from), text.size());
+        std::string_view line = text.substr(from, end - from);
+        if (line.ends_with('\r')) {
+            line.remove_suffix(1);
+        }
+        from = end + 1;
+        if (!take(line, ++number)) {
+            break;
+        }
+    }
+    return number;
+}
+
+}  // namespace
+
+bool anyLine(std::string_view text, LineRule rule) {
+    bool found = false;
+    eachLine(text, [&](std::string_view line, std::size_t) {
+        found = rule(line);
+        return !found;
+    });
+    return found;
+}
+
+BlocksEnd readBlocks(
+    std::string_view text, LineRule isStart, LineRule isEnd,
+    const std::function<void(const LineBlock& block)>& onBlock,
+    const std::function<void(std::string_view line, std::size_t number)>& onOutside) {
+    BlocksEnd end;
+    end.lineCount = eachLine(text, [&](std::string_view line, std::size_t number) {
+        if (!end.open) {
+            if (isStart(line)) {
+                end.open = LineBlock{number, line, {}};
+            } else {
+                onOutside(line, number);
+            }
+        } else if (isEnd(line)) {
+            onBlock(*end.open);
+            end.open.reset();
+        } else {
+            end.open->lines.push_back(line);
+        }
+        return true;
+    });
+    return end;
+}
+
+std::string endsInsideRecipe(std::string_view fileName, const BlocksEnd& end,
+                             std::string_view title, std::string_view endLine) {
+    return placeOf(fileName, end.lineCount) + "das Rezept " + inQuotes(title) + " ab Zeile " +
+           std::to_string(end.open ? end.open->firstLine : 0) + " endet ohne die Schlusszeile " +
+           inQuotes(endLine) + ".";
 }
 
 }  // namespace rezepta::convert

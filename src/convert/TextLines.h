@@ -6,6 +6,8 @@
 // frame words these compare are ASCII.
 
 #include <cstddef>
+#include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -55,5 +57,40 @@ IngredientColumns ingredientColumns(std::string_view item, std::size_t amountWid
 
 // The number of characters of a UTF-8 text, for columns.
 std::size_t charactersOf(std::string_view utf8);
+
+// The lines of a text are what stands before each LF (and after the last),
+// without a CR at the end.
+using LineRule = bool (*)(std::string_view line);
+
+// Whether `rule` takes any line of the text.
+bool anyLine(std::string_view text, LineRule rule);
+
+// A recipe in a text format: its start line and the lines up to the one
+// that ends it.
+struct LineBlock {
+    std::size_t firstLine = 0;  // the start line's number, from 1
+    std::string_view startLine;
+    std::vector<std::string_view> lines;
+};
+
+// How a text ended: its number of lines, and the block that was still open.
+struct BlocksEnd {
+    std::size_t lineCount = 0;
+    std::optional<LineBlock> open;
+};
+
+// Goes through the lines of `text`, cutting out each block from a line that
+// `isStart` takes to the next one that `isEnd` takes: `onBlock` is called
+// with every block at its end line, `onOutside` with every line outside the
+// blocks and its number (from 1).
+BlocksEnd readBlocks(
+    std::string_view text, LineRule isStart, LineRule isEnd,
+    const std::function<void(const LineBlock& block)>& onBlock,
+    const std::function<void(std::string_view line, std::size_t number)>& onOutside);
+
+// The error of a text that ends inside the recipe `title`: "Datei „f“,
+// Zeile 9: das Rezept „Suppe“ ab Zeile 3 endet ohne die Schlusszeile „MMMMM“."
+std::string endsInsideRecipe(std::string_view fileName, const BlocksEnd& end,
+                             std::string_view title, std::string_view endLine);
 
 }  // namespace rezepta::convert

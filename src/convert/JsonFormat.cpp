@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <functional>
 #include <set>
 
 #include "convert/Base64.h"
@@ -223,10 +224,25 @@ std::size_t tooDeepAt(std::string_view text) {
 
 // Builds the document like Json::parse, but keeps where and why parsing
 // failed instead of throwing: a number too large for a double (1e999, a
-// 400-digit integer) is an error at its place like a syntax error.
+// 400-digit integer) is an error at its place like a syntax error. The
+// elements of a document that is an array are handed to `onElement` one by
+// one as they are complete and dropped then, so that a long collection is
+// never held whole as a document.
 class PlacedErrors : public nlohmann::detail::json_sax_dom_parser<Json> {
 public:
-    explicit PlacedErrors(Json& root) : json_sax_dom_parser(root, false) {}
+    PlacedErrors(Json& root, std::function<void(const Json&)> onElement)
+        : json_sax_dom_parser(root, false), root_(root), onElement_(std::move(onElement)) {}
+
+    bool start_object(std::size_t n) {
+        ++depth_;
+        return json_sax_dom_parser::start_object(n);
+    }
+    bool end_object() { return json_sax_dom_parser::end_object() && left(); }
+    bool start_array(std::size_t n) {
+        ++depth_;
+        return json_sax_dom_parser::start_array(n);
+    }
+    bool end_array() { return json_sax_dom_parser::end_array() && left(); }
 
     bool parse_error(std::size_t at, const std::string& lastToken,
                      const nlohmann::detail::exception& e) {
@@ -248,7 +264,20 @@ public:
     bool numberTooLarge = false;
 
 private:
+    // After a value of a level ended: an element of the outermost array is
+    // handed on and dropped.
+    bool left() {
+        if (--depth_ == 1 && root_.is_array() && !root_.empty()) {
+            onElement_(root_.back());
+            root_.get_ref<Json::array_t&>().pop_back();
+        }
+        return true;
+    }
+
     static constexpr int kNumberOverflow = 406;
+    Json& root_;
+    std::function<void(const Json&)> onElement_;
+    std::size_t depth_ = 0;
 };
 
 // The steps of recipeInstructions: one entry per step, a section's name as
@@ -593,39 +622,51 @@ ReadResult readJson(std::string_view text, std::string_view fileName) {
 
 ReadResult readJsonBlocks(std::span<const JsonBlock> blocks, std::string_view fileName) {
     ReadResult result;
-    std::vector<Json> roots;
+    std::set<std::string> unknown;
+    std::size_t skipped = 0;
+    // A broken stored record; reported when the whole text has parsed, as a
+    // syntax error anywhere comes first.
+    std::optional<std::string> recordError;
+    const auto take = [&](const Json& value) {
+        std::vector<const Json*> objects;
+        collectRecipes(value, objects, skipped);
+        for (const Json* o : objects) {
+            Recipe recipe;
+            if (recordError) {
+                return;
+            }
+            if (std::optional<std::string> error = readRecipe(*o, recipe, unknown, result.notes)) {
+                recordError = placeOf(fileName, 1) + *error;
+                return;
+            }
+            result.recipes.push_back(std::move(recipe));
+        }
+    };
     for (const JsonBlock& block : blocks) {
         const auto place = [&](std::size_t offset) {
             return placeOf(fileName, block.firstLine - 1 + lineAt(block.text, offset));
         };
         if (const std::size_t deep = tooDeepAt(block.text); deep != std::string_view::npos) {
+            result = ReadResult();
             result.error = place(deep) + "mehr als " + std::to_string(kMaxDepth) +
                            " Ebenen ineinander geschachtelt.";
             return result;
         }
-        Json& root = roots.emplace_back();
-        PlacedErrors parser(root);
+        Json root;
+        PlacedErrors parser(root, take);
         if (!Json::sax_parse(block.text.begin(), block.text.end(), &parser)) {
+            result = ReadResult();
             result.error =
                 place(parser.position > 0 ? parser.position - 1 : 0) +
                 (parser.numberTooLarge ? "die Zahl " + parser.token + " ist zu gro\xC3\x9F."
                                        : "kein g\xC3\xBCltiges JSON (" + parser.detail + ").");
             return result;
         }
+        take(root);
     }
-    std::vector<const Json*> objects;
-    std::size_t skipped = 0;
-    for (const Json& root : roots) {
-        collectRecipes(root, objects, skipped);
-    }
-    std::set<std::string> unknown;
-    for (const Json* o : objects) {
-        Recipe recipe;
-        if (std::optional<std::string> error = readRecipe(*o, recipe, unknown, result.notes)) {
-            result.error = placeOf(fileName, 1) + *error;
-            return result;
-        }
-        result.recipes.push_back(std::move(recipe));
+    if (recordError) {
+        result.error = std::move(recordError);
+        return result;
     }
     if (result.recipes.empty() && skipped > 0) {
         result.error =

@@ -232,12 +232,18 @@ TEST(JsonFormatTest, RefusesBrokenInputWithFileAndLine) {
          "rezepta:record von Rezept"},
         {"bad UTF-8", "[{\"@type\": \"Recipe\", \"name\": \"K\xE4se\"}]",
          "Zeile 1: kein g\xC3\xBCltiges JSON"},
+        // Recipes are read while the text is parsed: a broken one before a
+        // syntax error is not the error reported.
+        {"broken bytes, then a syntax error",
+         "[{\"@type\": \"Recipe\", \"rezepta:record\": \"AAAA\"},\n {\"@type\": \"Recipe\",,}]",
+         "Zeile 2: kein g\xC3\xBCltiges JSON"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const convert::ReadResult read = convert::readJson(c.text, "k.json");
         ASSERT_TRUE(read.error);
         EXPECT_NE(read.error->find(c.expected), std::string::npos) << *read.error;
+        EXPECT_TRUE(read.recipes.empty());
     }
 }
 

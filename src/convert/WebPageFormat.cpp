@@ -3,6 +3,7 @@
 #include <optional>
 #include <vector>
 
+#include "base/AsciiCase.h"
 #include "convert/JsonFormat.h"
 
 namespace rezepta::convert {
@@ -11,17 +12,20 @@ namespace {
 
 constexpr std::string_view kJsonLdType = "application/ld+json";
 
-char lowered(char c) {
-    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
 // The offset of `lowerCaseWord` in `text` from `from` on, ignoring case;
-// npos when it does not occur.
+// npos when it does not occur. A word that starts with other than a letter
+// is looked for by that character first, as most texts hold it rarely.
 std::size_t findIgnoringCase(std::string_view text, std::string_view lowerCaseWord,
                              std::size_t from) {
+    const char first = lowerCaseWord.front();
+    const bool jump = asciiLower(first) == first && (first < 'a' || first > 'z');
     for (std::size_t i = from; i + lowerCaseWord.size() <= text.size(); ++i) {
+        if (jump && (i = text.find(first, i)) == std::string_view::npos) {
+            return i;
+        }
         std::size_t k = 0;
-        while (k < lowerCaseWord.size() && lowered(text[i + k]) == lowerCaseWord[k]) {
+        while (k < lowerCaseWord.size() && i + k < text.size() &&
+               asciiLower(text[i + k]) == lowerCaseWord[k]) {
             ++k;
         }
         if (k == lowerCaseWord.size()) {

@@ -134,7 +134,7 @@ TEST(RoundTripTest, ReadingACategoryFileNotesWhatItDoesNotTakeAsItStands) {
           "geschrieben werden 70, 25, 40, 35, 120, 120."}},
         {"one byte behind",
          plain + "x",
-         {"Datei \xE2\x80\x9Es.rzs\xE2\x80\x9C: 1 Bytes nach dem letzten Datensatz nicht "
+         {"Datei \xE2\x80\x9Es.rzs\xE2\x80\x9C: 1 Byte nach dem letzten Datensatz nicht "
           "\xC3\xBC"
           "bernommen."}},
     };

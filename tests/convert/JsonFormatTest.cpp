@@ -142,6 +142,12 @@ TEST(JsonFormatTest, WebTextsAreHtmlAndComeInAsPlainText) {
               (std::vector<std::string>{"2 Eier", "Salz &amp Pfeffer", "1 < 2 &unbekannt;"}));
     EXPECT_EQ(back.fields[6],
               (std::vector<std::string>{"Eier schlagen.", "Backen.", "Servieren."}));
+    // The same in the text of a HowToStep.
+    const ReadBack steps = readFirst(R"([{"@type": "Recipe", "name": "Brot",
+        "recipeInstructions": [{"@type": "HowToStep",
+                                "text": "<p>Teig kneten.</p><p>Ruhen lassen.<br/>Backen.</p>"}]}])");
+    EXPECT_EQ(steps.fields[6],
+              (std::vector<std::string>{"Teig kneten.", "Ruhen lassen.", "Backen."}));
 }
 
 TEST(JsonFormatTest, WhatLooksLikeHtmlInOurOwnTextsComesBackUnchanged) {

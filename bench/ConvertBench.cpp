@@ -7,7 +7,9 @@
 // floor, the peak memory (the child's maximum resident set) and its ratio to
 // the input's size, the bound the memory is held to (4 × input + 64 MB, for
 // JSON input 8 × input + 64 MB), and the growth of the time from 10,000 to
-// 100,000 recipes (10 for a linear cost).
+// 100,000 recipes (10 for a linear cost). Each time is the least of three
+// runs, the converter's and the floor's alike: both wait for the disk at
+// every flush, which other work on the machine delays by chance.
 //
 //   bench_convert [MAX_RECIPES]     (default 100000)
 
@@ -195,6 +197,8 @@ struct Conversion {
     const char* to;    // --to
 };
 
+constexpr int kRuns = 3;
+
 constexpr Conversion kConversions[] = {
     {"mmf", "rzs"},  {"json", "rzs"}, {"csv", "rzs"},
     {"rzs", "json"}, {"rzs", "csv"},  {"rzs", "mmf"},
@@ -241,12 +245,19 @@ int main(int argc, char** argv) {
             fs::create_directories(outDir);
             args.push_back("-o");
             args.push_back((outDir / (std::string("out.") + c.to)).string());
-            const Run run = runConverter(args);
-            if (run.status != 0) {
-                std::fprintf(stderr, "%s -> %s failed\n", c.from, c.to);
-                return 1;
+            Run run;
+            double floor = 0;
+            for (int attempt = 0; attempt < kRuns; ++attempt) {
+                const Run one = runConverter(args);
+                if (one.status != 0) {
+                    std::fprintf(stderr, "%s -> %s failed\n", c.from, c.to);
+                    return 1;
+                }
+                const double oneFloor = floorInChild(inputs, filesOf(outDir, "out", ""));
+                run.seconds = attempt == 0 ? one.seconds : std::min(run.seconds, one.seconds);
+                run.peakKb = std::max(run.peakKb, one.peakKb);
+                floor = attempt == 0 ? oneFloor : std::min(floor, oneFloor);
             }
-            const double floor = floorInChild(inputs, filesOf(outDir, "out", ""));
             const double inMb = static_cast<double>(inputBytes) / (1 << 20);
             const double peakMb = static_cast<double>(run.peakKb) / 1024;
             const double bound = (std::string(c.from) == "json" ? 8 : 4) * inMb + 64;

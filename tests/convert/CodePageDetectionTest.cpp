@@ -31,6 +31,12 @@ TEST(CodePageDetectionTest, TellsTheCodePageByItsGermanLetters) {
          "b",
          CodePage::Windows1252},
         {"no letter in a word: the letters anywhere", "\x84 \x84 \xE4", CodePage::Dos850},
+        {"Windows quotation marks before words",
+         "\x84"
+         "Bitte\x93 und \x84"
+         "Danke\x93 sagt K\xE4the",
+         CodePage::Windows1252},
+        {"a letter at the very end", "K\x84", CodePage::Dos850},
         // Between the DOS code pages, the bytes where they differ.
         {"DOS with a frame of mixed lines", "K\x84se \xD5\xCD\xCD\xB8", CodePage::Dos437},
         {"DOS with accented capitals", "K\x84se CR\xD4ME", CodePage::Dos850},

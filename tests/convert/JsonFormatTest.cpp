@@ -75,7 +75,8 @@ TEST(JsonFormatTest, ReadsRecipesAsOtherProgramsWriteThem) {
         "itemListElement": [{"@type": "HowToStep", "text": "Sch\u00e4len."}]},
        "Kochen."
      ]},
-    {"@type": "Recipe", "name": "Tee", "recipeInstructions": "Wasser kochen.\n\nAufgie\u00dfen."}
+    {"@type": "Recipe", "name": "Tee", "keywords": "hei\u00df", "recipeIngredient": "1 Beutel Tee",
+     "recipeInstructions": "Wasser kochen.\n\nAufgie\u00dfen."}
   ]
 })";
     const convert::ReadResult read = convert::readJson(text, "fremd.json");
@@ -97,6 +98,8 @@ TEST(JsonFormatTest, ReadsRecipesAsOtherProgramsWriteThem) {
     EXPECT_EQ(read.recipes[0].category, 3);
 
     const Record tea = convert::recordOfRecipe(read.recipes[1], notes);
+    EXPECT_EQ(tea.line(3), "hei\xDF");       // a keyword before any category
+    EXPECT_EQ(tea.line(5), "1 Beutel Tee");  // one text, not a list
     EXPECT_EQ(tea.line(7), "Wasser kochen.");
     EXPECT_EQ(tea.line(8),
               "Aufgie\xDF"

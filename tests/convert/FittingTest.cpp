@@ -197,6 +197,10 @@ TEST(FittingTest, FindsTheFirstBrokenUtf8Sequence) {
         {"\xED\xA0\x80", 0},
         {"\xF4\x90\x80\x80", 0},
         {"\xF0\x9F\x8D\xB2", std::string::npos},
+        // The first and last lead bytes of each length.
+        {"\xC2\x80 \xDF\xBF \xE0\xA4\x84 \xEF\xBF\xBD \xF0\x90\x80\x80 \xF4\x8F\xBF\xBF",
+         std::string::npos},
+        {"\xE0\x80\x80", 0},
     };
     for (const auto& [text, at] : cases) {
         EXPECT_EQ(convert::invalidUtf8At(text), at) << text;

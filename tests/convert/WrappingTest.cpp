@@ -56,6 +56,28 @@ INSTANTIATE_TEST_SUITE_P(
         WrapCase{"BytesCountBytes", "\xC3\xA4\xC3\xB6", 2, kBytes, {"\xC3\xA4", "\xC3\xB6"}}),
     [](const auto& info) { return info.param.name; });
 
+TEST(IngredientColumnsTest, TakesTheAmountWithItsFractionWhereItFitsAndTheUnit) {
+    const auto isUnit = [](std::string_view w) { return w == "g" || w == "kg"; };
+    const struct {
+        const char* item;
+        const char* amount;
+        const char* unit;
+        const char* text;
+    } cases[] = {
+        {"2", "2", "", ""},
+        {"1 1/2 kg Mehl", "1 1/2", "kg", "Mehl"},
+        {"100 1/2 g Mehl", "100 1/2", "g", "Mehl"},  // seven bytes: as wide as the column
+        {"1000 1/2 g Mehl", "1000", "", "1/2 g Mehl"},
+        {"Salz", "", "", "Salz"},
+    };
+    for (const auto& c : cases) {
+        const IngredientColumns columns = ingredientColumns(c.item, 7, isUnit);
+        EXPECT_EQ(columns.amount, c.amount) << c.item;
+        EXPECT_EQ(columns.unit, c.unit) << c.item;
+        EXPECT_EQ(columns.text, c.text) << c.item;
+    }
+}
+
 TEST(CharactersOfTest, CountsCharactersNotBytes) {
     EXPECT_EQ(charactersOf(""), 0u);
     EXPECT_EQ(charactersOf("K\xC3\xA4se \xE2\x82\xAC \xF0\x9F\x98\x80"), 8u);

@@ -940,7 +940,8 @@ int main(int argc, char** argv) {
         const auto environmentFor = [&](const std::string& d) {
             return e2e::environmentWith({{"DISPLAY", d},
                                          {"QT_QPA_PLATFORM", "xcb"},
-                                         {"XDG_RUNTIME_DIR", (b.root / "runtime").string()}},
+                                         {"XDG_RUNTIME_DIR", (b.root / "runtime").string()},
+                                         {"XDG_STATE_HOME", (b.root / "state").string()}},
                                         {"WAYLAND_DISPLAY", "QT_QPA_PLATFORMTHEME"});
         };
         b.programEnvironment = environmentFor(display->name());

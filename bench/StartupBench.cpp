@@ -222,7 +222,8 @@ int main(int argc, char** argv) {
             const std::vector<std::string> environment =
                 rezepta::e2e::environmentWith({{"DISPLAY", display->name()},
                                                {"QT_QPA_PLATFORM", "xcb"},
-                                               {"XDG_RUNTIME_DIR", (root / "runtime").string()}},
+                                               {"XDG_RUNTIME_DIR", (root / "runtime").string()},
+                                               {"XDG_STATE_HOME", (root / "state").string()}},
                                               {"WAYLAND_DISPLAY", "QT_QPA_PLATFORMTHEME"});
             std::vector<Candidate> candidates{
                 {"rezepta", (root / "rezepta").string(), "Wichtige Informationen", {}},

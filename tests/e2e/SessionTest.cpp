@@ -191,7 +191,8 @@ protected:
         ASSERT_TRUE(windows_) << error;
         environment_ = environmentWith({{"DISPLAY", display_->name()},
                                         {"QT_QPA_PLATFORM", "xcb"},
-                                        {"XDG_RUNTIME_DIR", (root_ / "runtime").string()}},
+                                        {"XDG_RUNTIME_DIR", (root_ / "runtime").string()},
+                                        {"XDG_STATE_HOME", (root_ / "state").string()}},
                                        {"WAYLAND_DISPLAY", "QT_QPA_PLATFORMTHEME"});
     }
 
@@ -525,7 +526,6 @@ TEST_F(SessionTest, ARecoveryCopyBringsBackEditsEndedBySigterm) {
     const std::string loaded = (root_ / "menues.rzm").string();
     fs::copy_file(sample, loaded);
     const fs::path copies = root_ / "state" / "rezepta";
-    environment_.push_back("XDG_STATE_HOME=" + (root_ / "state").string());
     const auto copiesLeft = [&] {
         std::error_code error;
         std::vector<std::string> names;

@@ -1,8 +1,11 @@
 #include "convert/CsvFormat.h"
 
+#include <algorithm>
+#include <array>
 #include <functional>
 #include <optional>
 
+#include "base/Charset.h"
 #include "convert/Base64.h"
 #include "convert/RecordMapping.h"
 #include "convert/UnicodeText.h"
@@ -25,17 +28,19 @@ std::vector<std::string> headerColumns() {
 }
 
 void appendCell(std::string& out, std::string_view cell) {
-    if (cell.find_first_of(",\"\r\n") == std::string_view::npos) {
+    const auto needsQuotes = [](char c) { return c == ',' || c == '"' || c == '\r' || c == '\n'; };
+    if (std::none_of(cell.begin(), cell.end(), needsQuotes)) {
         out += cell;
         return;
     }
     out += '"';
-    for (char c : cell) {
-        if (c == '"') {
-            out += '"';
-        }
-        out += c;
+    for (std::size_t quote = cell.find('"'); quote != std::string_view::npos;
+         quote = cell.find('"')) {
+        out += cell.substr(0, quote + 1);
+        out += '"';
+        cell.remove_prefix(quote + 1);
     }
+    out += cell;
     out += '"';
 }
 
@@ -55,14 +60,21 @@ public:
     void add(const Recipe& recipe, std::string& out, Notes& notes) override {
         writeHeaderOnce(out);
         const Record record = recordOfRecipe(recipe, notes);
-        std::vector<std::string> cells;
-        cells.push_back(isCategoryNumber(recipe.category) ? categoryName(recipe.category)
-                                                          : std::string());
-        for (int n = 1; n <= kLineCount; ++n) {
-            cells.push_back(toUtf8(record.line(n)));
+        if (isCategoryNumber(recipe.category)) {
+            appendCell(out, categoryName(recipe.category));
         }
-        cells.push_back(plainRuleKeeps(record) ? std::string() : base64Encode(record.bytes));
-        appendRow(out, cells);
+        std::array<char, 3 * kRecordSize> utf8{};
+        for (int n = 1; n <= kLineCount; ++n) {
+            const char* end = ansiToUtf8(record.line(n), utf8.data());
+            out += ',';
+            appendCell(out,
+                       std::string_view(utf8.data(), static_cast<std::size_t>(end - utf8.data())));
+        }
+        out += ',';
+        if (!plainRuleKeeps(record)) {
+            appendCell(out, base64Encode(record.bytes));
+        }
+        out += "\r\n";
     }
     void finish(std::string& out, Notes&) override { writeHeaderOnce(out); }
 

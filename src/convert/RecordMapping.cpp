@@ -1,10 +1,12 @@
 #include "convert/RecordMapping.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <span>
 #include <string_view>
 
+#include "base/Charset.h"
 #include "base/Require.h"
 #include "convert/UnicodeText.h"
 #include "convert/Wrapping.h"
@@ -39,14 +41,72 @@ std::vector<std::string_view> plainLines(const Record& record, int field) {
     return lines;
 }
 
+// The longest line a slot holds.
+constexpr std::size_t kLongestLine = [] {
+    std::size_t longest = 0;
+    for (int n = 1; n <= kLineCount; ++n) {
+        longest = std::max(longest, lineCapacity(n));
+    }
+    return longest;
+}();
+
 bool sameEntries(const std::vector<std::string>& entries, const Record& record, int field) {
     const std::vector<std::string_view> lines = plainLines(record, field);
     if (lines.size() != entries.size()) {
         return false;
     }
+    std::array<char, 3 * kLongestLine> utf8{};
     for (std::size_t i = 0; i < lines.size(); ++i) {
-        if (toUtf8(lines[i]) != entries[i]) {
+        const char* end = ansiToUtf8(lines[i], utf8.data());
+        if (std::string_view(utf8.data(), static_cast<std::size_t>(end - utf8.data())) !=
+            entries[i]) {
             return false;
+        }
+    }
+    return true;
+}
+
+// Puts each entry of the field on a line of its own, as fitField does when
+// every entry fits, for entries that need neither composing nor a
+// look-alike: characters below U+0300 that Windows-1252 holds. False, and
+// the field's slots zero again, when an entry is not such or does not fit.
+// REQUIRES: the field's slots are zero, as in a new record.
+bool putEachOnItsLine(const std::vector<std::string>& entries, int field, Record& record) {
+    const int first = fieldFirstLine[field];
+    if (entries.size() > static_cast<std::size_t>(lineCountOf(field))) {
+        return false;
+    }
+    const std::size_t width = lineCapacity(first);
+    char* const from = record.bytes.data() + kLineSlots[first].offset;
+    const auto giveUp = [&] {
+        const LineSlot& last = kLineSlots[fieldFirstLine[field + 1] - 1];
+        std::fill(from, record.bytes.data() + last.offset + last.size, '\0');
+        return false;
+    };
+    for (std::size_t e = 0; e < entries.size(); ++e) {
+        const std::string_view entry = entries[e];
+        char* const line = record.bytes.data() + kLineSlots[first + static_cast<int>(e)].offset;
+        std::size_t size = 0;
+        for (std::size_t i = 0; i < entry.size();) {
+            const auto lead = static_cast<unsigned char>(entry[i]);
+            char32_t u = lead;
+            if (lead >= 0x80) {
+                // Two-byte sequences only: U+0080 … U+02FF, lead bytes below 0xCC.
+                if (lead >= 0xCC || i + 1 >= entry.size()) {
+                    return giveUp();
+                }
+                u = static_cast<char32_t>(((lead & 0x1F) << 6) |
+                                          (static_cast<unsigned char>(entry[i + 1]) & 0x3F));
+                i += 2;
+            } else {
+                ++i;
+            }
+            char c = static_cast<char>(u);
+            if (size == width || (u >= 0x80 && !unicodeToAnsi(u, c))) {
+                return giveUp();
+            }
+            // A line break or tab inside an entry is a word boundary.
+            line[size++] = static_cast<unsigned char>(c) < 0x20 ? ' ' : c;
         }
     }
     return true;
@@ -191,15 +251,22 @@ bool plainRuleKeeps(const Record& record) {
     for (int n = 1; n <= kLineCount; ++n) {
         const std::string_view line = record.line(n);
         const LineSlot& slot = kLineSlots[n];
-        const auto* end = record.bytes.data() + slot.offset + slot.size;
+        if (line.size() == slot.size) {
+            return false;
+        }
         // Every Windows-1252 character from the blank up comes back from
-        // UTF-8 as it was; what is below the blank becomes one.
-        const bool plain =
-            line.size() < slot.size &&
-            std::all_of(line.data() + line.size(), end, [](char c) { return c == '\0'; }) &&
-            std::none_of(line.begin(), line.end(),
-                         [](char c) { return static_cast<unsigned char>(c) < 0x20; });
-        if (!plain) {
+        // UTF-8 as it was; what is below the blank becomes one. The loops
+        // look at every byte, without stopping early, so that they run on
+        // whole words.
+        unsigned char least = 0xFF;
+        for (const char c : line) {
+            least = std::min(least, static_cast<unsigned char>(c));
+        }
+        char after = 0;
+        for (std::size_t i = slot.offset + line.size(); i < slot.offset + slot.size; ++i) {
+            after |= record.bytes[i];
+        }
+        if (least < 0x20 || after != 0) {
             return false;
         }
     }
@@ -230,6 +297,9 @@ Record recordOfRecipe(const Recipe& recipe, Notes& notes) {
             const LineSlot& last = kLineSlots[fieldFirstLine[f + 1] - 1];
             std::memcpy(record.bytes.data() + from, recipe.stored->bytes.data() + from,
                         last.offset + last.size - from);
+            continue;
+        }
+        if (putEachOnItsLine(recipe.fields[f], f, record)) {
             continue;
         }
         const std::vector<std::string> lines = fitField(recipe, f, replaced, notes);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <vector>
 
 namespace rezepta::convert {
 
@@ -40,7 +41,8 @@ std::vector<std::size_t> cutsOf(std::string_view line) {
             ++depth;
         } else if (c == ')' && depth > 0) {
             --depth;
-        } else if (depth == 0 && line.substr(i).starts_with(kSeparator)) {
+        } else if (depth == 0 && c == kSeparator[0] && i + 1 < line.size() &&
+                   line[i + 1] == kSeparator[1]) {
             const std::size_t from = cuts.empty() ? 0 : cuts.back() + kSeparator.size();
             const bool itemBefore =
                 line.substr(from, i - from).find_first_not_of(' ') != std::string_view::npos;
@@ -55,18 +57,18 @@ std::vector<std::size_t> cutsOf(std::string_view line) {
 }  // namespace
 
 bool isUnitWord(std::string_view word) {
-    if (word.empty() || word.find(' ') != std::string_view::npos) {
-        return false;
-    }
-    // kUnitWords starts and ends with a blank, so a word found has one on
-    // either side unless it is part of another.
-    for (std::size_t at = kUnitWords.find(word); at != std::string_view::npos;
-         at = kUnitWords.find(word, at + 1)) {
-        if (kUnitWords[at - 1] == ' ' && kUnitWords[at + word.size()] == ' ') {
-            return true;
+    // The words of kUnitWords, sorted once.
+    static const std::vector<std::string_view> sorted = [] {
+        std::vector<std::string_view> words;
+        for (std::size_t from = 1; from < kUnitWords.size();) {
+            const std::size_t blank = kUnitWords.find(' ', from);
+            words.push_back(kUnitWords.substr(from, blank - from));
+            from = blank + 1;
         }
-    }
-    return false;
+        std::sort(words.begin(), words.end());
+        return words;
+    }();
+    return std::binary_search(sorted.begin(), sorted.end(), word);
 }
 
 bool startsLikeIngredient(std::string_view text) {
@@ -77,7 +79,7 @@ bool startsLikeIngredient(std::string_view text) {
         return true;
     }
     if (std::any_of(std::begin(kFractions), std::end(kFractions),
-                    [&](std::string_view f) { return text.starts_with(f); })) {
+                    [&](std::string_view f) { return f[0] == text[0] && text.starts_with(f); })) {
         return true;
     }
     const std::size_t blank = text.find(' ');

@@ -34,20 +34,25 @@ bool isUnit(std::string_view word) {
 
 void writeIngredient(std::string& out, std::string_view entry) {
     const IngredientColumns in = ingredientColumns(entry, kAmountWidth, isUnit);
-    std::string head(kAmountWidth - std::min(kAmountWidth, in.amount.size()), ' ');
-    head += in.amount;
-    head += ' ';
-    head += in.unit;
-    head.resize(kTextColumn, ' ');
     const std::vector<std::string_view> pieces =
         wrapAtBlanks(in.text, kLineWidth - kTextColumn - 1, TextEncoding::Utf8);
     for (std::size_t i = 0; i < pieces.size(); ++i) {
-        std::string line = i == 0 ? head + std::string(pieces[i])
-                                  : std::string(kTextColumn, ' ') + "-" + std::string(pieces[i]);
-        while (!line.empty() && line.back() == ' ') {
-            line.pop_back();
+        const std::size_t lineStart = out.size();
+        if (i == 0) {
+            out.append(kAmountWidth - std::min(kAmountWidth, in.amount.size()), ' ');
+            out += in.amount;
+            out += ' ';
+            out += in.unit;
+            out.resize(lineStart + kTextColumn, ' ');
+        } else {
+            out.append(kTextColumn, ' ');
+            out += '-';
         }
-        out += line;
+        out += pieces[i];
+        // No blanks at a line's end.
+        while (out.size() > lineStart && out.back() == ' ') {
+            out.pop_back();
+        }
         out += '\n';
     }
 }

@@ -5,6 +5,10 @@
 namespace rezepta::convert {
 
 std::size_t utf8ByteOfCharacter(std::string_view text, std::size_t n) {
+    // Every character takes a byte at least.
+    if (text.size() <= n) {
+        return text.size();
+    }
     std::size_t chars = 0;
     for (std::size_t i = 0; i < text.size(); ++i) {
         if ((static_cast<unsigned char>(text[i]) & 0xC0) != 0x80 && chars++ == n) {

@@ -575,12 +575,137 @@ std::optional<std::size_t> nextcloudPosition(std::string_view recipeJson) {
 
 namespace {
 
+// A JSON string as nlohmann's dump() writes it without ensure_ascii: the
+// two-character escapes, \u00xx for the other control characters, every
+// other byte as it is. REQUIRES: text is valid UTF-8.
+void appendJsonString(std::string& out, std::string_view text) {
+    static constexpr std::string_view kHex = "0123456789abcdef";
+    out += '"';
+    std::size_t plain = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        if (c >= 0x20 && c != '"' && c != '\\') {
+            continue;
+        }
+        out.append(text.substr(plain, i - plain));
+        plain = i + 1;
+        out += '\\';
+        switch (c) {
+            case '"':
+                out += '"';
+                break;
+            case '\\':
+                out += '\\';
+                break;
+            case '\b':
+                out += 'b';
+                break;
+            case '\f':
+                out += 'f';
+                break;
+            case '\n':
+                out += 'n';
+                break;
+            case '\r':
+                out += 'r';
+                break;
+            case '\t':
+                out += 't';
+                break;
+            default:
+                out += "u00";
+                out += kHex[c >> 4];
+                out += kHex[c & 0xF];
+        }
+    }
+    out.append(text.substr(plain));
+    out += '"';
+}
+
+// One recipe object as an element of the top-level array, laid out as
+// recipeObject(recipe) in the whole array's dump(2): the same members in the
+// same order, two more blanks of indent at every level.
+void appendRecipeText(std::string& out, const Recipe& recipe) {
+    const auto key = [&](std::string_view name) {
+        out += ",\n    \"";
+        out += name;
+        out += "\": ";
+    };
+    out += "{\n    \"@context\": ";
+    appendJsonString(out, kContext);
+    key("@type");
+    out += "\"Recipe\"";
+    for (const TextProperty& p : kTextProperties) {
+        const std::vector<std::string>& entries = recipe.fields[p.field];
+        key(p.key);
+        appendJsonString(out, entries.empty() ? std::string() : escapeForHtml(entries.front()));
+    }
+    if (isCategoryNumber(recipe.category)) {
+        key("keywords");
+        appendJsonString(out, categoryName(recipe.category));
+    }
+    // An array of what `each` appends per element, "[]" when there is none.
+    const auto array = [&](std::size_t size, const auto& each) {
+        if (size == 0) {
+            out += "[]";
+            return;
+        }
+        out += '[';
+        for (std::size_t i = 0; i < size; ++i) {
+            out += i == 0 ? "\n      " : ",\n      ";
+            each(i);
+        }
+        out += "\n    ]";
+    };
+    std::vector<std::string> ingredients;
+    std::vector<std::size_t> itemsPerLine;
+    for (const std::string& line : recipe.fields[5]) {
+        std::vector<std::string> items = ingredientItems(line);
+        itemsPerLine.push_back(items.size());
+        for (std::string& item : items) {
+            ingredients.push_back(escapeForHtml(item));
+        }
+    }
+    key("recipeIngredient");
+    array(ingredients.size(), [&](std::size_t i) { appendJsonString(out, ingredients[i]); });
+    if (ingredients.size() > itemsPerLine.size()) {
+        key(kItemsPerLineKey);
+        array(itemsPerLine.size(), [&](std::size_t i) { out += std::to_string(itemsPerLine[i]); });
+    }
+    key("recipeInstructions");
+    const std::vector<std::string>& steps = recipe.fields[6];
+    array(steps.size(), [&](std::size_t i) {
+        out += "{\n        \"@type\": \"HowToStep\",\n        \"text\": ";
+        appendJsonString(out, escapeForHtml(steps[i]));
+        out += "\n      }";
+    });
+    if (recipe.stored) {
+        key(kRecordKey);
+        appendJsonString(out, base64Encode(recipe.stored->bytes));
+    }
+    out += "\n  }";
+}
+
+// Whether every text that goes into the recipe's object is valid UTF-8, as
+// appendRecipeText requires.
+bool allValidUtf8(const Recipe& recipe) {
+    return std::all_of(recipe.fields.begin(), recipe.fields.end(), [](const auto& entries) {
+        return std::all_of(entries.begin(), entries.end(), [](const std::string& e) {
+            return invalidUtf8At(e) == std::string_view::npos;
+        });
+    });
+}
+
 class JsonEncoder : public RecipeEncoder {
 public:
     void add(const Recipe& recipe, std::string& out, Notes&) override {
         out += count_++ == 0 ? "[\n  " : ",\n  ";
+        if (allValidUtf8(recipe)) {
+            appendRecipeText(out, recipe);
+            return;
+        }
         // Laid out as the whole array's dump(2) would be: each line of the
-        // object indented by two more.
+        // object indented by two more. dump() refuses what is not UTF-8.
         const std::string object = recipeObject(recipe).dump(2);
         std::string_view rest = object;
         for (std::size_t end = rest.find('\n'); end != std::string_view::npos;

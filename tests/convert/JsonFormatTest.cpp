@@ -280,6 +280,50 @@ TEST(JsonFormatTest, ALineThatListsIngredientsIsOneEntryPerIngredient) {
         Json::parse(convert::writeJson({&single, 1}))[0].contains("rezepta:ingredientsPerLine"));
 }
 
+// The text is written directly, not through a document: it must stay what
+// nlohmann's dump(2) of the same values gives, byte for byte.
+TEST(JsonFormatTest, TheTextIsLaidOutAndEscapedAsTheDocumentsDumpWouldBe) {
+    struct Case {
+        const char* name;
+        convert::Recipe recipe;
+    };
+    const auto recipeOf = [](std::vector<std::string> name, std::vector<std::string> ingredients,
+                             std::vector<std::string> steps, int category) {
+        convert::Recipe recipe;
+        recipe.fields[1] = std::move(name);
+        recipe.fields[5] = std::move(ingredients);
+        recipe.fields[6] = std::move(steps);
+        recipe.category = category;
+        return recipe;
+    };
+    std::string controls;
+    for (char c = 1; c < 0x20; ++c) {
+        controls += c;
+    }
+    Case cases[] = {
+        {"empty", recipeOf({}, {}, {}, 0)},
+        {"escapes", recipeOf({"\"Zitat\" \\ Pfad/ \x7F" + controls}, {"a\tb", "c\nd"},
+                             {"Zeile\r\nzwei", std::string("NUL\0danach", 10)}, 3)},
+        {"umlauts, euro, lists",
+         recipeOf({"K\xC3\xA4sesp\xC3\xA4tzle \xE2\x82\xAC 5 | \xF0\x9F\x8D\xB2"},
+                  {"1 kg Kartoffeln, 1 Bund Suppengr\xC3\xBCn", "", "Salz"}, {"", "Backen."}, 6)},
+        {"stored record", convert::recipeOfRecord(listRecord(), 2)},
+    };
+    Record odd = listRecord();
+    odd.bytes[100] = 'x';  // behind a line's NUL
+    cases[3].recipe = convert::recipeOfRecord(odd, 2);
+    ASSERT_TRUE(cases[3].recipe.stored);
+    std::vector<convert::Recipe> all;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string text = convert::writeJson({&c.recipe, 1});
+        EXPECT_EQ(text, nlohmann::ordered_json::parse(text).dump(2) + "\n");
+        all.push_back(c.recipe);
+    }
+    const std::string text = convert::writeJson(all);
+    EXPECT_EQ(text, nlohmann::ordered_json::parse(text).dump(2) + "\n");
+}
+
 // The ingredients as another program may hand them back: untouched, one
 // edited, one removed, the count of a line damaged.
 TEST(JsonFormatTest, IngredientsGoBackIntoTheirLinesWhileTheCountStillFits) {

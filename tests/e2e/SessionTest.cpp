@@ -294,6 +294,19 @@ protected:
         ASSERT_FALSE(focusWindow(caption).empty());
     }
 
+    // Starts the program on the sample configuration and opens the manual
+    // with Alt+A past its key list; `mainWindow` is the main window's id.
+    void startWithTheManualOpen(std::string* mainWindow) {
+        ASSERT_NO_FATAL_FAILURE(startProgram());
+        ASSERT_NO_FATAL_FAILURE(passInfoBox(mainCaption("ZT 3/92")));
+        *mainWindow = focusWindow(mainCaption("ZT 3/92"));
+        ASSERT_FALSE(mainWindow->empty());
+        ASSERT_TRUE(xdo_->keys({"alt+a"}));
+        ASSERT_FALSE(focusWindow(kManualKeys).empty());
+        ASSERT_TRUE(xdo_->keys({"Return"}));
+        ASSERT_TRUE(xdo_->waitUntilGone(kManualKeys, kWindowTimeout)) << situation();
+    }
+
     // Types `path` into the file dialog titled `title` and confirms it.
     void chooseFile(const std::string& title, const std::string& path) {
         ASSERT_FALSE(focusWindow(title).empty());
@@ -596,14 +609,8 @@ TEST_F(SessionTest, ARefusedFileArgumentIsShownInAMessageBox) {
 // The close request reaches the main window while the manual's window is
 // open: the program ends all the same, and the manual's window with it.
 TEST_F(SessionTest, AConfirmedCloseRequestEndsTheProgramWhileTheManualIsOpen) {
-    ASSERT_NO_FATAL_FAILURE(startProgram());
-    ASSERT_NO_FATAL_FAILURE(passInfoBox(mainCaption("ZT 3/92")));
-    const std::string mainWindow = focusWindow(mainCaption("ZT 3/92"));
-    ASSERT_FALSE(mainWindow.empty());
-    ASSERT_TRUE(xdo_->keys({"alt+a"}));
-    ASSERT_FALSE(focusWindow(kManualKeys).empty());
-    ASSERT_TRUE(xdo_->keys({"Return"}));
-    ASSERT_TRUE(xdo_->waitUntilGone(kManualKeys, kWindowTimeout)) << situation();
+    std::string mainWindow;
+    ASSERT_NO_FATAL_FAILURE(startWithTheManualOpen(&mainWindow));
 
     ASSERT_TRUE(windows_->requestClose(mainWindow));
     ASSERT_NO_FATAL_FAILURE(confirmExit(false));
@@ -612,14 +619,8 @@ TEST_F(SessionTest, AConfirmedCloseRequestEndsTheProgramWhileTheManualIsOpen) {
 
 // Alt+A while the manual is open brings its window back to the front.
 TEST_F(SessionTest, TheManualOpenedAgainComesToTheFront) {
-    ASSERT_NO_FATAL_FAILURE(startProgram());
-    ASSERT_NO_FATAL_FAILURE(passInfoBox(mainCaption("ZT 3/92")));
-    const std::string mainWindow = focusWindow(mainCaption("ZT 3/92"));
-    ASSERT_FALSE(mainWindow.empty());
-    ASSERT_TRUE(xdo_->keys({"alt+a"}));
-    ASSERT_FALSE(focusWindow(kManualKeys).empty());
-    ASSERT_TRUE(xdo_->keys({"Return"}));
-    ASSERT_TRUE(xdo_->waitUntilGone(kManualKeys, kWindowTimeout)) << situation();
+    std::string mainWindow;
+    ASSERT_NO_FATAL_FAILURE(startWithTheManualOpen(&mainWindow));
     const std::string lister = focusWindow(kListerCaption);
     ASSERT_FALSE(lister.empty());
 

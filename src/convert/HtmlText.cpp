@@ -1,5 +1,6 @@
 #include "convert/HtmlText.h"
 
+#include <algorithm>
 #include <array>
 #include <optional>
 
@@ -207,7 +208,7 @@ std::string textOfHtml(std::string_view html, bool lines) {
 }
 
 std::string escapeForHtml(std::string_view text) {
-    if (text.find_first_of("&<") == std::string_view::npos) {
+    if (std::none_of(text.begin(), text.end(), [](char c) { return c == '&' || c == '<'; })) {
         return std::string(text);
     }
     std::string out;

@@ -44,12 +44,12 @@ ReadResult readCategoryFile(std::string_view bytes, const InputContext& input) {
                        "Dateikopf falsch).";
         return result;
     }
-    const DecodedDataFile decoded = decodeDataFile(asBytes(bytes));
+    DecodedDataFile decoded = decodeDataFile(asBytes(bytes));
     if (decoded.error == DataFileError::NoCount) {
         result.error = file + "der Dateikopf endet vor der Anzahl der Datens\xC3\xA4tze.";
         return result;
     }
-    const DataFileContent& content = *decoded.content;
+    DataFileContent& content = *decoded.content;
     if (decoded.error == DataFileError::Truncated) {
         result.error = file + "endet in Datensatz " + std::to_string(content.records.size() + 1) +
                        " von " + std::to_string(content.header.count) + ".";
@@ -66,9 +66,7 @@ ReadResult readCategoryFile(std::string_view bytes, const InputContext& input) {
                                " nach dem letzten Datensatz nicht \xC3\xBC"
                                "bernommen.");
     }
-    for (const Record& record : content.records) {
-        result.recipes.push_back(recipeOfRecord(record, content.header.category));
-    }
+    result.records = {content.header.category, std::move(content.records)};
     return result;
 }
 

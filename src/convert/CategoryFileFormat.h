@@ -1,8 +1,8 @@
 #pragma once
 
 // Rezepta's own category files: a header naming the category, then up to
-// 250 records of 900 bytes. Each record becomes a recipe of the file's
-// category; see RecordMapping for how its lines become entries.
+// 250 records of 900 bytes. The records are handed on as they are, with the
+// file's category; see RecordMapping for how their lines become entries.
 
 #include <memory>
 #include <string_view>
@@ -16,8 +16,9 @@ namespace rezepta::convert {
 // damaged header is refused by readCategoryFile with its own message.
 bool looksLikeCategoryFile(std::string_view bytes);
 
-// A damaged header or a truncated record is an error; unusual field widths
-// and bytes after the last record are named in notes.
+// The file's records in ReadResult::records. A damaged header or a
+// truncated record is an error; unusual field widths and bytes after the
+// last record are named in notes.
 ReadResult readCategoryFile(std::string_view bytes, const InputContext& input);
 
 // The file of `category` holding the recipes it is given, fitted into

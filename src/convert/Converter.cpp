@@ -111,6 +111,11 @@ int runConvert(std::span<const std::string> args, Platform& platform, std::ostre
                 return failed(*writer.failure());
             }
         }
+        for (const Record& record : read.records.records) {
+            if (!writer.add(record, read.records.category, notes)) {
+                return failed(*writer.failure());
+            }
+        }
     }
     if (!writer.finish(notes)) {
         return failed(*writer.failure());

@@ -54,27 +54,37 @@ void appendRow(std::string& out, const std::vector<std::string>& cells) {
     out += "\r\n";
 }
 
+// The row of a record: its category's name (empty for none), each line in
+// UTF-8, and the record in Base64 where its lines cannot give it back.
+void appendRecordRow(std::string& out, const Record& record, int category) {
+    if (isCategoryNumber(category)) {
+        appendCell(out, categoryName(category));
+    }
+    std::array<char, 3 * kRecordSize> utf8{};
+    for (int n = 1; n <= kLineCount; ++n) {
+        const char* end = ansiToUtf8(record.line(n), utf8.data());
+        out += ',';
+        appendCell(out, std::string_view(utf8.data(), static_cast<std::size_t>(end - utf8.data())));
+    }
+    out += ',';
+    if (!plainRuleKeeps(record)) {
+        appendCell(out, base64Encode(record.bytes));
+    }
+    out += "\r\n";
+}
+
 // The header row, then a row per recipe as it comes.
 class CsvEncoder : public RecipeEncoder {
 public:
     void add(const Recipe& recipe, std::string& out, Notes& notes) override {
         writeHeaderOnce(out);
-        const Record record = recordOfRecipe(recipe, notes);
-        if (isCategoryNumber(recipe.category)) {
-            appendCell(out, categoryName(recipe.category));
-        }
-        std::array<char, 3 * kRecordSize> utf8{};
-        for (int n = 1; n <= kLineCount; ++n) {
-            const char* end = ansiToUtf8(record.line(n), utf8.data());
-            out += ',';
-            appendCell(out,
-                       std::string_view(utf8.data(), static_cast<std::size_t>(end - utf8.data())));
-        }
-        out += ',';
-        if (!plainRuleKeeps(record)) {
-            appendCell(out, base64Encode(record.bytes));
-        }
-        out += "\r\n";
+        appendRecordRow(out, recordOfRecipe(recipe, notes), recipe.category);
+    }
+    // A record of a category file is its own row: recordOfRecipe would give
+    // its bytes back.
+    void addRecord(const Record& record, int category, std::string& out, Notes&) override {
+        writeHeaderOnce(out);
+        appendRecordRow(out, record, category);
     }
     void finish(std::string& out, Notes&) override { writeHeaderOnce(out); }
 

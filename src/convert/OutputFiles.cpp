@@ -4,6 +4,7 @@
 
 #include "base/Charset.h"
 #include "base/FilePaths.h"
+#include "convert/RecordMapping.h"
 
 namespace rezepta::convert {
 
@@ -110,12 +111,24 @@ bool OutputWriter::closeFile(const std::string& path) {
 }
 
 bool OutputWriter::add(const Recipe& recipe, Notes& notes) {
+    return addWith([&](RecipeEncoder& encoder) { encoder.add(recipe, pending_, notes); },
+                   [&] { return recipe; });
+}
+
+bool OutputWriter::add(const Record& record, int category, Notes& notes) {
+    return addWith(
+        [&](RecipeEncoder& encoder) { encoder.addRecord(record, category, pending_, notes); },
+        [&] { return recipeOfRecord(record, category); });
+}
+
+template <class Encode, class MakeRecipe>
+bool OutputWriter::addWith(const Encode& encode, const MakeRecipe& recipe) {
     if (failure_) {
         return false;
     }
     ++recipes_;
     if (asFolder_) {
-        folderRecipes_.push_back(recipe);
+        folderRecipes_.push_back(recipe());
         return true;
     }
     const std::size_t perFile = target_.format->recipesPerFile;
@@ -126,7 +139,7 @@ bool OutputWriter::add(const Recipe& recipe, Notes& notes) {
     if (!current_) {
         startFile();
     }
-    encoder_->add(recipe, pending_, notes);
+    encode(*encoder_);
     ++current_->recipes;
     // A file of a limited format is held until its name is known: at most
     // its limit of recipes.

@@ -58,6 +58,9 @@ public:
     // Adds one recipe; cuts and substitutions go to `notes`. False after a
     // failure (see failure()), after which nothing more is written.
     bool add(const Recipe& recipe, Notes& notes);
+    // The same for a record of a category file, written without its recipe
+    // where the format allows. REQUIRES: isCategoryNumber(category).
+    bool add(const Record& record, int category, Notes& notes);
     // Completes the last file and puts every file in place, all or none; a
     // split into several files and parts of an earlier, larger run are
     // named in `notes`. False on failure: then no file or folder of the new
@@ -79,6 +82,10 @@ private:
         std::size_t recipes = 0;
     };
 
+    // Adds one recipe, whose encoding `encode` appends to the file's bytes;
+    // `recipe` gives it to a folder tree.
+    template <class Encode, class MakeRecipe>
+    bool addWith(const Encode& encode, const MakeRecipe& recipe);
     void startFile();
     bool closeFile(const std::string& path);
     bool open(File& file);

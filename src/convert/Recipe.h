@@ -70,9 +70,19 @@ struct Recipe {
 // What a conversion changed or left out, one German sentence in UTF-8 each.
 using Notes = std::vector<std::string>;
 
-// What reading one input file gave.
+// Records of one category, as a category file holds them: they are written
+// from the record where the output's encoder can (RecipeEncoder::addRecord),
+// and become recipes (recipeOfRecord) only where it cannot.
+struct CategoryRecords {
+    int category = 0;  // 1 … 6 when there are records
+    std::vector<Record> records;
+};
+
+// What reading one input file gave: its recipes, then its records; a
+// category file gives only records, every other format only recipes.
 struct ReadResult {
     std::vector<Recipe> recipes;
+    CategoryRecords records;
     Notes notes;
     std::optional<std::string> error;  // names the file and the line
 };

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "convert/Recipe.h"
+#include "convert/RecordMapping.h"
 
 namespace rezepta::convert {
 
@@ -19,6 +20,12 @@ public:
     // the first recipe, what comes before it too); cuts and substitutions go
     // to `notes`.
     virtual void add(const Recipe& recipe, std::string& out, Notes& notes) = 0;
+    // Appends what add(recipeOfRecord(record, category), …) appends, the
+    // same bytes and the same notes; an encoder that can write a record
+    // without making its recipe does so. REQUIRES: isCategoryNumber(category).
+    virtual void addRecord(const Record& record, int category, std::string& out, Notes& notes) {
+        add(recipeOfRecord(record, category), out, notes);
+    }
     // Appends the rest of the file after the last recipe: its end, or all of
     // it when no recipe came or the format's bytes depend on every recipe.
     virtual void finish(std::string& out, Notes& notes) = 0;

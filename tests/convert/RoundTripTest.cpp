@@ -8,12 +8,14 @@
 #include "ConvertTestSupport.h"
 #include "convert/CategoryFileFormat.h"
 #include "convert/CsvFormat.h"
+#include "convert/Formats.h"
 #include "convert/IngredientSplit.h"
 #include "convert/JsonFormat.h"
 #include "convert/MealMasterFormat.h"
 #include "convert/RecordMapping.h"
 #include "convert/RezKonvFormat.h"
 #include "convert/UnicodeText.h"
+#include "records/RecordSet.h"
 
 namespace rezepta::test {
 namespace {
@@ -142,7 +144,8 @@ TEST(RoundTripTest, ReadingACategoryFileNotesWhatItDoesNotTakeAsItStands) {
         const convert::ReadResult read =
             convert::readCategoryFile(c.bytes, convert::InputContext("s.rzs"));
         EXPECT_FALSE(read.error) << c.name;
-        EXPECT_EQ(read.recipes.size(), 2u) << c.name;
+        EXPECT_EQ(read.records.records.size(), 2u) << c.name;
+        EXPECT_EQ(read.records.category, 3) << c.name;
         EXPECT_EQ(read.notes, c.notes) << c.name;
     }
 }
@@ -152,6 +155,44 @@ TEST(RoundTripTest, OnlyRecordsThatNeedTheirBytesCarryThem) {
     for (std::size_t i = 0; i < records.size(); ++i) {
         const bool odd = i % 25 == 3 || i == 7 || i == 11;
         EXPECT_EQ(convert::recipeOfRecord(records[i], 4).stored.has_value(), odd) << "record " << i;
+    }
+}
+
+// Every format writes a record of a category file as it writes the recipe
+// made of it, the same bytes and the same notes, whether its encoder takes
+// the record itself or not. The Nextcloud archive is left out: its entries
+// carry the time they are written.
+TEST(RoundTripTest, EveryFormatWritesARecordAsItWritesItsRecipe) {
+    std::vector<Record> records = recordsWithLists();
+    records.resize(kSetCapacity - 10);
+    for (const char* text : {"Zeilen\r\numbruch", "\x01\x1F Steuerzeichen", "MMMMM", "-----",
+                             "===== TEIG =====", "Mac &amp; <b>Cheese</b>", "\"Dip\", dazu",
+                             "1 kg Kartoffeln, 1 Bund Suppengr\xFCn, 1 Zwiebel"}) {
+        Record& r = records.emplace_back();
+        for (int n = 1; n <= kLineCount; ++n) {
+            r.setLine(n, text);
+        }
+    }
+    for (const convert::Format& format : convert::formats()) {
+        if (format.encoder == nullptr || format.writeFolder != nullptr) {
+            continue;
+        }
+        SCOPED_TRACE(std::string(format.names.front()));
+        const auto direct = format.encoder(4);
+        const auto throughRecipe = format.encoder(4);
+        std::string directBytes;
+        std::string recipeBytes;
+        convert::Notes directNotes;
+        convert::Notes recipeNotes;
+        for (const Record& record : records) {
+            direct->addRecord(record, 4, directBytes, directNotes);
+            throughRecipe->add(convert::recipeOfRecord(record, 4), recipeBytes, recipeNotes);
+        }
+        direct->finish(directBytes, directNotes);
+        throughRecipe->finish(recipeBytes, recipeNotes);
+        EXPECT_FALSE(directBytes.empty());
+        EXPECT_TRUE(directBytes == recipeBytes);
+        EXPECT_EQ(directNotes, recipeNotes);
     }
 }
 

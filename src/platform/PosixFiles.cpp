@@ -12,8 +12,12 @@
 #include <chrono>
 #include <climits>
 #include <cstdlib>
+#include <map>
+#include <mutex>
 #include <thread>
+#include <unordered_map>
 #include <utility>
+#include <vector>
 
 #include "base/Charset.h"
 
@@ -286,34 +290,87 @@ std::string temporaryPathOf(const std::string& target, std::uint64_t token) {
            std::string(kTemporarySuffix);
 }
 
-// Whether `entry` is a temporary of a save of `targetName`: ".NAME." + a
+// The names of the targets whose temporary `entry` may be: ".NAME." + a
 // token without "." + kTemporarySuffix, or ".NAME" + kTemporarySuffix as
-// earlier versions named it.
-bool isTemporaryOf(std::string_view entry, std::string_view targetName) {
-    const std::size_t fixed = 1 + targetName.size() + kTemporarySuffix.size();
-    if (entry.size() < fixed || entry[0] != '.' ||
-        entry.substr(1, targetName.size()) != targetName || !entry.ends_with(kTemporarySuffix)) {
-        return false;
+// earlier versions named it. Without the dot and the suffix, an entry
+// ".a.b.rezepta-tmp" is a temporary of "a.b" or of "a".
+std::vector<std::string_view> targetsOfTemporary(std::string_view entry) {
+    if (entry.size() <= 1 + kTemporarySuffix.size() || entry[0] != '.' ||
+        !entry.ends_with(kTemporarySuffix)) {
+        return {};
     }
-    const std::string_view token = entry.substr(1 + targetName.size(), entry.size() - fixed);
-    return token.empty() ||
-           (token.size() > 1 && token[0] == '.' && token.find('.', 1) == std::string_view::npos);
+    const std::string_view inner = entry.substr(1, entry.size() - 1 - kTemporarySuffix.size());
+    std::vector<std::string_view> names{inner};
+    if (const std::size_t dot = inner.rfind('.');
+        dot != std::string_view::npos && dot + 1 < inner.size()) {
+        names.push_back(inner.substr(0, dot));
+    }
+    return names;
 }
 
-// Removes what killed saves of `target` left behind. A live save holds the
-// lock on its temporary, so a temporary that can be locked is a leftover.
-void removeLeftovers(const std::string& target) {
-    const std::string dirPath = directoryOf(target);
-    const std::string name = nameOf(target);
-    DIR* dir = ::opendir(dirPath.c_str());
-    if (dir == nullptr) {
-        return;
-    }
-    while (const dirent* e = ::readdir(dir)) {
-        if (!isTemporaryOf(e->d_name, name)) {
-            continue;
+// What one listing of a directory found: the temporaries there, by the name
+// of the target whose save wrote them. The writers of a directory that live
+// at the same time share one listing, made when the first of them started,
+// so that writing many files side by side (the converter's split files)
+// lists the directory once instead of once per file. A save that starts
+// when no other writer of this program lives in the directory lists it
+// anew.
+class DirectoryListing {
+public:
+    explicit DirectoryListing(const std::string& dirPath) {
+        DIR* dir = ::opendir(dirPath.c_str());
+        if (dir == nullptr) {
+            return;
         }
-        const std::string path = dirPath + "/" + e->d_name;
+        while (const dirent* e = ::readdir(dir)) {
+            for (const std::string_view name : targetsOfTemporary(e->d_name)) {
+                byTarget_[std::string(name)].emplace_back(e->d_name);
+            }
+        }
+        ::closedir(dir);
+    }
+
+    // The entries listed as temporaries of `targetName`; each is handed out
+    // once.
+    std::vector<std::string> take(const std::string& targetName) {
+        const std::lock_guard lock(mutex_);
+        const auto found = byTarget_.find(targetName);
+        if (found == byTarget_.end()) {
+            return {};
+        }
+        std::vector<std::string> entries = std::move(found->second);
+        byTarget_.erase(found);
+        return entries;
+    }
+
+private:
+    std::mutex mutex_;
+    std::unordered_map<std::string, std::vector<std::string>> byTarget_;
+};
+
+// The listing of the directory `dirPath` that the writers living in it
+// share; a new one when none of them lives.
+std::shared_ptr<DirectoryListing> listingOf(const std::string& dirPath) {
+    static std::mutex mutex;
+    static std::map<std::string, std::weak_ptr<DirectoryListing>> listings;
+    const std::lock_guard lock(mutex);
+    std::erase_if(listings, [](const auto& entry) { return entry.second.expired(); });
+    std::weak_ptr<DirectoryListing>& slot = listings[dirPath];
+    if (std::shared_ptr<DirectoryListing> live = slot.lock()) {
+        return live;
+    }
+    auto made = std::make_shared<DirectoryListing>(dirPath);
+    slot = made;
+    return made;
+}
+
+// Removes what killed saves of `target` left behind, as `listing` found it.
+// A live save holds the lock on its temporary, so a temporary that can be
+// locked is a leftover.
+void removeLeftovers(const std::string& target, DirectoryListing& listing) {
+    const std::string dirPath = directoryOf(target);
+    for (const std::string& entry : listing.take(nameOf(target))) {
+        const std::string path = dirPath + "/" + entry;
         const FileDescriptor fd(
             ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOFOLLOW));
         struct stat held {};
@@ -324,7 +381,6 @@ void removeLeftovers(const std::string& target) {
             ::unlink(path.c_str());
         }
     }
-    ::closedir(dir);
 }
 
 // A temporary file of this save alone beside `target`, created new and
@@ -367,8 +423,10 @@ std::optional<Temporary> createTemporary(const std::string& target) {
 
 class AtomicWriter final : public BinaryWriter {
 public:
-    AtomicWriter(FileCalls& calls, std::string target, LockedTarget replaced, Temporary temporary)
+    AtomicWriter(FileCalls& calls, std::string target, LockedTarget replaced, Temporary temporary,
+                 std::shared_ptr<DirectoryListing> listing)
         : calls_(calls),
+          listing_(std::move(listing)),
           target_(std::move(target)),
           replaced_(replaced.exists ? std::optional(stampOf(replaced.st)) : std::nullopt),
           targetLock_(std::move(replaced.lock)),
@@ -467,6 +525,8 @@ private:
     }
 
     FileCalls& calls_;
+    // Shared with the other writers of the directory while this one lives.
+    std::shared_ptr<DirectoryListing> listing_;
     std::string target_;
     std::optional<FileStamp> replaced_;
     std::optional<FileStamp> written_;
@@ -559,15 +619,16 @@ std::unique_ptr<BinaryWriter> createPosixWriter(const std::string& path, FileCal
     if (!replaced) {
         return nullptr;
     }
-    removeLeftovers(target);
+    std::shared_ptr<DirectoryListing> listing = listingOf(directoryOf(target));
+    removeLeftovers(target, *listing);
     std::optional<Temporary> temporary = createTemporary(target);
     if (!temporary) {
         return nullptr;
     }
     const mode_t mode = replaced->st.st_mode & 07777;
     const bool changeMode = replaced->exists && temporary->mode != mode;
-    auto writer =
-        std::make_unique<AtomicWriter>(calls, target, std::move(*replaced), std::move(*temporary));
+    auto writer = std::make_unique<AtomicWriter>(calls, target, std::move(*replaced),
+                                                 std::move(*temporary), std::move(listing));
     // A new file gets the mode that the umask leaves; a replaced one keeps
     // its own, or the save fails rather than change who may read the file.
     if (!writer->valid() || (changeMode && !writer->takeMode(mode))) {

@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <functional>
 #include <future>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -493,6 +494,44 @@ TEST_F(AtomicWriterTest, AKilledSavesLeftoverIsNotListedAndGoesWithTheNextSave) 
     ::close(release[1]);
     EXPECT_EQ(readFileBytes(other), "fertig");
     EXPECT_EQ(namesIn(dir.path()), (std::vector<std::string>{"Rezepte.rzm", "Rezepte.rzm.rzm"}));
+}
+
+// Writers that live side by side in one directory, as the converter's split
+// files do, share one listing of it: a leftover there when the first of
+// them started goes with the save of its target; one that appears later
+// stays until a save that starts when none of them lives any more.
+TEST_F(AtomicWriterTest, WritersSideBySideListTheirDirectoryOnce) {
+    const auto leave = [&](const std::string& name) { writeFileBytes(dir.file(name), "halb"); };
+    const std::string early = ".a.rzm.0123456789abcdef.rezepta-tmp";
+    const std::string earlyOldStyle = ".b.rzm.rezepta-tmp";
+    const std::string notATarget = ".z.rzm.0000000000000001.rezepta-tmp";
+    const std::string late = ".c.rzm.00000000000000ff.rezepta-tmp";
+    leave(early);
+    leave(earlyOldStyle);
+    leave(notATarget);
+    {
+        std::vector<std::unique_ptr<BinaryWriter>> writers;
+        writers.push_back(platform.createWrite(dir.file("x.rzm")));
+        leave(late);
+        for (const char* name : {"a.rzm", "b.rzm", "c.rzm"}) {
+            writers.push_back(platform.createWrite(dir.file(name)));
+        }
+        for (const std::unique_ptr<BinaryWriter>& writer : writers) {
+            ASSERT_NE(writer, nullptr);
+            ASSERT_TRUE(writer->write(bytesOf("neu")));
+            ASSERT_TRUE(writer->commitRevertibly());
+        }
+        EXPECT_EQ(namesIn(dir.path()),
+                  (std::vector<std::string>{late, notATarget, "a.rzm", "b.rzm", "c.rzm", "x.rzm"}));
+    }
+    auto writer = platform.createWrite(dir.file("c.rzm"));
+    ASSERT_NE(writer, nullptr);
+    ASSERT_TRUE(writer->write(bytesOf("neuer")));
+    ASSERT_TRUE(writer->commit());
+    writer.reset();
+    EXPECT_EQ(namesIn(dir.path()),
+              (std::vector<std::string>{notATarget, "a.rzm", "b.rzm", "c.rzm", "x.rzm"}));
+    EXPECT_EQ(readFileBytes(dir.file("c.rzm")), "neuer");
 }
 
 // Every call that examines a name fails in turn while a save through a chain

@@ -1,6 +1,8 @@
 // rezepta-convert: moves recipes between category data files, schema.org
 // Recipe JSON-LD, MealMaster and CSV.
 
+#include <malloc.h>
+
 #include <iostream>
 #include <string>
 #include <vector>
@@ -9,6 +11,11 @@
 #include "platform/HeadlessPlatform.h"
 
 int main(int argc, char** argv) {
+    // The inputs are read one after another into buffers of much the same
+    // size: the memory freed after one is kept for the next, instead of
+    // going back to the system and being faulted in and cleared again.
+    mallopt(M_MMAP_THRESHOLD, 64 << 20);
+    mallopt(M_TRIM_THRESHOLD, 64 << 20);
     const std::vector<std::string> args(argv + 1, argv + argc);
     rezepta::HeadlessPlatform platform;
     return rezepta::convert::runConvert(args, platform, std::cout, std::cerr);

@@ -207,6 +207,16 @@ std::string textOfHtml(std::string_view html, bool lines) {
     return out;
 }
 
+std::string_view htmlEscapeAt(std::string_view text, std::size_t i) {
+    if (text[i] == '&' && entityAt(text, i)) {
+        return "&amp;";
+    }
+    if (text[i] == '<' && tagAt(text, i)) {
+        return "&lt;";
+    }
+    return {};
+}
+
 std::string escapeForHtml(std::string_view text) {
     if (std::none_of(text.begin(), text.end(), [](char c) { return c == '&' || c == '<'; })) {
         return std::string(text);
@@ -214,12 +224,11 @@ std::string escapeForHtml(std::string_view text) {
     std::string out;
     out.reserve(text.size() + 8);
     for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '&' && entityAt(text, i)) {
-            out += "&amp;";
-        } else if (text[i] == '<' && tagAt(text, i)) {
-            out += "&lt;";
-        } else {
+        const std::string_view escaped = htmlEscapeAt(text, i);
+        if (escaped.empty()) {
             out += text[i];
+        } else {
+            out += escaped;
         }
     }
     return out;

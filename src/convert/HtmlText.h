@@ -22,4 +22,9 @@ std::string textOfHtml(std::string_view html, bool lines);
 // REQUIRES nothing; textOfHtml(escapeForHtml(t), lines) == t for every t.
 std::string escapeForHtml(std::string_view text);
 
+// What escapeForHtml puts in place of text[i]: "&amp;" for an "&" that
+// would start an entity, "&lt;" for a "<" that would start a tag, nothing
+// for any other character. REQUIRES: i < text.size().
+std::string_view htmlEscapeAt(std::string_view text, std::size_t i);
+
 }  // namespace rezepta::convert

@@ -31,29 +31,6 @@ bool isDigit(char c) {
     return c >= '0' && c <= '9';
 }
 
-// The cut points: offsets of each ", " that ends an item.
-std::vector<std::size_t> cutsOf(std::string_view line) {
-    std::vector<std::size_t> cuts;
-    int depth = 0;
-    for (std::size_t i = 0; i < line.size(); ++i) {
-        const char c = line[i];
-        if (c == '(') {
-            ++depth;
-        } else if (c == ')' && depth > 0) {
-            --depth;
-        } else if (depth == 0 && c == kSeparator[0] && i + 1 < line.size() &&
-                   line[i + 1] == kSeparator[1]) {
-            const std::size_t from = cuts.empty() ? 0 : cuts.back() + kSeparator.size();
-            const bool itemBefore =
-                line.substr(from, i - from).find_first_not_of(' ') != std::string_view::npos;
-            if (itemBefore && startsLikeIngredient(line.substr(i + kSeparator.size()))) {
-                cuts.push_back(i);
-            }
-        }
-    }
-    return cuts;
-}
-
 }  // namespace
 
 bool isUnitWord(std::string_view word) {
@@ -86,15 +63,27 @@ bool startsLikeIngredient(std::string_view text) {
     return blank != std::string_view::npos && isUnitWord(text.substr(0, blank));
 }
 
-std::vector<std::string> ingredientItems(std::string_view line) {
-    std::vector<std::string> items;
+void ingredientItems(std::string_view line, std::vector<std::string_view>& items) {
+    items.clear();
     std::size_t from = 0;
-    for (const std::size_t cut : cutsOf(line)) {
-        items.emplace_back(line.substr(from, cut - from));
-        from = cut + kSeparator.size();
+    int depth = 0;
+    for (std::size_t i = 0; i < line.size(); ++i) {
+        const char c = line[i];
+        if (c == '(') {
+            ++depth;
+        } else if (c == ')' && depth > 0) {
+            --depth;
+        } else if (depth == 0 && c == kSeparator[0] && i + 1 < line.size() &&
+                   line[i + 1] == kSeparator[1]) {
+            const bool itemBefore =
+                line.substr(from, i - from).find_first_not_of(' ') != std::string_view::npos;
+            if (itemBefore && startsLikeIngredient(line.substr(i + kSeparator.size()))) {
+                items.push_back(line.substr(from, i - from));
+                from = i + kSeparator.size();
+            }
+        }
     }
-    items.emplace_back(line.substr(from));
-    return items;
+    items.push_back(line.substr(from));
 }
 
 std::string joinIngredientItems(const std::vector<std::string>& items) {

@@ -14,10 +14,10 @@
 
 namespace rezepta::convert {
 
-// The ingredients of one line, in UTF-8. Joined with ", " they give the line
-// back exactly; a line that lists nothing is its only item (the empty line
-// too).
-std::vector<std::string> ingredientItems(std::string_view line);
+// The ingredients of one line, in UTF-8, as views into it in `items`, which
+// are cleared first. Joined with ", " they give the line back exactly; a
+// line that lists nothing is its only item (the empty line too).
+void ingredientItems(std::string_view line, std::vector<std::string_view>& items);
 
 // True when `word` is one of the units and counting words ("g", "EL",
 // "Prise", "Bund", "St\u00fcck", …).

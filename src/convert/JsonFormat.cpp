@@ -9,6 +9,7 @@
 #include "convert/Base64.h"
 #include "convert/HtmlText.h"
 #include "convert/IngredientSplit.h"
+#include "convert/RecipeText.h"
 #include "convert/RecordMapping.h"
 #include "convert/UnicodeText.h"
 #include "records/Category.h"
@@ -85,11 +86,12 @@ Json recipeObject(const Recipe& recipe) {
     Json ingredients = Json::array();
     Json itemsPerLine = Json::array();
     bool anyList = false;
+    std::vector<std::string_view> items;
     for (const std::string& line : recipe.fields[5]) {
-        const std::vector<std::string> items = ingredientItems(line);
+        ingredientItems(line, items);
         anyList = anyList || items.size() > 1;
         itemsPerLine.push_back(items.size());
-        for (const std::string& item : items) {
+        for (const std::string_view item : items) {
             ingredients.push_back(escapeForHtml(item));
         }
     }
@@ -575,16 +577,31 @@ std::optional<std::size_t> nextcloudPosition(std::string_view recipeJson) {
 
 namespace {
 
+// How a text goes into a JSON string: as it is, or HTML-escaped first
+// (escapeForHtml), as schema.org texts are HTML.
+enum class JsonText { Plain, Html };
+
 // A JSON string as nlohmann's dump() writes it without ensure_ascii: the
 // two-character escapes, \u00xx for the other control characters, every
 // other byte as it is. REQUIRES: text is valid UTF-8.
-void appendJsonString(std::string& out, std::string_view text) {
+void appendJsonString(std::string& out, std::string_view text, JsonText kind = JsonText::Plain) {
     static constexpr std::string_view kHex = "0123456789abcdef";
     out += '"';
     std::size_t plain = 0;
     for (std::size_t i = 0; i < text.size(); ++i) {
         const auto c = static_cast<unsigned char>(text[i]);
-        if (c >= 0x20 && c != '"' && c != '\\') {
+        if (c >= 0x20 && c != '"' && c != '\\' && c != '&' && c != '<') {
+            continue;
+        }
+        if (c == '&' || c == '<') {
+            // What HTML escaping puts in place needs no JSON escape.
+            const std::string_view escaped =
+                kind == JsonText::Html ? htmlEscapeAt(text, i) : std::string_view();
+            if (!escaped.empty()) {
+                out.append(text.substr(plain, i - plain));
+                out += escaped;
+                plain = i + 1;
+            }
             continue;
         }
         out.append(text.substr(plain, i - plain));
@@ -622,10 +639,17 @@ void appendJsonString(std::string& out, std::string_view text) {
     out += '"';
 }
 
+// What one recipe object needs besides the output, kept from one recipe to
+// the next so that their memory is reused.
+struct ObjectScratch {
+    std::vector<std::string_view> items;    // of one ingredient line
+    std::vector<std::size_t> itemsPerLine;  // of every line
+};
+
 // One recipe object as an element of the top-level array, laid out as
 // recipeObject(recipe) in the whole array's dump(2): the same members in the
 // same order, two more blanks of indent at every level.
-void appendRecipeText(std::string& out, const Recipe& recipe) {
+void appendRecipeText(std::string& out, const RecipeText& recipe, ObjectScratch& s) {
     const auto key = [&](std::string_view name) {
         out += ",\n    \"";
         out += name;
@@ -636,52 +660,65 @@ void appendRecipeText(std::string& out, const Recipe& recipe) {
     key("@type");
     out += "\"Recipe\"";
     for (const TextProperty& p : kTextProperties) {
-        const std::vector<std::string>& entries = recipe.fields[p.field];
         key(p.key);
-        appendJsonString(out, entries.empty() ? std::string() : escapeForHtml(entries.front()));
+        appendJsonString(out, recipe.first(p.field), JsonText::Html);
     }
-    if (isCategoryNumber(recipe.category)) {
+    if (isCategoryNumber(recipe.category())) {
         key("keywords");
-        appendJsonString(out, categoryName(recipe.category));
+        appendJsonString(out, categoryName(recipe.category()));
     }
-    // An array of what `each` appends per element, "[]" when there is none.
-    const auto array = [&](std::size_t size, const auto& each) {
-        if (size == 0) {
-            out += "[]";
-            return;
-        }
+    // The elements `each` appends, "[]" when it appends none: `each` is
+    // given what starts an element.
+    const auto array = [&](const auto& each) {
+        const std::size_t before = out.size();
         out += '[';
-        for (std::size_t i = 0; i < size; ++i) {
-            out += i == 0 ? "\n      " : ",\n      ";
-            each(i);
+        bool first = true;
+        each([&] {
+            out += first ? "\n      " : ",\n      ";
+            first = false;
+        });
+        if (first) {
+            out.resize(before);
+            out += "[]";
+        } else {
+            out += "\n    ]";
         }
-        out += "\n    ]";
     };
-    std::vector<std::string> ingredients;
-    std::vector<std::size_t> itemsPerLine;
-    for (const std::string& line : recipe.fields[5]) {
-        std::vector<std::string> items = ingredientItems(line);
-        itemsPerLine.push_back(items.size());
-        for (std::string& item : items) {
-            ingredients.push_back(escapeForHtml(item));
-        }
-    }
     key("recipeIngredient");
-    array(ingredients.size(), [&](std::size_t i) { appendJsonString(out, ingredients[i]); });
-    if (ingredients.size() > itemsPerLine.size()) {
+    s.itemsPerLine.clear();
+    std::size_t itemCount = 0;
+    array([&](const auto& element) {
+        for (const std::string_view line : recipe.field(5)) {
+            ingredientItems(line, s.items);
+            s.itemsPerLine.push_back(s.items.size());
+            itemCount += s.items.size();
+            for (const std::string_view item : s.items) {
+                element();
+                appendJsonString(out, item, JsonText::Html);
+            }
+        }
+    });
+    if (itemCount > s.itemsPerLine.size()) {
         key(kItemsPerLineKey);
-        array(itemsPerLine.size(), [&](std::size_t i) { out += std::to_string(itemsPerLine[i]); });
+        array([&](const auto& element) {
+            for (const std::size_t n : s.itemsPerLine) {
+                element();
+                out += std::to_string(n);
+            }
+        });
     }
     key("recipeInstructions");
-    const std::vector<std::string>& steps = recipe.fields[6];
-    array(steps.size(), [&](std::size_t i) {
-        out += "{\n        \"@type\": \"HowToStep\",\n        \"text\": ";
-        appendJsonString(out, escapeForHtml(steps[i]));
-        out += "\n      }";
+    array([&](const auto& element) {
+        for (const std::string_view step : recipe.field(6)) {
+            element();
+            out += "{\n        \"@type\": \"HowToStep\",\n        \"text\": ";
+            appendJsonString(out, step, JsonText::Html);
+            out += "\n      }";
+        }
     });
-    if (recipe.stored) {
+    if (recipe.stored() != nullptr) {
         key(kRecordKey);
-        appendJsonString(out, base64Encode(recipe.stored->bytes));
+        appendJsonString(out, base64Encode(recipe.stored()->bytes));
     }
     out += "\n  }";
 }
@@ -699,9 +736,10 @@ bool allValidUtf8(const Recipe& recipe) {
 class JsonEncoder : public RecipeEncoder {
 public:
     void add(const Recipe& recipe, std::string& out, Notes&) override {
-        out += count_++ == 0 ? "[\n  " : ",\n  ";
+        startElement(out);
         if (allValidUtf8(recipe)) {
-            appendRecipeText(out, recipe);
+            text_.view(recipe);
+            appendRecipeText(out, text_, scratch_);
             return;
         }
         // Laid out as the whole array's dump(2) would be: each line of the
@@ -716,10 +754,20 @@ public:
         }
         out.append(rest);
     }
+    // A record's lines are Windows-1252, so their UTF-8 is always valid.
+    void addRecord(const Record& record, int category, std::string& out, Notes&) override {
+        startElement(out);
+        text_.view(record, category);
+        appendRecipeText(out, text_, scratch_);
+    }
     void finish(std::string& out, Notes&) override { out += count_ == 0 ? "[]\n" : "\n]\n"; }
 
 private:
+    void startElement(std::string& out) { out += count_++ == 0 ? "[\n  " : ",\n  "; }
+
     std::size_t count_ = 0;
+    RecipeText text_;
+    ObjectScratch scratch_;
 };
 
 }  // namespace

@@ -34,11 +34,11 @@ bool isUnit(std::string_view word) {
 
 void writeIngredient(std::string& out, std::string_view entry) {
     const IngredientColumns in = ingredientColumns(entry, kAmountWidth, isUnit);
-    const std::vector<std::string_view> pieces =
-        wrapAtBlanks(in.text, kLineWidth - kTextColumn - 1, TextEncoding::Utf8);
-    for (std::size_t i = 0; i < pieces.size(); ++i) {
+    WrappedPieces pieces(in.text, kLineWidth - kTextColumn - 1, TextEncoding::Utf8);
+    bool first = true;
+    for (std::string_view piece; pieces.next(piece); first = false) {
         const std::size_t lineStart = out.size();
-        if (i == 0) {
+        if (first) {
             out.append(kAmountWidth - std::min(kAmountWidth, in.amount.size()), ' ');
             out += in.amount;
             out += ' ';
@@ -48,7 +48,7 @@ void writeIngredient(std::string& out, std::string_view entry) {
             out.append(kTextColumn, ' ');
             out += '-';
         }
-        out += pieces[i];
+        out += piece;
         // No blanks at a line's end.
         while (out.size() > lineStart && out.back() == ' ') {
             out.pop_back();
@@ -59,24 +59,24 @@ void writeIngredient(std::string& out, std::string_view entry) {
 
 // A header line ("Title:", "Categories:", "Yield:"), which MealMaster keeps
 // on one line: a longer value is cut, and the cut named in a note.
-void writeHeader(std::string& out, std::string_view label, const std::string& value,
-                 const Recipe& recipe, Notes& notes) {
+void writeHeader(std::string& out, std::string_view label, std::string_view value,
+                 const RecipeText& recipe, Notes& notes) {
     const std::size_t room = kLineWidth - label.size();
     const std::size_t cut = utf8ByteOfCharacter(value, room);
     if (cut < value.size()) {
         notes.push_back("Rezept " + inQuotes(recipe.title()) + ": " + std::string(trimmed(label)) +
                         " f\xC3\xBCr MealMaster auf " + std::to_string(room) +
                         " Zeichen gek\xC3\xBCrzt, ohne " +
-                        inQuotes(excerpt(std::string_view(value).substr(cut), 40)) + ".");
+                        inQuotes(excerpt(value.substr(cut), 40)) + ".");
     }
     out += label;
-    out += std::string_view(value).substr(0, cut);
+    out += value.substr(0, cut);
     out += '\n';
 }
 
 void writeParagraph(std::string& out, std::string_view text) {
-    for (std::string_view piece :
-         wrapAtBlanks(text, kLineWidth - kDirectionsIndent.size(), TextEncoding::Utf8)) {
+    WrappedPieces pieces(text, kLineWidth - kDirectionsIndent.size(), TextEncoding::Utf8);
+    for (std::string_view piece; pieces.next(piece);) {
         out += kDirectionsIndent;
         out += piece;
         out += '\n';
@@ -323,33 +323,37 @@ Recipe recipeOfBlock(const LineBlock& block) {
 
 }  // namespace
 
-void writeMealMasterRecipe(const Recipe& recipe, std::string& out, Notes& notes) {
+void writeMealMasterRecipe(const RecipeText& recipe, std::string& out, Notes& notes) {
     out += kStartLine;
     out += "\n\n";
-    std::string categories = firstOf(recipe.fields[3]);
-    if (isCategoryNumber(recipe.category)) {
-        categories += (categories.empty() ? "" : ", ") + categoryName(recipe.category);
+    std::string scratch;
+    std::string categories(onOneLine(recipe.first(3), scratch));
+    if (isCategoryNumber(recipe.category())) {
+        categories += categories.empty() ? "" : ", ";
+        categories += categoryName(recipe.category());
     }
-    writeHeader(out, "      Title: ", firstOf(recipe.fields[1]), recipe, notes);
+    writeHeader(out, "      Title: ", onOneLine(recipe.first(1), scratch), recipe, notes);
     writeHeader(out, " Categories: ", categories, recipe, notes);
-    writeHeader(out, "      Yield: ", firstOf(recipe.fields[2]), recipe, notes);
+    writeHeader(out, "      Yield: ", onOneLine(recipe.first(2), scratch), recipe, notes);
     out += '\n';
-    for (const std::string& entry : recipe.fields[5]) {
+    std::vector<std::string_view> items;
+    for (const std::string_view entry : recipe.field(5)) {
         if (!entry.empty()) {
-            for (const std::string& item : ingredientItems(oneLine(entry))) {
+            ingredientItems(onOneLine(entry, scratch), items);
+            for (const std::string_view item : items) {
                 writeIngredient(out, item);
             }
         }
     }
     out += '\n';
-    for (const std::string& step : recipe.fields[6]) {
+    for (const std::string_view step : recipe.field(6)) {
         if (!step.empty()) {
-            writeParagraph(out, oneLine(step));
+            writeParagraph(out, onOneLine(step, scratch));
             out += '\n';
         }
     }
-    if (!firstOf(recipe.fields[4]).empty()) {
-        writeParagraph(out, std::string(kSourceLabel) + " " + firstOf(recipe.fields[4]));
+    if (const std::string_view source = onOneLine(recipe.first(4), scratch); !source.empty()) {
+        writeParagraph(out, std::string(kSourceLabel) + " " + std::string(source));
         out += '\n';
     }
     out += "MMMMM\n\n";

@@ -30,13 +30,14 @@
 
 #include "convert/Recipe.h"
 #include "convert/RecipeEncoder.h"
+#include "convert/RecipeText.h"
 
 namespace rezepta::convert {
 
 // Every line is at most 79 characters; a header value that does not fit is
 // cut, and the cut named in `notes`. One recipe appended to `out`, or all
 // of a file.
-void writeMealMasterRecipe(const Recipe& recipe, std::string& out, Notes& notes);
+void writeMealMasterRecipe(const RecipeText& recipe, std::string& out, Notes& notes);
 std::string writeMealMaster(std::span<const Recipe> recipes, Notes& notes);
 
 // True when a line starts a MealMaster recipe (after a byte order mark, if any).

@@ -1,16 +1,20 @@
 #include "convert/Recipe.h"
 
 #include <algorithm>
+#include <array>
 
+#include "base/Require.h"
 #include "convert/UnicodeText.h"
 #include "records/Category.h"
 
 namespace rezepta::convert {
 
 std::string Recipe::title() const {
-    const std::vector<std::string>& name = fields[1];
-    return name.empty() || name.front().empty() ? "(ohne Bezeichnung)"
-                                                : excerpt(name.front(), kTitleShown);
+    return titleOfName(fields[1].empty() ? std::string_view() : fields[1].front());
+}
+
+std::string titleOfName(std::string_view name) {
+    return name.empty() ? "(ohne Bezeichnung)" : excerpt(name, Recipe::kTitleShown);
 }
 
 std::string excerpt(std::string_view utf8, std::size_t characters) {
@@ -85,8 +89,16 @@ std::size_t lineAt(std::string_view text, std::size_t offset) {
     return 1 + static_cast<std::size_t>(std::count(text.begin(), text.begin() + offset, '\n'));
 }
 
-std::string categoryName(int number) {
-    return toUtf8(category(number).name);
+const std::string& categoryName(int number) {
+    static const std::array<std::string, kCategories.size()> names = [] {
+        std::array<std::string, kCategories.size()> utf8;
+        for (std::size_t i = 0; i < utf8.size(); ++i) {
+            utf8[i] = toUtf8(kCategories[i].name);
+        }
+        return utf8;
+    }();
+    REZEPTA_REQUIRE(isCategoryNumber(number));
+    return names[static_cast<std::size_t>(number - 1)];
 }
 
 std::string_view withoutBom(std::string_view text) {

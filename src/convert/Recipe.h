@@ -67,6 +67,10 @@ struct Recipe {
     static constexpr std::size_t kTitleShown = 60;
 };
 
+// The name for messages of a recipe whose field 1 begins with `name`, as
+// Recipe::title() gives it.
+std::string titleOfName(std::string_view name);
+
 // What a conversion changed or left out, one German sentence in UTF-8 each.
 using Notes = std::vector<std::string>;
 
@@ -105,7 +109,7 @@ std::string placeOf(std::string_view fileName, std::size_t line);
 std::size_t lineAt(std::string_view text, std::size_t offset);
 
 // The name of category `number` in UTF-8. REQUIRES: isCategoryNumber(number).
-std::string categoryName(int number);
+const std::string& categoryName(int number);
 // The number of the category of that name, 0 when no category has it.
 int categoryNumberNamed(std::string_view utf8Name);
 

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "convert/Recipe.h"
+#include "convert/RecipeText.h"
 #include "convert/RecordMapping.h"
 
 namespace rezepta::convert {
@@ -31,19 +32,26 @@ public:
     virtual void finish(std::string& out, Notes& notes) = 0;
 };
 
-// An encoder for formats that write each recipe on its own, with nothing
-// before the first or after the last.
+// An encoder for formats that write each recipe on its own from its texts,
+// with nothing before the first or after the last; a record is written
+// without making its recipe.
 class EachRecipeEncoder : public RecipeEncoder {
 public:
-    using Write = void (*)(const Recipe& recipe, std::string& out, Notes& notes);
+    using Write = void (*)(const RecipeText& recipe, std::string& out, Notes& notes);
     explicit EachRecipeEncoder(Write write) : write_(write) {}
     void add(const Recipe& recipe, std::string& out, Notes& notes) override {
-        write_(recipe, out, notes);
+        text_.view(recipe);
+        write_(text_, out, notes);
+    }
+    void addRecord(const Record& record, int category, std::string& out, Notes& notes) override {
+        text_.view(record, category);
+        write_(text_, out, notes);
     }
     void finish(std::string&, Notes&) override {}
 
 private:
     Write write_;
+    RecipeText text_;
 };
 
 // The whole file of `recipes` through `encoder`.

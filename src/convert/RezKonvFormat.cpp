@@ -73,35 +73,41 @@ std::optional<std::string_view> sectionOf(std::string_view line) {
     return name;
 }
 
-std::string padded(std::string text, std::size_t width) {
+// Blanks up to `width` characters after the text.
+void appendPadded(std::string& out, std::string_view text, std::size_t width) {
+    out += text;
     const std::size_t chars = charactersOf(text);
     if (chars < width) {
-        text.append(width - chars, ' ');
+        out.append(width - chars, ' ');
     }
-    return text;
 }
 
-std::string withoutTrailingBlanks(std::string line) {
-    while (!line.empty() && line.back() == ' ') {
-        line.pop_back();
+// No blanks at a line's end: those at the end of `out` after `lineStart` go.
+void removeTrailingBlanks(std::string& out, std::size_t lineStart) {
+    while (out.size() > lineStart && out.back() == ' ') {
+        out.pop_back();
     }
-    return line;
 }
 
 void writeIngredient(std::string& out, std::string_view item) {
     const IngredientColumns c = ingredientColumns(item, kAmountWidth, [](std::string_view word) {
         return isUnitWord(word) && charactersOf(word) <= kUnitWidth;
     });
-    std::string head(kAmountWidth - std::min(kAmountWidth, c.amount.size()), ' ');
-    head += c.amount;
-    head += ' ';
-    head += padded(c.unit, kUnitWidth);
-    head += ' ';
     const std::vector<std::string_view> pieces = wrapAtBlanks(c.text, kLineWidth - kTextColumn - 1);
     for (std::size_t i = 0; i < pieces.size(); ++i) {
-        out += withoutTrailingBlanks(i == 0 ? head + std::string(pieces[i])
-                                            : std::string(kTextColumn, ' ') + "-" +
-                                                  std::string(pieces[i]));
+        const std::size_t lineStart = out.size();
+        if (i == 0) {
+            out.append(kAmountWidth - std::min(kAmountWidth, c.amount.size()), ' ');
+            out += c.amount;
+            out += ' ';
+            appendPadded(out, c.unit, kUnitWidth);
+            out += ' ';
+        } else {
+            out.append(kTextColumn, ' ');
+            out += '-';
+        }
+        out += pieces[i];
+        removeTrailingBlanks(out, lineStart);
         out += '\n';
     }
 }
@@ -269,37 +275,43 @@ Recipe recipeOfBlock(const std::vector<std::string_view>& lines) {
 
 }  // namespace
 
-void writeRezKonvRecipe(const Recipe& recipe, std::string& out, Notes&) {
+void writeRezKonvRecipe(const RecipeText& recipe, std::string& out, Notes&) {
     out += kStartLine;
     out += "\n\n";
-    std::string categories = firstOf(recipe.fields[3]);
-    if (isCategoryNumber(recipe.category)) {
-        categories += (categories.empty() ? "" : ", ") + categoryName(recipe.category);
+    std::string scratch;
+    std::string categories(onOneLine(recipe.first(3), scratch));
+    if (isCategoryNumber(recipe.category())) {
+        categories += categories.empty() ? "" : ", ";
+        categories += categoryName(recipe.category());
     }
     for (const Label& label : kLabels) {
-        out += withoutTrailingBlanks(
-            std::string(label.written) +
-            (label.field == 3 ? categories : firstOf(recipe.fields[label.field])));
+        const std::size_t lineStart = out.size();
+        out += label.written;
+        out += label.field == 3 ? std::string_view(categories)
+                                : onOneLine(recipe.first(label.field), scratch);
+        removeTrailingBlanks(out, lineStart);
         out += '\n';
     }
     out += '\n';
-    for (const std::string& entry : recipe.fields[5]) {
+    std::vector<std::string_view> items;
+    for (const std::string_view entry : recipe.field(5)) {
         if (!entry.empty()) {
-            for (const std::string& item : ingredientItems(oneLine(entry))) {
+            ingredientItems(onOneLine(entry, scratch), items);
+            for (const std::string_view item : items) {
                 writeIngredient(out, item);
             }
         }
     }
-    if (const std::string source = firstOf(recipe.fields[4]); !source.empty()) {
+    if (const std::string_view source = onOneLine(recipe.first(4), scratch); !source.empty()) {
         out += '\n';
         out += sectionLine(kSourceSection);
         out += '\n';
         writeParagraph(out, std::string(kSourceIndent, ' '), source);
     }
     out += '\n';
-    for (const std::string& step : recipe.fields[6]) {
+    for (const std::string_view step : recipe.field(6)) {
         if (!step.empty()) {
-            writeParagraph(out, "", oneLine(step));
+            writeParagraph(out, "", onOneLine(step, scratch));
             out += '\n';
         }
     }

@@ -32,11 +32,12 @@
 
 #include "convert/Recipe.h"
 #include "convert/RecipeEncoder.h"
+#include "convert/RecipeText.h"
 
 namespace rezepta::convert {
 
 // One recipe appended to `out`, or all of a file.
-void writeRezKonvRecipe(const Recipe& recipe, std::string& out, Notes& notes);
+void writeRezKonvRecipe(const RecipeText& recipe, std::string& out, Notes& notes);
 std::string writeRezKonv(std::span<const Recipe> recipes);
 
 // True when a line starts a RezKonv recipe.

@@ -50,17 +50,6 @@ std::size_t charactersOf(std::string_view utf8) {
     }));
 }
 
-std::vector<std::string_view> wordsOf(std::string_view s) {
-    std::vector<std::string_view> words;
-    std::size_t from = 0;
-    while (from <= s.size()) {
-        const std::size_t end = std::min(s.find(' ', from), s.size());
-        words.push_back(s.substr(from, end - from));
-        from = end + 1;
-    }
-    return words;
-}
-
 std::vector<std::string_view> wrapAtBlanks(std::string_view text, std::size_t width) {
     std::vector<std::string_view> lines;
     while (text.size() > width) {
@@ -80,36 +69,41 @@ std::vector<std::string_view> wrapAtBlanks(std::string_view text, std::size_t wi
 
 IngredientColumns ingredientColumns(std::string_view item, std::size_t amountWidth,
                                     bool (*isUnit)(std::string_view word)) {
-    const std::vector<std::string_view> words = wordsOf(item);
+    // The word that starts at `from`: up to the next blank.
+    const auto wordAt = [&](std::size_t from) {
+        return item.substr(from, std::min(item.find(' ', from), item.size()) - from);
+    };
+    // Where the word after the one ending at `end` starts; npos after the last.
+    const auto after = [&](std::size_t end) {
+        return end < item.size() ? end + 1 : std::string_view::npos;
+    };
     IngredientColumns c;
     std::size_t next = 0;
-    if (isAmount(words[0])) {
-        c.amount = words[0];
-        next = 1;
-        if (words.size() > 1 && words[1].find('/') != std::string_view::npos &&
-            isAmount(words[1]) && c.amount.size() + 1 + words[1].size() <= amountWidth) {
-            c.amount += ' ';
-            c.amount += words[1];
-            next = 2;
+    if (isAmount(wordAt(0))) {
+        c.amount = wordAt(0);
+        next = after(c.amount.size());
+        if (next != std::string_view::npos) {
+            const std::string_view fraction = wordAt(next);
+            if (fraction.find('/') != std::string_view::npos && isAmount(fraction) &&
+                next + fraction.size() <= amountWidth) {
+                c.amount = item.substr(0, next + fraction.size());
+                next = after(c.amount.size());
+            }
         }
-        if (next < words.size() && isUnit(words[next])) {
-            c.unit = words[next++];
-        }
-    }
-    for (std::size_t i = next; i < words.size(); ++i) {
-        if (i > next) {
-            c.text += ' ';
-        }
-        c.text += words[i];
-    }
-    std::string rebuilt = c.amount;
-    for (const std::string* part : {&c.unit, &c.text}) {
-        if (!part->empty()) {
-            appendWord(rebuilt, *part);
+        if (next != std::string_view::npos && isUnit(wordAt(next))) {
+            c.unit = wordAt(next);
+            next = after(next + c.unit.size());
         }
     }
-    if (c.amount.size() > amountWidth || rebuilt != item) {
-        return IngredientColumns{"", "", std::string(item)};
+    if (next != std::string_view::npos) {
+        c.text = item.substr(next);
+    }
+    // Amount, unit and text follow each other with a blank between them;
+    // put back together they are the item unless it ends in a blank after
+    // the amount or the unit.
+    const bool rebuilt = next == std::string_view::npos || !c.text.empty() || next == 0;
+    if (c.amount.size() > amountWidth || !rebuilt) {
+        return IngredientColumns{{}, {}, item};
     }
     return c;
 }
@@ -121,14 +115,15 @@ void appendWord(std::string& text, std::string_view word) {
     text += word;
 }
 
-std::string oneLine(std::string text) {
+std::string_view onOneLine(std::string_view text, std::string& scratch) {
+    // Two searches for one byte each run far faster than one for either.
+    if (text.find('\n') == std::string_view::npos && text.find('\r') == std::string_view::npos) {
+        return text;
+    }
+    scratch.assign(text);
     std::replace_if(
-        text.begin(), text.end(), [](char c) { return c == '\r' || c == '\n'; }, ' ');
-    return text;
-}
-
-std::string firstOf(const std::vector<std::string>& entries) {
-    return entries.empty() ? std::string() : oneLine(entries.front());
+        scratch.begin(), scratch.end(), [](char c) { return c == '\r' || c == '\n'; }, ' ');
+    return scratch;
 }
 
 namespace {

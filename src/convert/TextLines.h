@@ -21,9 +21,6 @@ bool equalsIgnoringCase(std::string_view a, std::string_view b);
 bool startsWithIgnoringCase(std::string_view s, std::string_view prefix);
 bool containsIgnoringCase(std::string_view s, std::string_view part);
 
-// The pieces between single blanks; two blanks give an empty word.
-std::vector<std::string_view> wordsOf(std::string_view s);
-
 // Breaks text at blanks into pieces of at most `width` bytes; a word longer
 // than that stays whole, so that reading the lines back gives the text.
 std::vector<std::string_view> wrapAtBlanks(std::string_view text, std::size_t width);
@@ -31,11 +28,10 @@ std::vector<std::string_view> wrapAtBlanks(std::string_view text, std::size_t wi
 // Adds `word` to `text`, after a blank unless `text` is empty.
 void appendWord(std::string& text, std::string_view word);
 
-// A text on one line: line breaks inside it would end a recipe's layout.
-std::string oneLine(std::string text);
-
-// The first entry of a field on one line, or "".
-std::string firstOf(const std::vector<std::string>& entries);
+// A text on one line, as line breaks inside it would end a recipe's
+// layout: `text` itself when it holds no CR or LF, else a copy in `scratch`
+// with a blank for each.
+std::string_view onOneLine(std::string_view text, std::string& scratch);
 
 // A character of an amount ("1", "1/2", "1,5", "2-3").
 bool isAmountChar(char c);
@@ -46,11 +42,11 @@ bool isAmount(std::string_view word);
 // fraction after it, "1 1/2") of at most `amountWidth` bytes, then a unit
 // where `isUnit` takes the next word, then the text. When putting them back
 // together with single blanks does not give the ingredient again, all of it
-// is text.
+// is text. The three refer into the item.
 struct IngredientColumns {
-    std::string amount;
-    std::string unit;
-    std::string text;
+    std::string_view amount;
+    std::string_view unit;
+    std::string_view text;
 };
 IngredientColumns ingredientColumns(std::string_view item, std::size_t amountWidth,
                                     bool (*isUnit)(std::string_view word));

@@ -18,24 +18,35 @@ std::size_t utf8ByteOfCharacter(std::string_view text, std::size_t n) {
     return text.size();
 }
 
+bool WrappedPieces::next(std::string_view& piece) {
+    if (done_) {
+        return false;
+    }
+    const std::size_t limit = encoding_ == TextEncoding::Utf8 ? utf8ByteOfCharacter(rest_, width_)
+                                                              : std::min(width_, rest_.size());
+    if (limit >= rest_.size()) {
+        piece = rest_;
+        done_ = true;
+        return true;
+    }
+    const std::size_t cut = rest_.rfind(' ', limit);
+    if (cut == std::string_view::npos || cut == 0) {
+        piece = rest_.substr(0, limit);
+        rest_.remove_prefix(limit);
+    } else {
+        piece = rest_.substr(0, cut);
+        rest_.remove_prefix(cut + 1);
+    }
+    return true;
+}
+
 std::vector<std::string_view> wrapAtBlanks(std::string_view text, std::size_t width,
                                            TextEncoding encoding) {
-    const auto byteOfCharacter = [encoding](std::string_view t, std::size_t n) {
-        return encoding == TextEncoding::Utf8 ? utf8ByteOfCharacter(t, n) : std::min(n, t.size());
-    };
     std::vector<std::string_view> lines;
-    for (std::size_t limit = byteOfCharacter(text, width); limit < text.size();
-         limit = byteOfCharacter(text, width)) {
-        const std::size_t cut = text.rfind(' ', limit);
-        if (cut == std::string_view::npos || cut == 0) {
-            lines.push_back(text.substr(0, limit));
-            text.remove_prefix(limit);
-        } else {
-            lines.push_back(text.substr(0, cut));
-            text.remove_prefix(cut + 1);
-        }
+    WrappedPieces pieces(text, width, encoding);
+    for (std::string_view piece; pieces.next(piece);) {
+        lines.push_back(piece);
     }
-    lines.push_back(text);
     return lines;
 }
 

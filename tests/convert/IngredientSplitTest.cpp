@@ -45,7 +45,9 @@ class IngredientSplitTest : public ::testing::TestWithParam<SplitCase> {};
 
 TEST_P(IngredientSplitTest, CutsTheLineIntoItemsThatJoinBackToIt) {
     const SplitCase& c = GetParam();
-    const std::vector<std::string> items = convert::ingredientItems(c.line);
+    std::vector<std::string_view> views{"left from before"};
+    convert::ingredientItems(c.line, views);
+    const std::vector<std::string> items(views.begin(), views.end());
     EXPECT_EQ(items, c.items);
     EXPECT_EQ(convert::joinIngredientItems(items), c.line);
 }

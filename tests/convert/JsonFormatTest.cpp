@@ -44,7 +44,10 @@ TEST(JsonFormatTest, EveryExportedObjectIsASchemaOrgRecipeWithTheMappedPropertie
             EXPECT_EQ(o.at("keywords"), convert::toUtf8(rezepta::category(category).name));
             ASSERT_TRUE(o.at("recipeIngredient").is_array());
             ASSERT_FALSE(o.at("recipeIngredient").empty());
-            EXPECT_EQ(o["recipeIngredient"][0], convert::ingredientItems(line(5)).front());
+            const std::string ingredients = line(5);
+            std::vector<std::string_view> items;
+            convert::ingredientItems(ingredients, items);
+            EXPECT_EQ(o["recipeIngredient"][0], std::string(items.front()));
             const Json& steps = o.at("recipeInstructions");
             ASSERT_TRUE(steps.is_array());
             ASSERT_FALSE(steps.empty());

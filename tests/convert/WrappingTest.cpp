@@ -69,6 +69,15 @@ TEST(IngredientColumnsTest, TakesTheAmountWithItsFractionWhereItFitsAndTheUnit) 
         {"100 1/2 g Mehl", "100 1/2", "g", "Mehl"},  // seven bytes: as wide as the column
         {"1000 1/2 g Mehl", "1000", "", "1/2 g Mehl"},
         {"Salz", "", "", "Salz"},
+        // A blank at the end after the amount or the unit makes all of it text.
+        {"1 kg ", "", "", "1 kg "},
+        {"1 1/2 ", "", "", "1 1/2 "},
+        {"1 kg Mehl ", "1", "kg", "Mehl "},
+        {"1  kg", "1", "", " kg"},
+        {"1 kg  Mehl", "1", "kg", " Mehl"},
+        {" 1 kg", "", "", " 1 kg"},
+        {"", "", "", ""},
+        {"2-3 kg", "2-3", "kg", ""},
     };
     for (const auto& c : cases) {
         const IngredientColumns columns = ingredientColumns(c.item, 7, isUnit);

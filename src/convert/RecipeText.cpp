@@ -1,0 +1,43 @@
+#include "convert/RecipeText.h"
+
+#include "base/Charset.h"
+#include "base/Require.h"
+#include "convert/RecordMapping.h"
+#include "records/Category.h"
+
+namespace rezepta::convert {
+
+void RecipeText::view(const Recipe& recipe) {
+    entries_.clear();
+    for (int f = 1; f <= kFieldCount; ++f) {
+        firstEntry_[f] = entries_.size();
+        entries_.insert(entries_.end(), recipe.fields[f].begin(), recipe.fields[f].end());
+    }
+    firstEntry_[kFieldCount + 1] = entries_.size();
+    category_ = recipe.category;
+    stored_ = recipe.stored ? &*recipe.stored : nullptr;
+}
+
+void RecipeText::view(const Record& record, int category) {
+    REZEPTA_REQUIRE(isCategoryNumber(category));
+    entries_.clear();
+    char* next = utf8_.data();
+    for (int f = 1; f <= kFieldCount; ++f) {
+        firstEntry_[f] = entries_.size();
+        // Empty lines at the field's end are no entries.
+        int end = fieldFirstLine[f + 1];
+        while (end > fieldFirstLine[f] && record.line(end - 1).empty()) {
+            --end;
+        }
+        for (int n = fieldFirstLine[f]; n < end; ++n) {
+            char* const from = next;
+            next = ansiToUtf8(record.line(n), from);
+            entries_.emplace_back(from, static_cast<std::size_t>(next - from));
+        }
+    }
+    firstEntry_[kFieldCount + 1] = entries_.size();
+    category_ = category;
+    stored_ = plainRuleKeeps(record) ? nullptr : &record;
+}
+
+}  // namespace rezepta::convert

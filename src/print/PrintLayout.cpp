@@ -80,15 +80,15 @@ void measureForm(PrintLayout& layout, const PrintSettings& s, const RecordStore&
     int textWidth = 0;
     int extraHeight = 0;
     for (int j = range.first; j <= range.last; ++j) {
-        const auto position = static_cast<std::uint16_t>(j);
+        const RecordTexts texts = recordTexts(store, static_cast<std::uint16_t>(j));
         for (int f : layout.fields()) {
             if (!isMultiLineField(f)) {
-                valueWidth = std::max(valueWidth, len(store.lineText(position, f)));
+                valueWidth = std::max(valueWidth, len(texts.text[f]));
                 continue;
             }
             for (int l = fieldFirstLine[f]; l < fieldFirstLine[f + 1]; ++l) {
-                const std::string_view text = store.lineText(position, l);
-                const std::size_t split = text.find(kSplit);
+                const std::string_view text = texts.text[l];
+                const std::size_t split = texts.split[l];
                 const int width = split == std::string_view::npos
                                       ? len(text)
                                       : std::max(static_cast<int>(split),
@@ -96,7 +96,7 @@ void measureForm(PrintLayout& layout, const PrintSettings& s, const RecordStore&
                 textWidth = std::max(textWidth, width);
             }
         }
-        extraHeight = std::max(extraHeight, formExtraHeight(layout, names, store, position));
+        extraHeight = std::max(extraHeight, formExtraHeight(layout, names, texts));
     }
     int w = valueWidth + (names ? layout.nameWidth + 4 : 0);
     int t = textWidth + (names ? 2 : 0);
@@ -149,8 +149,17 @@ std::string headlineOf(const PrintSettings& s, const PrintLayout& layout) {
 
 }  // namespace
 
-int formExtraHeight(const PrintLayout& layout, bool withFieldNames, const RecordStore& store,
-                    std::uint16_t j) {
+RecordTexts recordTexts(const RecordStore& store, std::uint16_t j) {
+    RecordTexts texts;
+    for (int l = 1; l <= kLineCount; ++l) {
+        texts.text[l] = store.lineText(j, l);
+        texts.split[l] = l >= fieldFirstLine[kLastSingleLineField + 1] ? texts.text[l].find(kSplit)
+                                                                       : std::string_view::npos;
+    }
+    return texts;
+}
+
+int formExtraHeight(const PrintLayout& layout, bool withFieldNames, const RecordTexts& texts) {
     int extra = 0;
     for (int f : layout.fields()) {
         if (!isMultiLineField(f)) {
@@ -158,9 +167,8 @@ int formExtraHeight(const PrintLayout& layout, bool withFieldNames, const Record
         }
         extra += withFieldNames ? 1 : 0;
         for (int l = fieldFirstLine[f]; l < fieldFirstLine[f + 1]; ++l) {
-            const std::string_view text = store.lineText(j, l);
-            if (!text.empty()) {
-                extra += text.find(kSplit) == std::string_view::npos ? 1 : 2;
+            if (!texts.text[l].empty()) {
+                extra += texts.split[l] == std::string_view::npos ? 1 : 2;
             }
         }
     }

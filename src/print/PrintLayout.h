@@ -9,6 +9,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 
 #include "print/PrintChoices.h"
 #include "records/PrintSettings.h"
@@ -58,10 +59,20 @@ struct PrintLayout {
 std::optional<PrintLayout> preparePrintLayout(const PrintSettings& settings,
                                               const RecordStore& store);
 
-// Form layout: the lines record j of the active set takes beyond one per
-// selected field. Each selected multi-line field adds one for its name (with
-// field names) and one for each non-empty line, two when the line holds "|".
-int formExtraHeight(const PrintLayout& layout, bool withFieldNames, const RecordStore& store,
-                    std::uint16_t j);
+// The texts of lines 1 … 10 of one record, each read once, with the place
+// of the first "|" in the lines of the multi-line fields (npos where there
+// is none, and in every other line).
+struct RecordTexts {
+    std::array<std::string_view, kLineCount + 1> text{};
+    std::array<std::size_t, kLineCount + 1> split{};
+};
+
+// Record j of the active set's texts; empty ones for a j outside it.
+RecordTexts recordTexts(const RecordStore& store, std::uint16_t j);
+
+// Form layout: the lines a record takes beyond one per selected field. Each
+// selected multi-line field adds one for its name (with field names) and one
+// for each non-empty line, two when the line holds "|".
+int formExtraHeight(const PrintLayout& layout, bool withFieldNames, const RecordTexts& texts);
 
 }  // namespace rezepta

@@ -219,7 +219,8 @@ private:
     }
 
     bool formRecord(std::uint16_t j, bool last) {
-        const int needed = layout_.selectedCount + formExtraHeight(layout_, names_, store_, j);
+        const RecordTexts texts = recordTexts(store_, j);
+        const int needed = layout_.selectedCount + formExtraHeight(layout_, names_, texts);
         if ((firstHead_ || lines_ + needed >= pageLines_) && !pageHead()) {
             return false;
         }
@@ -234,7 +235,7 @@ private:
                 }
             }
             firstField = false;
-            const bool ok = isMultiLineField(f) ? formText(j, f) : formValue(j, f);
+            const bool ok = isMultiLineField(f) ? formText(texts, f) : formValue(texts, f);
             if (!ok) {
                 return false;
             }
@@ -252,13 +253,13 @@ private:
 
     // Fields 1 … 4: the name right-aligned in its column, then the text, on
     // the line begun by the caller.
-    bool formValue(std::uint16_t j, int f) {
+    bool formValue(const RecordTexts& texts, int f) {
         if (names_) {
             appendBlanks(line_, layout_.nameWidth - static_cast<int>(kFieldNames[f].size()));
             appendInCharset(line_, kFieldNames[f], charset_);
             line_ += " :  ";
         }
-        appendInCharset(line_, store_.lineText(j, f), charset_);
+        appendInCharset(line_, texts.text[f], charset_);
         return endLine();
     }
 
@@ -266,7 +267,7 @@ private:
     // gets a line of its own, and each stored line one or, split at its first
     // "|", two. An empty first line still prints as indent; empty later lines
     // are left out.
-    bool formText(std::uint16_t j, int f) {
+    bool formText(const RecordTexts& texts, int f) {
         if (!endLine()) {
             return false;
         }
@@ -280,9 +281,9 @@ private:
         }
         const int indent = s_.leftMargin + numberColumn() + (names_ ? 2 : 0);
         for (int l = fieldFirstLine[f]; l < fieldFirstLine[f + 1]; ++l) {
-            const std::string_view stored = store_.lineText(j, l);
+            const std::string_view stored = texts.text[l];
             std::string_view text = stored;
-            const std::size_t split = text.find(kSplit);
+            const std::size_t split = texts.split[l];
             if (split != std::string_view::npos) {
                 appendBlanks(line_, indent);
                 appendInCharset(line_, text.substr(0, split), charset_);

@@ -176,19 +176,27 @@ bool mayFollow(FileCalls& calls, const std::string& link, const struct stat& lin
     return !shared || linkStat.st_uid == ::geteuid() || linkStat.st_uid == dir.st_uid;
 }
 
+// A name with its links followed, and what was found there.
+struct ResolvedPath {
+    std::string path;
+    bool exists = false;
+    struct stat st {};  // of the file at `path` when it exists, which is no link
+};
+
 // `path` with the symbolic links of its last name followed to the file they
 // lead to, which need not exist yet. nullopt for a loop of links, a link that
 // may not be followed, and whenever a name cannot be examined: only a name
 // that does not exist ends the chain.
-std::optional<std::string> withoutLinks(FileCalls& calls, std::string path) {
+std::optional<ResolvedPath> withoutLinks(FileCalls& calls, std::string path) {
     constexpr int kMaxLinks = 40;
     for (int hop = 0; hop < kMaxLinks; ++hop) {
         struct stat st {};
         if (calls.lstat(path.c_str(), &st) != 0) {
-            return errno == ENOENT ? std::optional(path) : std::nullopt;
+            return errno == ENOENT ? std::optional(ResolvedPath{std::move(path), false, {}})
+                                   : std::nullopt;
         }
         if (!S_ISLNK(st.st_mode)) {
-            return path;
+            return ResolvedPath{std::move(path), true, st};
         }
         if (!mayFollow(calls, path, st)) {
             return std::nullopt;
@@ -229,15 +237,22 @@ struct LockedTarget {
     FileDescriptor lock;  // not valid when the file exists but cannot be opened
 };
 
-// Locks the file at `target` and reads what it is, under the lock. A save
-// that finished while this one waited has put another file under the name:
-// then that one is locked. nullopt when the target cannot be examined, is no
-// regular file, or stays locked by another save.
-std::optional<LockedTarget> lockTarget(FileCalls& calls, const std::string& target) {
+// Locks the file at `target.path` and reads what it is, under the lock. A
+// save that finished while this one waited has put another file under the
+// name: then that one is locked. The first attempt starts from what was found
+// at the name as its links were followed. nullopt when the target cannot be
+// examined, is no regular file, or stays locked by another save.
+std::optional<LockedTarget> lockTarget(FileCalls& calls, const ResolvedPath& resolved) {
+    const std::string& target = resolved.path;
     constexpr int kAttempts = 20;
     for (int attempt = 0; attempt < kAttempts; ++attempt) {
         LockedTarget locked;
-        if (calls.stat(target.c_str(), &locked.st) != 0) {
+        if (attempt == 0) {
+            if (!resolved.exists) {
+                return locked;
+            }
+            locked.st = resolved.st;
+        } else if (calls.stat(target.c_str(), &locked.st) != 0) {
             if (errno == ENOENT) {
                 return locked;
             }
@@ -610,12 +625,12 @@ std::unique_ptr<BinaryWriter> createPosixWriter(const std::string& path, FileCal
     if (path.empty() || path.back() == '/') {
         return nullptr;
     }
-    const std::optional<std::string> resolved = withoutLinks(calls, path);
+    const std::optional<ResolvedPath> resolved = withoutLinks(calls, path);
     if (!resolved) {
         return nullptr;
     }
-    const std::string& target = *resolved;
-    std::optional<LockedTarget> replaced = lockTarget(calls, target);
+    const std::string& target = resolved->path;
+    std::optional<LockedTarget> replaced = lockTarget(calls, *resolved);
     if (!replaced) {
         return nullptr;
     }
@@ -653,20 +668,12 @@ std::unique_ptr<TextOutput> createPosixTextFile(const std::string& path) {
 
 std::optional<std::uint64_t> posixFreeSpace(const std::string& path, FileCalls& calls) {
     // Where a save would write: beside the file that a link leads to.
-    const std::optional<std::string> resolved = withoutLinks(calls, path);
+    const std::optional<ResolvedPath> resolved = withoutLinks(calls, path);
     if (!resolved) {
         return std::nullopt;
     }
-    std::string p = *resolved;
-    struct stat st {};
-    if (calls.stat(p.c_str(), &st) != 0) {
-        if (errno != ENOENT) {
-            return std::nullopt;
-        }
-        p = directoryOf(p);
-    } else if (!S_ISDIR(st.st_mode)) {
-        p = directoryOf(p);
-    }
+    const bool directory = resolved->exists && S_ISDIR(resolved->st.st_mode);
+    const std::string p = directory ? resolved->path : directoryOf(resolved->path);
     struct statvfs vfs {};
     if (calls.statvfs(p.c_str(), &vfs) != 0) {
         return std::nullopt;

@@ -6,10 +6,13 @@
 //                program that shows a message box and then a 638 x 458
 //                window (BareQtWindow.cpp), and beside one record;
 //   form export  all records into an ANSI file, beside the same export of
-//                one record;
+//                one record, and beside that export plus a plain program
+//                that writes the bytes of the export of all records into a
+//                new file and times that itself (PlainWriter.cpp);
 //   save         the whole set over its own file, beside a plain program
-//                that writes, flushes and renames the same bytes and times
-//                that itself (PlainWriter.cpp); and beside that plain write
+//                that writes, flushes and renames the same bytes over a copy
+//                of the file and times that itself (PlainWriter.cpp); and
+//                beside that plain write
 //                plus the save's question closed with "Abbrechen" (the
 //                question's close and the main window's return, which the
 //                save's stretch holds too);
@@ -27,8 +30,9 @@
 // ping only when it handles events again, that is when the operation has
 // ended. Keys are sent with xdotool; its start is outside the clock.
 //
-// Every round runs all operations and their floors; the ratio of each
-// round and the median of those ratios are printed.
+// Every round runs all operations and their floors, the export and the save
+// kRepetitions times, each time beside its floor; the ratio of each pair
+// and the median of those ratios are printed.
 //
 // A second session of the program runs through xtrace (an X proxy that logs
 // every request) and counts, per operation, the requests that waited for a
@@ -88,6 +92,8 @@ using Clock = std::chrono::steady_clock;
 using namespace std::chrono_literals;
 
 constexpr int kRecords = 250;
+// How often a session runs the export and the save.
+constexpr int kRepetitions = 3;
 constexpr auto kTimeout = 30s;
 const std::string kInfoBox = "Wichtige Informationen";
 const std::string kCaptionStart = "Kulinor's  Rezepta v1.2  -  [";
@@ -659,12 +665,20 @@ struct Figures {
     Memory memory, bareMemory;
 };
 
-// The floor of the save: a plain program writing the bytes of `source` to a
-// new file beside it, flushing and renaming it over `target`, as timed by
+// How the plain writer puts the bytes down (PlainWriter.cpp).
+enum class PlainWrite {
+    InPlace,  // a new file beside the target, flushed and renamed over it: the save's floor
+    NewFile,  // the target created and written: the export's floor
+};
+
+// A plain program writing the bytes of `source` to `target`, as timed by
 // itself.
-double plainWrite(const fs::path& source, const fs::path& target) {
-    const auto result = e2e::runTool(PLAIN_WRITER, {source.string(), target.string()},
-                                     e2e::environmentWith({}), kTimeout);
+double plainWrite(const fs::path& source, const fs::path& target, PlainWrite how) {
+    std::vector<std::string> args{source.string(), target.string()};
+    if (how == PlainWrite::NewFile) {
+        args.insert(args.begin(), "--new");
+    }
+    const auto result = e2e::runTool(PLAIN_WRITER, args, e2e::environmentWith({}), kTimeout);
     if (!result || result->exitCode != 0) {
         fail("the plain writer failed");
     }
@@ -753,36 +767,52 @@ void session(Bench& b, Figures& f, int records, const Trace* trace, test::CupsSe
     }
     const xcb_window_t main = b.focus(mainTitle);
 
+    // The export and the save run several times in a session, each time
+    // right beside its plain floor: more pairs for the same start-ups.
+    const int repetitions = trace ? 1 : kRepetitions;
     static int exports = 0;
-    const fs::path exported = b.root / ("export" + std::to_string(++exports) + ".ans");
-    b.press(mainTitle, {"alt+d"});
-    b.press(kPrintDialog, {"Return"});
-    b.press(kPrintSummary, {"Return"});
-    b.typeInto(kSaveDialog, exported.string());
-    timeCommand(b, f, "form export" + n, kSaveDialog, main, trace);
-    std::error_code ignored;
-    if (fs::file_size(exported, ignored) == 0 || ignored) {
-        fail("no export in " + exported.string());
+    for (int r = 0; r < repetitions; ++r) {
+        const fs::path exported = b.root / ("export" + std::to_string(++exports) + ".ans");
+        b.press(mainTitle, {"alt+d"});
+        b.press(kPrintDialog, {"Return"});
+        b.press(kPrintSummary, {"Return"});
+        b.typeInto(kSaveDialog, exported.string());
+        timeCommand(b, f, "form export" + n, kSaveDialog, main, trace);
+        std::error_code ignored;
+        if (fs::file_size(exported, ignored) == 0 || ignored) {
+            fail("no export in " + exported.string());
+        }
+        if (!trace) {
+            const fs::path plain = b.root / ("plain" + std::to_string(exports) + ".ans");
+            f.times["export write" + n].push_back(plainWrite(exported, plain, PlainWrite::NewFile));
+        }
     }
 
     std::string current = mainTitle;
     if (records == kRecords) {
-        // The save keeps the name: the file is written over itself, and must
-        // come out as it was.
-        b.press(mainTitle, {"alt+p"});
-        timeCommand(b, f, "save" + n, kSaveQuestion, main, trace);
-        const std::vector<std::byte> saved = readFile(data);
-        if (saved != dataFileBytes(kRecords)) {
-            fail("the save changed the bytes of " + data.string());
-        }
-        if (!trace) {
-            const double plain = plainWrite(data, data);
+        // The plain writer replaces a copy of the file: a file the program
+        // has loaded, written by another program, would make the next save
+        // ask first.
+        const fs::path copy = b.root / "kopie250.rzm";
+        fs::copy_file(data, copy, fs::copy_options::overwrite_existing);
+        for (int r = 0; r < repetitions; ++r) {
+            // The save keeps the name: the file is written over itself, and
+            // must come out as it was.
             b.press(mainTitle, {"alt+p"});
-            const xcb_window_t question = b.focus(kSaveQuestion);
-            const double box = b.timeKey(question, "Escape", main);
-            f.times["plain write" + n].push_back(plain);
-            f.times["box closed" + n].push_back(box);
-            f.times["write + box" + n].push_back(plain + box);
+            timeCommand(b, f, "save" + n, kSaveQuestion, main, trace);
+            const std::vector<std::byte> saved = readFile(data);
+            if (saved != dataFileBytes(kRecords)) {
+                fail("the save changed the bytes of " + data.string());
+            }
+            if (!trace) {
+                const double plain = plainWrite(data, copy, PlainWrite::InPlace);
+                b.press(mainTitle, {"alt+p"});
+                const xcb_window_t question = b.focus(kSaveQuestion);
+                const double box = b.timeKey(question, "Escape", main);
+                f.times["plain write" + n].push_back(plain);
+                f.times["box closed" + n].push_back(box);
+                f.times["write + box" + n].push_back(plain + box);
+            }
         }
         // The store is full: a load replaces it without a question. A load
         // of one record into a full store is the floor (see loadFloor()).
@@ -853,7 +883,7 @@ void report(const Figures& f, const std::string& op, const std::string& floor) {
     std::string rounds;
     const double ratio = medianRatio(f.times.at(op), f.times.at(floor), &rounds);
     std::printf(
-        "%-16s %8.2f ms | %-16s %8.2f ms | ratio %5.2f | beyond %+7.2f ms | replies %3s | %3s | "
+        "%-16s %8.2f ms | %-20s %8.2f ms | ratio %5.2f | beyond %+7.2f ms | replies %3s | %3s | "
         "rounds %s\n",
         op.c_str(), a, floor.c_str(), b, ratio, a - b, repliesOf(f, op).c_str(),
         repliesOf(f, floor).c_str(), rounds.c_str());
@@ -956,6 +986,13 @@ int main(int argc, char** argv) {
             loadFloor(b, f, nullptr);
             bareStartUp(b, f, nullptr);
         }
+        // The export's second floor, round by round: one record's export and
+        // a plain program writing the bytes that the export of all records
+        // wrote.
+        for (std::size_t i = 0; i < f.times["form export 1"].size(); ++i) {
+            f.times["export 1 + write 250"].push_back(f.times["form export 1"][i] +
+                                                      f.times["export write 250"].at(i));
+        }
 
         const std::string proxy = freeDisplayAfter(display->name());
         const fs::path log = b.root / "xtrace.log";
@@ -985,13 +1022,14 @@ int main(int argc, char** argv) {
     }
 
     std::printf(
-        "%d full records against their floors; medians of %d rounds, the ratio the median of\n"
-        "the rounds' ratios; replies: requests with replies of the operation | of its floor,\n"
-        "counted through xtrace in one more round\n",
-        kRecords, rounds);
+        "%d full records against their floors; medians of %d rounds (the export and the save\n"
+        "%d times in each), the ratio the median of the rounds' ratios; replies: requests with\n"
+        "replies of the operation | of its floor, counted through xtrace in one more round\n",
+        kRecords, rounds, kRepetitions);
     report(f, "start-up 250", "bare Qt start-up");
     report(f, "start-up 250", "start-up 1");
     report(f, "form export 250", "form export 1");
+    report(f, "form export 250", "export 1 + write 250");
     report(f, "save 250", "plain write 250");
     report(f, "save 250", "write + box 250");
     for (const char* op : {"load", "sort", "search", "print"}) {
@@ -1000,7 +1038,7 @@ int main(int argc, char** argv) {
     std::string hwmRounds;
     const double hwmRatio = medianRatio(f.hwm, f.bareHwm, &hwmRounds);
     std::printf(
-        "peak memory      %8.0f KiB | bare Qt          %8.0f KiB | ratio %5.2f | rounds %s\n",
+        "peak memory      %8.0f KiB | bare Qt              %8.0f KiB | ratio %5.2f | rounds %s\n",
         median(f.hwm), median(f.bareHwm), hwmRatio, hwmRounds.c_str());
     std::printf(
         "requests with replies from the key press to the operation's last cursor change;\n"

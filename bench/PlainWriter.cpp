@@ -1,40 +1,65 @@
-// The floor of the end-to-end save measurement (EndToEndBench.cpp): a plain
-// program that reads SOURCE, then writes its bytes to a new file beside
-// TARGET in one write, flushes it to the disk, renames it over TARGET and
-// flushes the directory, as a careful program puts a file in place for good.
-// It prints the milliseconds of those steps, timed inside itself.
+// The floors of the end-to-end save and export measurements
+// (EndToEndBench.cpp): a plain program that reads SOURCE and writes its bytes
+// in one write, timed inside itself, and prints the milliseconds.
+//
+//   bench_plain_writer SOURCE TARGET
+//       writes a new file beside TARGET, flushes it to the disk, renames it
+//       over TARGET and flushes the directory, as a careful program puts a
+//       file in place for good (the save's floor);
+//   bench_plain_writer --new SOURCE TARGET
+//       creates TARGET (or empties it), writes and closes it, as a program
+//       writes a text file it was told to write (the export's floor).
 
 #include <fcntl.h>
 #include <stdio.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <string>
 
-int main(int argc, char** argv) {
-    if (argc != 3) {
-        std::fprintf(stderr, "usage: bench_plain_writer SOURCE TARGET\n");
-        return 2;
-    }
-    std::ifstream in(argv[1], std::ios::binary);
-    const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    const std::string target = argv[2];
-    const std::string temporary = target + ".tmp";
+namespace {
 
-    const auto started = std::chrono::steady_clock::now();
+bool writeAll(int fd, const std::string& bytes) {
+    return ::write(fd, bytes.data(), bytes.size()) == static_cast<ssize_t>(bytes.size());
+}
+
+bool putInPlace(const std::string& bytes, const std::string& target) {
+    const std::string temporary = target + ".tmp";
     const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-    const bool written =
-        fd >= 0 && ::write(fd, bytes.data(), bytes.size()) == static_cast<ssize_t>(bytes.size()) &&
-        ::fsync(fd) == 0;
+    const bool written = fd >= 0 && writeAll(fd, bytes) && ::fsync(fd) == 0;
     const bool closed = fd >= 0 && ::close(fd) == 0;
     const bool renamed = written && closed && ::rename(temporary.c_str(), target.c_str()) == 0;
     const std::string directory = target.substr(0, target.rfind('/') + 1) + ".";
     const int dir = ::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     const bool flushed = dir >= 0 && ::fsync(dir) == 0 && ::close(dir) == 0;
+    return renamed && flushed;
+}
+
+bool writeNew(const std::string& bytes, const std::string& target) {
+    const int fd = ::open(target.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    const bool written = fd >= 0 && writeAll(fd, bytes);
+    return fd >= 0 && ::close(fd) == 0 && written;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const bool newFile = argc == 4 && std::strcmp(argv[1], "--new") == 0;
+    if (argc != 3 && !newFile) {
+        std::fprintf(stderr, "usage: bench_plain_writer [--new] SOURCE TARGET\n");
+        return 2;
+    }
+    std::ifstream in(argv[argc - 2], std::ios::binary);
+    const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    const std::string target = argv[argc - 1];
+
+    const auto started = std::chrono::steady_clock::now();
+    const bool done = newFile ? writeNew(bytes, target) : putInPlace(bytes, target);
     const auto ended = std::chrono::steady_clock::now();
-    if (!renamed || !flushed) {
+    if (!done) {
         std::perror("bench_plain_writer");
         return 1;
     }

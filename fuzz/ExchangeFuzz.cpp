@@ -5,11 +5,14 @@
 // records must come back byte for byte through JSON-LD, CSV and a Nextcloud
 // Cookbook archive; and
 // any bytes taken as a text come back through the HTML escaping of JSON-LD.
+// The readers' own JSON parser takes exactly the texts that nlohmann's
+// takes, up to the depth it is given.
 //
 // Inputs may be up to kMaxLength bytes, enough to nest JSON past the depth
 // the reader refuses (64) many times over; the seeds hold one of each input
 // format.
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -17,15 +20,18 @@
 #include <string_view>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "FuzzCheck.h"
 #include "convert/CsvFormat.h"
 #include "convert/HtmlText.h"
 #include "convert/JsonFormat.h"
+#include "convert/JsonValue.h"
 #include "convert/MealMasterFormat.h"
 #include "convert/NextcloudFormat.h"
 #include "convert/RecordMapping.h"
-#include "convert/WebPageFormat.h"
 #include "convert/RezKonvFormat.h"
+#include "convert/WebPageFormat.h"
 
 namespace {
 
@@ -108,6 +114,33 @@ void checkRoundTrip(const std::vector<Record>& records) {
     }
 }
 
+// The deepest nesting of "[" and "{" outside strings.
+std::size_t nestingOf(std::string_view text) {
+    std::size_t depth = 0;
+    std::size_t deepest = 0;
+    bool inString = false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (inString) {
+            i += c == '\\' ? 1 : 0;
+            inString = c != '"';
+        } else if (c == '"') {
+            inString = true;
+        } else if (c == '[' || c == '{') {
+            deepest = std::max(deepest, ++depth);
+        } else if ((c == ']' || c == '}') && depth > 0) {
+            --depth;
+        }
+    }
+    return deepest;
+}
+
+void checkJsonGrammar(std::string_view text) {
+    constexpr std::size_t kDepth = 64;
+    const bool taken = parseJson(text, kDepth, [](const JsonValue&) {});
+    check(taken == (nlohmann::json::accept(text) && nestingOf(text) <= kDepth));
+}
+
 constexpr std::size_t kMaxLength = 64 * 1024;
 
 }  // namespace
@@ -130,6 +163,7 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view text(reinterpret_cast<const char*>(data), size);
+    checkJsonGrammar(text);
     checkFits(readJson(text, "f.json"));
     checkFits(readWebPage(text, {"f.html"}));
     for (const CodePage page : {CodePage::Utf8, CodePage::Windows1252, CodePage::Dos}) {

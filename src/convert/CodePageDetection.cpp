@@ -17,6 +17,8 @@ namespace {
 constexpr std::array<unsigned char, 7> kDosLetters{0x84, 0x94, 0x81, 0x8E, 0x99, 0x9A, 0xE1};
 constexpr std::array<unsigned char, 7> kAnsiLetters{0xE4, 0xF6, 0xFC, 0xC4, 0xD6, 0xDC, 0xDF};
 
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+
 struct CodePageName {
     std::string_view option;
     CodePage page;
@@ -93,17 +95,27 @@ std::string_view nameOf(CodePage page) {
     return {};
 }
 
-CodePage detectCodePage(std::string_view bytes) {
-    if (bytes.starts_with("\xEF\xBB\xBF") || isAscii(bytes) ||
-        invalidUtf8At(bytes) == std::string_view::npos) {
-        return CodePage::Utf8;
-    }
+namespace {
+
+// The single-byte code page of bytes that are not UTF-8: the one whose
+// German letters stand inside words more often.
+CodePage singleBytePageOf(std::string_view bytes) {
     const std::size_t dos = lettersInWords(bytes, kDosLetters);
     const std::size_t ansi = lettersInWords(bytes, kAnsiLetters);
     const bool isDos = dos != ansi
                            ? dos > ansi
                            : occurrences(bytes, kDosLetters) > occurrences(bytes, kAnsiLetters);
     return isDos ? dosCodePageOf(bytes) : CodePage::Windows1252;
+}
+
+}  // namespace
+
+CodePage detectCodePage(std::string_view bytes) {
+    if (bytes.starts_with(kByteOrderMark) || isAscii(bytes) ||
+        invalidUtf8At(bytes) == std::string_view::npos) {
+        return CodePage::Utf8;
+    }
+    return singleBytePageOf(bytes);
 }
 
 CodePage dosCodePageOf(std::string_view bytes) {
@@ -130,13 +142,21 @@ CodePage dosCodePageOf(std::string_view bytes) {
 
 DecodedText decodeText(std::string_view bytes, std::optional<CodePage> forced) {
     DecodedText decoded;
-    decoded.page = forced.value_or(detectCodePage(bytes));
+    const std::string_view text = withoutBom(bytes);
+    // One pass over the bytes tells the detection and the decoding alike
+    // whether they are UTF-8; a byte order mark is UTF-8 too.
+    const std::size_t bad = forced.value_or(CodePage::Utf8) == CodePage::Utf8
+                                ? invalidUtf8At(text)
+                                : std::string_view::npos;
+    decoded.page = forced ? *forced
+                   : bad == std::string_view::npos || text.size() < bytes.size()
+                       ? CodePage::Utf8
+                       : singleBytePageOf(bytes);
     if (decoded.page == CodePage::Dos) {
         decoded.page = dosCodePageOf(bytes);
     }
     if (decoded.page == CodePage::Utf8) {
-        const std::string_view text = withoutBom(bytes);
-        if (const std::size_t bad = invalidUtf8At(text); bad != std::string_view::npos) {
+        if (bad != std::string_view::npos) {
             decoded.invalidAt = bad;
         }
         decoded.original = text;

@@ -4,6 +4,8 @@
 #include <array>
 #include <optional>
 
+#include "convert/UnicodeText.h"
+
 namespace rezepta::convert {
 
 namespace {
@@ -54,24 +56,6 @@ bool isAsciiLetter(char c) {
 
 bool isAsciiDigit(char c) {
     return c >= '0' && c <= '9';
-}
-
-void appendUtf8(std::string& out, char32_t u) {
-    if (u < 0x80) {
-        out += static_cast<char>(u);
-    } else if (u < 0x800) {
-        out += static_cast<char>(0xC0 | (u >> 6));
-        out += static_cast<char>(0x80 | (u & 0x3F));
-    } else if (u < 0x10000) {
-        out += static_cast<char>(0xE0 | (u >> 12));
-        out += static_cast<char>(0x80 | ((u >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (u & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (u >> 18));
-        out += static_cast<char>(0x80 | ((u >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((u >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (u & 0x3F));
-    }
 }
 
 std::optional<char32_t> namedEntity(std::string_view name) {
@@ -174,7 +158,7 @@ std::optional<Tag> tagAt(std::string_view text, std::size_t i) {
 }  // namespace
 
 std::string textOfHtml(std::string_view html, bool lines) {
-    if (html.find_first_of("&<") == std::string_view::npos) {
+    if (std::none_of(html.begin(), html.end(), [](char c) { return c == '&' || c == '<'; })) {
         return std::string(html);
     }
     std::string out;

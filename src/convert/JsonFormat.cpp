@@ -9,6 +9,7 @@
 #include "convert/Base64.h"
 #include "convert/HtmlText.h"
 #include "convert/IngredientSplit.h"
+#include "convert/JsonValue.h"
 #include "convert/RecipeText.h"
 #include "convert/RecordMapping.h"
 #include "convert/UnicodeText.h"
@@ -41,7 +42,7 @@ constexpr std::array<TextProperty, 4> kTextProperties{{
     {4, "isBasedOn"},
 }};
 
-const std::set<std::string> kKnownKeys{
+const std::set<std::string, std::less<>> kKnownKeys{
     "@context",
     "@type",
     "@id",
@@ -68,7 +69,7 @@ const std::set<std::string> kKnownKeys{
 
 // What Nextcloud Cookbook puts into every recipe.json; without a note only
 // while it is empty.
-const std::set<std::string> kKnownWhenEmpty{
+const std::set<std::string, std::less<>> kKnownWhenEmpty{
     "description", "url", "image", "tool", "nutrition", "prepTime", "cookTime", "totalTime",
 };
 
@@ -134,40 +135,42 @@ std::optional<std::uint64_t> yieldNumber(std::string_view text) {
 // textOfHtml), numbers as written, lists joined by ", ", a QuantitativeValue
 // as its value and unit ("4 Portionen"); nothing for null and objects
 // without a name or text.
-std::string textOf(const Json& v) {
-    if (v.is_string()) {
-        return textOfHtml(v.get_ref<const std::string&>(), false);
-    }
-    if (v.is_number() || v.is_boolean()) {
-        return v.dump();
-    }
-    if (v.is_array()) {
-        std::string joined;
-        for (const Json& item : v) {
-            const std::string t = textOf(item);
-            if (!t.empty()) {
-                joined += (joined.empty() ? "" : ", ") + t;
-            }
-        }
-        return joined;
-    }
-    if (v.is_object()) {
-        for (const char* key : {"text", "name", "url"}) {
-            if (v.contains(key)) {
-                return textOf(v[key]);
-            }
-        }
-        if (v.contains("value")) {
-            std::string quantity = textOf(v["value"]);
-            for (const char* key : {"unitText", "unitCode"}) {
-                if (v.contains(key)) {
-                    const std::string unit = textOf(v[key]);
-                    quantity += (quantity.empty() || unit.empty() ? "" : " ") + unit;
-                    break;
+std::string textOf(const JsonValue& v) {
+    switch (v.kind()) {
+        case JsonValue::Kind::Null:
+            return {};
+        case JsonValue::Kind::String:
+            return textOfHtml(v.string(), false);
+        case JsonValue::Kind::Array: {
+            std::string joined;
+            for (const JsonValue& item : v.items()) {
+                const std::string t = textOf(item);
+                if (!t.empty()) {
+                    joined += (joined.empty() ? "" : ", ") + t;
                 }
             }
-            return quantity;
+            return joined;
         }
+        case JsonValue::Kind::Object:
+            break;
+        default:
+            return v.scalarText();
+    }
+    for (const char* key : {"text", "name", "url"}) {
+        if (const JsonValue* named = v.find(key)) {
+            return textOf(*named);
+        }
+    }
+    if (const JsonValue* value = v.find("value")) {
+        std::string quantity = textOf(*value);
+        for (const char* key : {"unitText", "unitCode"}) {
+            if (const JsonValue* unitValue = v.find(key)) {
+                const std::string unit = textOf(*unitValue);
+                quantity += (quantity.empty() || unit.empty() ? "" : " ") + unit;
+                break;
+            }
+        }
+        return quantity;
     }
     return {};
 }
@@ -181,21 +184,27 @@ std::string headingOf(std::string name) {
     return name;
 }
 
-bool isType(const Json& o, std::string_view type) {
-    if (!o.is_object() || !o.contains("@type")) {
+bool isType(const JsonValue& o, std::string_view type) {
+    const JsonValue* t = o.find("@type");
+    if (t == nullptr) {
         return false;
     }
-    const auto matches = [&](const Json& t) {
-        if (!t.is_string()) {
+    const auto matches = [&](const JsonValue& name) {
+        if (!name.isString()) {
             return false;
         }
-        const std::string s = t.get<std::string>();
-        return s == type || s == "schema:" + std::string(type) ||
-               s == "http://schema.org/" + std::string(type) ||
-               s == "https://schema.org/" + std::string(type);
+        const std::string_view s = name.string();
+        for (const std::string_view prefix :
+             {"", "schema:", "http://schema.org/", "https://schema.org/"}) {
+            if (s.size() == prefix.size() + type.size() && s.starts_with(prefix) &&
+                s.ends_with(type)) {
+                return true;
+            }
+        }
+        return false;
     };
-    const Json& t = o["@type"];
-    return t.is_array() ? std::any_of(t.begin(), t.end(), matches) : matches(t);
+    const std::span<const JsonValue> names = t->items();
+    return t->isArray() ? std::any_of(names.begin(), names.end(), matches) : matches(*t);
 }
 
 // The offset of the first "[" or "{" that opens a level deeper than
@@ -224,28 +233,12 @@ std::size_t tooDeepAt(std::string_view text) {
     return std::string_view::npos;
 }
 
-// Builds the document like Json::parse, but keeps where and why parsing
-// failed instead of throwing: a number too large for a double (1e999, a
-// 400-digit integer) is an error at its place like a syntax error. The
-// elements of a document that is an array are handed to `onElement` one by
-// one as they are complete and dropped then, so that a long collection is
-// never held whole as a document.
-class PlacedErrors : public nlohmann::detail::json_sax_dom_parser<Json> {
+// Where and why nlohmann's parser refuses a text that is no JSON, as its
+// messages say it, instead of an exception: a number too large for a
+// double (1e999, a 400-digit integer) is an error at its place like a
+// syntax error.
+class PlacedErrors : public nlohmann::detail::json_sax_acceptor<Json> {
 public:
-    PlacedErrors(Json& root, std::function<void(const Json&)> onElement)
-        : json_sax_dom_parser(root, false), root_(root), onElement_(std::move(onElement)) {}
-
-    bool start_object(std::size_t n) {
-        ++depth_;
-        return json_sax_dom_parser::start_object(n);
-    }
-    bool end_object() { return json_sax_dom_parser::end_object() && left(); }
-    bool start_array(std::size_t n) {
-        ++depth_;
-        return json_sax_dom_parser::start_array(n);
-    }
-    bool end_array() { return json_sax_dom_parser::end_array() && left(); }
-
     bool parse_error(std::size_t at, const std::string& lastToken,
                      const nlohmann::detail::exception& e) {
         position = at;
@@ -257,7 +250,7 @@ public:
         detail = syntax != std::string::npos    ? what.substr(syntax)
                  : bracket != std::string::npos ? what.substr(bracket + 2)
                                                 : what;
-        return json_sax_dom_parser::parse_error(at, lastToken, e);
+        return false;
     }
 
     std::size_t position = 0;
@@ -266,20 +259,7 @@ public:
     bool numberTooLarge = false;
 
 private:
-    // After a value of a level ended: an element of the outermost array is
-    // handed on and dropped.
-    bool left() {
-        if (--depth_ == 1 && root_.is_array() && !root_.empty()) {
-            onElement_(root_.back());
-            root_.get_ref<Json::array_t&>().pop_back();
-        }
-        return true;
-    }
-
     static constexpr int kNumberOverflow = 406;
-    Json& root_;
-    std::function<void(const Json&)> onElement_;
-    std::size_t depth_ = 0;
 };
 
 // The steps of recipeInstructions: one entry per step, a section's name as
@@ -287,7 +267,7 @@ private:
 // The text of one step: one entry, or one per line where the site broke it
 // with tags ("<br>", "</p>"); a line break typed into the text stays in it,
 // as a stored line that holds one comes back whole.
-void addStepText(const std::string& html, std::vector<std::string>& out) {
+void addStepText(std::string_view html, std::vector<std::string>& out) {
     std::string plain = textOfHtml(html, false);
     const std::string lines = textOfHtml(html, true);
     if (lines == plain) {
@@ -304,9 +284,9 @@ void addStepText(const std::string& html, std::vector<std::string>& out) {
     }
 }
 
-void collectSteps(const Json& v, std::vector<std::string>& out) {
-    if (v.is_string()) {
-        const std::string s = textOfHtml(v.get_ref<const std::string&>(), true);
+void collectSteps(const JsonValue& v, std::vector<std::string>& out) {
+    if (v.isString()) {
+        const std::string s = textOfHtml(v.string(), true);
         if (s.find('\n') == std::string::npos) {
             out.push_back(s);
             return;
@@ -328,47 +308,48 @@ void collectSteps(const Json& v, std::vector<std::string>& out) {
         }
         return;
     }
-    if (v.is_array()) {
-        for (const Json& item : v) {
+    if (v.isArray()) {
+        for (const JsonValue& item : v.items()) {
             collectSteps(item, out);
         }
         return;
     }
-    if (!v.is_object()) {
-        if (!v.is_null()) {
+    if (!v.isObject()) {
+        if (!v.isNull()) {
             out.push_back(textOf(v));
         }
         return;
     }
-    if (v.contains("itemListElement")) {
-        if (isType(v, "HowToSection") && v.contains("name")) {
-            out.push_back(headingOf(textOf(v["name"])));
+    const JsonValue* name = v.find("name");
+    if (const JsonValue* elements = v.find("itemListElement")) {
+        if (name != nullptr && isType(v, "HowToSection")) {
+            out.push_back(headingOf(textOf(*name)));
         }
-        collectSteps(v["itemListElement"], out);
+        collectSteps(*elements, out);
         return;
     }
-    if (v.contains("text") && v["text"].is_string()) {
-        const std::string text = textOf(v["text"]);
-        if (v.contains("name")) {
+    if (const JsonValue* html = v.find("text"); html != nullptr && html->isString()) {
+        const std::string text = textOf(*html);
+        if (name != nullptr) {
             // Sites often repeat the start of the text as the name.
-            const std::string name = textOf(v["name"]);
-            if (!name.empty() &&
-                !text.starts_with(name.substr(0, name.find_last_not_of('.') + 1))) {
-                out.push_back(headingOf(name));
+            const std::string heading = textOf(*name);
+            if (!heading.empty() &&
+                !text.starts_with(heading.substr(0, heading.find_last_not_of('.') + 1))) {
+                out.push_back(headingOf(heading));
             }
         }
-        addStepText(v["text"].get_ref<const std::string&>(), out);
+        addStepText(html->string(), out);
         return;
     }
     out.push_back(textOf(v));
 }
 
-void collectIngredients(const Json& v, std::vector<std::string>& out) {
-    if (v.is_array()) {
-        for (const Json& item : v) {
+void collectIngredients(const JsonValue& v, std::vector<std::string>& out) {
+    if (v.isArray()) {
+        for (const JsonValue& item : v.items()) {
             out.push_back(textOf(item));
         }
-    } else if (!v.is_null()) {
+    } else if (!v.isNull()) {
         out.push_back(textOf(v));
     }
 }
@@ -376,18 +357,17 @@ void collectIngredients(const Json& v, std::vector<std::string>& out) {
 // Puts the items back into the lines they were cut from, when `perLine`
 // still counts every item: an item edited elsewhere then stays in its line.
 // Items added or removed elsewhere stay one entry each.
-void regroupIngredients(const Json& perLine, std::vector<std::string>& entries) {
-    if (!perLine.is_array()) {
+void regroupIngredients(const JsonValue& perLine, std::vector<std::string>& entries) {
+    if (!perLine.isArray()) {
         return;
     }
     std::vector<std::size_t> counts;
     std::size_t total = 0;
-    for (const Json& n : perLine) {
-        if (!n.is_number_unsigned() || n.get<std::size_t>() == 0 ||
-            n.get<std::size_t>() > entries.size()) {
+    for (const JsonValue& n : perLine.items()) {
+        if (!n.isUnsigned() || n.unsignedNumber() == 0 || n.unsignedNumber() > entries.size()) {
             return;
         }
-        counts.push_back(n.get<std::size_t>());
+        counts.push_back(static_cast<std::size_t>(n.unsignedNumber()));
         total += counts.back();
     }
     if (total != entries.size()) {
@@ -403,10 +383,10 @@ void regroupIngredients(const Json& perLine, std::vector<std::string>& entries) 
 }
 
 // The keywords one by one.
-std::vector<std::string> keywordsOf(const Json& v) {
+std::vector<std::string> keywordsOf(const JsonValue& v) {
     std::vector<std::string> words;
-    if (v.is_array()) {
-        for (const Json& item : v) {
+    if (v.isArray()) {
+        for (const JsonValue& item : v.items()) {
             words.push_back(textOf(item));
         }
     } else {
@@ -426,7 +406,7 @@ std::vector<std::string> keywordsOf(const Json& v) {
 
 // The first keyword that names a category gives the recipe's category; the
 // others go after the "Kategorie" text as far as it has room.
-void takeKeywords(const Json& v, Recipe& recipe, Notes& notes) {
+void takeKeywords(const JsonValue& v, Recipe& recipe, Notes& notes) {
     std::vector<std::string> others;
     for (std::string& word : keywordsOf(v)) {
         const int named = categoryNumberNamed(word);
@@ -442,9 +422,10 @@ void takeKeywords(const Json& v, Recipe& recipe, Notes& notes) {
 // The Recipe objects in a document, where sites put them: the document
 // itself, a list of them, "@graph" (also inside a list), a page's
 // "mainEntity". What is none of these is counted in `skipped`.
-void collectRecipes(const Json& v, std::vector<const Json*>& recipes, std::size_t& skipped) {
-    if (v.is_array()) {
-        for (const Json& item : v) {
+void collectRecipes(const JsonValue& v, std::vector<const JsonValue*>& recipes,
+                    std::size_t& skipped) {
+    if (v.isArray()) {
+        for (const JsonValue& item : v.items()) {
             collectRecipes(item, recipes, skipped);
         }
         return;
@@ -454,12 +435,10 @@ void collectRecipes(const Json& v, std::vector<const Json*>& recipes, std::size_
         return;
     }
     bool holds = false;
-    if (v.is_object()) {
-        for (const char* key : {"@graph", "mainEntity"}) {
-            if (v.contains(key)) {
-                collectRecipes(v[key], recipes, skipped);
-                holds = true;
-            }
+    for (const char* key : {"@graph", "mainEntity"}) {
+        if (const JsonValue* inner = v.find(key)) {
+            collectRecipes(*inner, recipes, skipped);
+            holds = true;
         }
     }
     if (!holds) {
@@ -474,57 +453,60 @@ void addText(std::string text, std::vector<std::string>& entries) {
     }
 }
 
+// Whether a property's value says nothing: null, "", [] or {}.
+bool isEmptyValue(const JsonValue& v) {
+    return v.isNull() || (v.isString() && v.string().empty()) ||
+           ((v.isArray() || v.isObject()) && v.size() == 0);
+}
+
 // The recipe of one object; an error text when its stored record is broken.
-std::optional<std::string> readRecipe(const Json& o, Recipe& recipe, std::set<std::string>& unknown,
-                                      Notes& notes) {
-    for (const auto& [key, value] : o.items()) {
-        const bool empty = value.is_null() ||
-                           (value.is_string() && value.get_ref<const std::string&>().empty()) ||
-                           ((value.is_array() || value.is_object()) && value.empty());
-        if (!kKnownKeys.contains(key) && !(empty && kKnownWhenEmpty.contains(key))) {
-            unknown.insert(key);
+std::optional<std::string> readRecipe(const JsonValue& o, Recipe& recipe,
+                                      std::set<std::string, std::less<>>& unknown, Notes& notes) {
+    for (const JsonMember& member : o.members()) {
+        if (!kKnownKeys.contains(member.key) &&
+            !(kKnownWhenEmpty.contains(member.key) && isEmptyValue(*o.find(member.key)))) {
+            unknown.emplace(member.key);
         }
     }
     for (const TextProperty& p : kTextProperties) {
-        if (o.contains(p.key)) {
-            addText(textOf(o[p.key]), recipe.fields[p.field]);
+        if (const JsonValue* v = o.find(p.key)) {
+            addText(textOf(*v), recipe.fields[p.field]);
         }
     }
-    if (recipe.fields[2].empty() && o.contains("yield")) {
-        addText(textOf(o["yield"]), recipe.fields[2]);
+    const JsonValue* yield = o.find("recipeYield");
+    if (const JsonValue* v = o.find("yield"); v != nullptr && recipe.fields[2].empty()) {
+        addText(textOf(*v), recipe.fields[2]);
     }
-    if (o.contains("keywords")) {
-        takeKeywords(o["keywords"], recipe, notes);
+    if (const JsonValue* v = o.find("keywords")) {
+        takeKeywords(*v, recipe, notes);
     }
-    if (o.contains("recipeIngredient")) {
-        collectIngredients(o["recipeIngredient"], recipe.fields[5]);
-    } else if (o.contains("ingredients")) {
-        collectIngredients(o["ingredients"], recipe.fields[5]);
+    if (const JsonValue* v = o.find("recipeIngredient")) {
+        collectIngredients(*v, recipe.fields[5]);
+    } else if (const JsonValue* older = o.find("ingredients")) {
+        collectIngredients(*older, recipe.fields[5]);
     }
-    if (o.contains(kItemsPerLineKey)) {
-        regroupIngredients(o[std::string(kItemsPerLineKey)], recipe.fields[5]);
+    if (const JsonValue* v = o.find(kItemsPerLineKey)) {
+        regroupIngredients(*v, recipe.fields[5]);
     }
-    if (o.contains("recipeInstructions")) {
-        collectSteps(o["recipeInstructions"], recipe.fields[6]);
+    if (const JsonValue* v = o.find("recipeInstructions")) {
+        collectSteps(*v, recipe.fields[6]);
     }
-    if (o.contains(kYieldTextKey) && o[std::string(kYieldTextKey)].is_string()) {
+    if (const JsonValue* v = o.find(kYieldTextKey); v != nullptr && v->isString()) {
         // The text "Menge" had, while the number beside it is still the one
         // written from it; a yield changed elsewhere wins.
-        const std::string text = o[std::string(kYieldTextKey)].get<std::string>();
+        const std::string_view text = v->string();
         const std::optional<std::uint64_t> number = yieldNumber(text);
-        const bool unchanged = !o.contains("recipeYield")
-                                   ? !number
-                                   : number && o["recipeYield"].is_number_unsigned() &&
-                                         o["recipeYield"].get<std::uint64_t>() == *number;
+        const bool unchanged =
+            yield == nullptr ? !number
+                             : number && yield->isUnsigned() && yield->unsignedNumber() == *number;
         if (unchanged) {
             recipe.fields[2].clear();
-            addText(text, recipe.fields[2]);
+            addText(std::string(text), recipe.fields[2]);
         }
     }
-    if (o.contains(kRecordKey)) {
-        const Json& stored = o[std::string(kRecordKey)];
-        if (stored.is_string()) {
-            recipe.stored = base64Record(stored.get<std::string>());
+    if (const JsonValue* stored = o.find(kRecordKey)) {
+        if (stored->isString()) {
+            recipe.stored = base64Record(stored->string());
         }
         if (!recipe.stored) {
             return std::string(kRecordKey) + " von Rezept " + inQuotes(recipe.title()) +
@@ -532,6 +514,26 @@ std::optional<std::string> readRecipe(const Json& o, Recipe& recipe, std::set<st
         }
     }
     return std::nullopt;
+}
+
+// Why the document of `block` is no JSON the reader takes, at its line:
+// nesting deeper than kMaxDepth anywhere, else the first fault nlohmann's
+// parser finds.
+std::string parseErrorOf(const JsonBlock& block, std::string_view fileName) {
+    const auto place = [&](std::size_t offset) {
+        return placeOf(fileName, block.firstLine - 1 + lineAt(block.text, offset));
+    };
+    if (const std::size_t deep = tooDeepAt(block.text); deep != std::string_view::npos) {
+        return place(deep) + "mehr als " + std::to_string(kMaxDepth) +
+               " Ebenen ineinander geschachtelt.";
+    }
+    PlacedErrors parser;
+    if (Json::sax_parse(block.text.begin(), block.text.end(), &parser)) {
+        return place(0) + "kein g\xC3\xBCltiges JSON.";
+    }
+    return place(parser.position > 0 ? parser.position - 1 : 0) +
+           (parser.numberTooLarge ? "die Zahl " + parser.token + " ist zu gro\xC3\x9F."
+                                  : "kein g\xC3\xBCltiges JSON (" + parser.detail + ").");
 }
 
 }  // namespace
@@ -795,15 +797,15 @@ ReadResult readJson(std::string_view text, std::string_view fileName) {
 
 ReadResult readJsonBlocks(std::span<const JsonBlock> blocks, std::string_view fileName) {
     ReadResult result;
-    std::set<std::string> unknown;
+    std::set<std::string, std::less<>> unknown;
     std::size_t skipped = 0;
     // A broken stored record; reported when the whole text has parsed, as a
     // syntax error anywhere comes first.
     std::optional<std::string> recordError;
-    const auto take = [&](const Json& value) {
-        std::vector<const Json*> objects;
+    const auto take = [&](const JsonValue& value) {
+        std::vector<const JsonValue*> objects;
         collectRecipes(value, objects, skipped);
-        for (const Json* o : objects) {
+        for (const JsonValue* o : objects) {
             Recipe recipe;
             if (recordError) {
                 return;
@@ -816,26 +818,12 @@ ReadResult readJsonBlocks(std::span<const JsonBlock> blocks, std::string_view fi
         }
     };
     for (const JsonBlock& block : blocks) {
-        const auto place = [&](std::size_t offset) {
-            return placeOf(fileName, block.firstLine - 1 + lineAt(block.text, offset));
-        };
-        if (const std::size_t deep = tooDeepAt(block.text); deep != std::string_view::npos) {
-            result = ReadResult();
-            result.error = place(deep) + "mehr als " + std::to_string(kMaxDepth) +
-                           " Ebenen ineinander geschachtelt.";
-            return result;
+        if (parseJson(block.text, kMaxDepth, take)) {
+            continue;
         }
-        Json root;
-        PlacedErrors parser(root, take);
-        if (!Json::sax_parse(block.text.begin(), block.text.end(), &parser)) {
-            result = ReadResult();
-            result.error =
-                place(parser.position > 0 ? parser.position - 1 : 0) +
-                (parser.numberTooLarge ? "die Zahl " + parser.token + " ist zu gro\xC3\x9F."
-                                       : "kein g\xC3\xBCltiges JSON (" + parser.detail + ").");
-            return result;
-        }
-        take(root);
+        result = ReadResult();
+        result.error = parseErrorOf(block, fileName);
+        return result;
     }
     if (recordError) {
         result.error = std::move(recordError);

@@ -7,13 +7,22 @@
 
 namespace rezepta::convert {
 
+// By hand rather than with find_first_not_of, which searches its set of
+// characters for every character of the line.
 std::string_view trimmed(std::string_view s) {
-    const auto first = s.find_first_not_of(" \t");
-    if (first == std::string_view::npos) {
+    const auto isBlank = [](char c) { return c == ' ' || c == '\t'; };
+    std::size_t first = 0;
+    while (first < s.size() && isBlank(s[first])) {
+        ++first;
+    }
+    if (first == s.size()) {
         return {};
     }
-    const auto last = s.find_last_not_of(" \t\r");
-    return s.substr(first, last - first + 1);
+    std::size_t end = s.size();
+    while (end > first && (isBlank(s[end - 1]) || s[end - 1] == '\r')) {
+        --end;
+    }
+    return s.substr(first, end - first);
 }
 
 bool equalsIgnoringCase(std::string_view a, std::string_view b) {

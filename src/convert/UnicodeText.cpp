@@ -5,7 +5,9 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <cstdio>
+#include <cstring>
 
 #include "base/Charset.h"
 #include "base/Require.h"
@@ -117,8 +119,18 @@ std::string toUtf8(std::string_view ansi) {
 }
 
 std::size_t invalidUtf8At(std::string_view text) {
+    constexpr std::uint64_t kHighBits = 0x8080808080808080;
     std::size_t i = 0;
     while (i < text.size()) {
+        // Eight ASCII bytes at a time, as most of a recipe text is.
+        if (i + sizeof(std::uint64_t) <= text.size()) {
+            std::uint64_t eight = 0;
+            std::memcpy(&eight, text.data() + i, sizeof eight);
+            if ((eight & kHighBits) == 0) {
+                i += sizeof eight;
+                continue;
+            }
+        }
         const auto b = static_cast<unsigned char>(text[i]);
         if (b < 0x80) {
             ++i;
@@ -155,6 +167,24 @@ std::size_t invalidUtf8At(std::string_view text) {
         i += extra + 1;
     }
     return std::string_view::npos;
+}
+
+void appendUtf8(std::string& out, char32_t u) {
+    if (u < 0x80) {
+        out += static_cast<char>(u);
+    } else if (u < 0x800) {
+        out += static_cast<char>(0xC0 | (u >> 6));
+        out += static_cast<char>(0x80 | (u & 0x3F));
+    } else if (u < 0x10000) {
+        out += static_cast<char>(0xE0 | (u >> 12));
+        out += static_cast<char>(0x80 | ((u >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (u & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | (u >> 18));
+        out += static_cast<char>(0x80 | ((u >> 12) & 0x3F));
+        out += static_cast<char>(0x80 | ((u >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (u & 0x3F));
+    }
 }
 
 std::string describeCodePoint(char32_t codePoint) {

@@ -38,4 +38,7 @@ std::size_t invalidUtf8At(std::string_view text);
 // The character as UTF-8 and as "U+XXXX", for reports.
 std::string describeCodePoint(char32_t codePoint);
 
+// Appends the UTF-8 bytes of a code point. REQUIRES: codePoint <= 0x10FFFF.
+void appendUtf8(std::string& out, char32_t codePoint);
+
 }  // namespace rezepta::convert

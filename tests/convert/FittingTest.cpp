@@ -201,6 +201,14 @@ TEST(FittingTest, FindsTheFirstBrokenUtf8Sequence) {
         {"\xC2\x80 \xDF\xBF \xE0\xA4\x84 \xEF\xBF\xBD \xF0\x90\x80\x80 \xF4\x8F\xBF\xBF",
          std::string::npos},
         {"\xE0\x80\x80", 0},
+        // Around the eight-byte steps over plain ASCII.
+        {"1234567\xC3\xA4", std::string::npos},
+        {"1234567\xC3", 7},
+        {"12345678\xFF", 8},
+        {"123456789abcdef\x80xyz", 15},
+        {"12345678\xC3\xA4"
+         "12345678\xE2\x82",
+         18},
     };
     for (const auto& [text, at] : cases) {
         EXPECT_EQ(convert::invalidUtf8At(text), at) << text;

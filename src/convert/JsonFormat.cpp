@@ -3,6 +3,8 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 #include <functional>
 #include <set>
 
@@ -583,6 +585,20 @@ namespace {
 // (escapeForHtml), as schema.org texts are HTML.
 enum class JsonText { Plain, Html };
 
+// Whether any of the eight bytes of `word` is a control character, '"',
+// '\\', '&' or '<': the bytes appendJsonString looks at, eight at a time.
+bool anyToLookAt(std::uint64_t word) {
+    constexpr std::uint64_t kOnes = 0x0101010101010101;
+    constexpr std::uint64_t kHighBits = 0x8080808080808080;
+    // A byte below `n` (n at most 0x80) sets its high bit in this.
+    const auto below = [&](std::uint64_t n) { return (word - kOnes * n) & ~word & kHighBits; };
+    const auto equal = [&](char c) {
+        const std::uint64_t x = word ^ (kOnes * static_cast<unsigned char>(c));
+        return (x - kOnes) & ~x & kHighBits;
+    };
+    return (below(0x20) | equal('"') | equal('\\') | equal('&') | equal('<')) != 0;
+}
+
 // A JSON string as nlohmann's dump() writes it without ensure_ascii: the
 // two-character escapes, \u00xx for the other control characters, every
 // other byte as it is. REQUIRES: text is valid UTF-8.
@@ -591,6 +607,13 @@ void appendJsonString(std::string& out, std::string_view text, JsonText kind = J
     out += '"';
     std::size_t plain = 0;
     for (std::size_t i = 0; i < text.size(); ++i) {
+        if (std::uint64_t word = 0; i + sizeof word <= text.size()) {
+            std::memcpy(&word, text.data() + i, sizeof word);
+            if (!anyToLookAt(word)) {
+                i += sizeof word - 1;
+                continue;
+            }
+        }
         const auto c = static_cast<unsigned char>(text[i]);
         if (c >= 0x20 && c != '"' && c != '\\' && c != '&' && c != '<') {
             continue;

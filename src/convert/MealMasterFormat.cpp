@@ -28,8 +28,12 @@ constexpr std::array<std::string_view, 34> kUnits{
     "ea", "t",  "ts", "T",  "tb", "fl", "c",  "pt", "qt", "ga", "oz", "lb",
     "ml", "cb", "cl", "dl", "l",  "dg", "cg", "mg", "g",  "kg"};
 
+static_assert(std::all_of(kUnits.begin(), kUnits.end(),
+                          [](std::string_view unit) { return unit.size() <= 2; }));
+
 bool isUnit(std::string_view word) {
-    return std::find(kUnits.begin(), kUnits.end(), word) != kUnits.end();
+    // Every unit is one or two letters: most words are looked at no further.
+    return word.size() <= 2 && std::find(kUnits.begin(), kUnits.end(), word) != kUnits.end();
 }
 
 void writeIngredient(std::string& out, std::string_view entry) {

@@ -16,6 +16,7 @@ void RecipeText::view(const Recipe& recipe) {
     firstEntry_[kFieldCount + 1] = entries_.size();
     category_ = recipe.category;
     stored_ = recipe.stored ? &*recipe.stored : nullptr;
+    record_ = nullptr;
 }
 
 void RecipeText::view(const Record& record, int category) {
@@ -37,7 +38,15 @@ void RecipeText::view(const Record& record, int category) {
     }
     firstEntry_[kFieldCount + 1] = entries_.size();
     category_ = category;
-    stored_ = plainRuleKeeps(record) ? nullptr : &record;
+    stored_ = nullptr;
+    record_ = &record;
+}
+
+const Record* RecipeText::stored() const {
+    if (record_ != nullptr) {
+        return plainRuleKeeps(*record_) ? nullptr : record_;
+    }
+    return stored_;
 }
 
 }  // namespace rezepta::convert

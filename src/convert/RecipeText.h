@@ -36,8 +36,9 @@ public:
         return firstEntry_[f] == firstEntry_[f + 1] ? std::string_view() : entries_[firstEntry_[f]];
     }
     int category() const { return category_; }
-    // The record the recipe carries (Recipe::stored), nullptr for none.
-    const Record* stored() const { return stored_; }
+    // The record the recipe carries (Recipe::stored), nullptr for none;
+    // for a record, looked at only when asked.
+    const Record* stored() const;
     // As Recipe::title().
     std::string title() const { return titleOfName(first(1)); }
 
@@ -47,6 +48,7 @@ private:
     std::array<std::size_t, kFieldCount + 2> firstEntry_{};
     int category_ = 0;
     const Record* stored_ = nullptr;
+    const Record* record_ = nullptr;  // the record viewed, if it was one
     // A record's lines in UTF-8: three bytes a character at most.
     std::array<char, 3 * kRecordSize> utf8_{};
 };

@@ -158,8 +158,15 @@ TEST(JsonFormatTest, WebTextsAreHtmlAndComeInAsPlainText) {
 
 TEST(JsonFormatTest, WhatLooksLikeHtmlInOurOwnTextsComesBackUnchanged) {
     const std::vector<std::string> texts{
-        "Mac &amp; Cheese", "<b>fett</b>", "a &lt;b> &#228;", "Suppen & Eint\xC3\xB6pfe",
-        "1 < 2 > 0",        "<!-- x -->",  "&amp;amp;",       "<br>"};
+        "Mac &amp; Cheese",
+        "<b>fett</b>",
+        "a &lt;b> &#228;",
+        "Suppen & Eint\xC3\xB6pfe",
+        "1 < 2 > 0",
+        "<!-- x -->",
+        "&amp;amp;",
+        "<br>",
+        "Kartoffeln und Quark &amp; Kr\xC3\xA4uter, dazu <b>viel</b> Butter &#228;"};
     convert::Recipe recipe;
     recipe.fields[1] = {texts[0]};
     recipe.fields[5] = texts;

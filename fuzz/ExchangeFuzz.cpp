@@ -3,10 +3,10 @@
 // must read the same recipes when the lines carry trailing blanks or the
 // blank lines are doubled, as files edited by hand do; any bytes taken as
 // records must come back byte for byte through JSON-LD, CSV and a Nextcloud
-// Cookbook archive; and
-// any bytes taken as a text come back through the HTML escaping of JSON-LD.
-// The readers' own JSON parser takes exactly the texts that nlohmann's
-// takes, up to the depth it is given.
+// Cookbook archive, and every format must write them as it writes the
+// recipes made of them; and any bytes taken as a text come back through the
+// HTML escaping of JSON-LD. The readers' own JSON parser takes exactly the
+// texts that nlohmann's takes, up to the depth it is given.
 //
 // Inputs may be up to kMaxLength bytes, enough to nest JSON past the depth
 // the reader refuses (64) many times over; the seeds hold one of each input
@@ -24,6 +24,7 @@
 
 #include "FuzzCheck.h"
 #include "convert/CsvFormat.h"
+#include "convert/Formats.h"
 #include "convert/HtmlText.h"
 #include "convert/JsonFormat.h"
 #include "convert/JsonValue.h"
@@ -92,11 +93,37 @@ void checkMealMasterLayout(std::string_view text) {
     }
 }
 
+// Every format writes the records as it writes the recipes made of them,
+// the same bytes and notes (the Nextcloud archive's entries carry the time
+// they are written).
+void checkRecordsWrittenAsRecipes(const std::vector<Record>& records,
+                                  const std::vector<Recipe>& recipes) {
+    for (const Format& format : formats()) {
+        if (format.encoder == nullptr || format.writeFolder != nullptr) {
+            continue;
+        }
+        const auto direct = format.encoder(2);
+        const auto throughRecipes = format.encoder(2);
+        std::string directBytes;
+        std::string recipeBytes;
+        Notes directNotes;
+        Notes recipeNotes;
+        for (std::size_t i = 0; i < records.size(); ++i) {
+            direct->addRecord(records[i], 2, directBytes, directNotes);
+            throughRecipes->add(recipes[i], recipeBytes, recipeNotes);
+        }
+        direct->finish(directBytes, directNotes);
+        throughRecipes->finish(recipeBytes, recipeNotes);
+        check(directBytes == recipeBytes && directNotes == recipeNotes);
+    }
+}
+
 void checkRoundTrip(const std::vector<Record>& records) {
     std::vector<Recipe> recipes;
     for (const Record& r : records) {
         recipes.push_back(recipeOfRecord(r, 2));
     }
+    checkRecordsWrittenAsRecipes(records, recipes);
     Notes notes;
     std::vector<ReadResult> backs{readJson(writeJson(recipes), "f.json"),
                                   readCsv(writeCsv(recipes, notes), {"f.csv"})};

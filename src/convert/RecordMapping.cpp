@@ -41,11 +41,12 @@ std::vector<std::string_view> plainLines(const Record& record, int field) {
     return lines;
 }
 
-// The longest line a slot holds.
+// The longest line a record gives: a slot without a NUL is a line of the
+// slot's whole size.
 constexpr std::size_t kLongestLine = [] {
     std::size_t longest = 0;
     for (int n = 1; n <= kLineCount; ++n) {
-        longest = std::max(longest, lineCapacity(n));
+        longest = std::max(longest, kLineSlots[n].size);
     }
     return longest;
 }();

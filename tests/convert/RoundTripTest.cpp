@@ -158,6 +158,21 @@ TEST(RoundTripTest, OnlyRecordsThatNeedTheirBytesCarryThem) {
     }
 }
 
+// A slot filled to its last byte, without a NUL, with characters of three
+// bytes in UTF-8 ("\x91" is U+2018) comes back from its recipe as it was.
+TEST(RoundTripTest, AFullSlotOfWideCharactersComesBackFromItsRecipe) {
+    for (int n = 1; n <= kLineCount; ++n) {
+        SCOPED_TRACE("line " + std::to_string(n));
+        Record record;
+        std::fill_n(record.bytes.begin() + static_cast<std::ptrdiff_t>(kLineSlots[n].offset),
+                    kLineSlots[n].size, '\x91');
+        convert::Notes notes;
+        EXPECT_TRUE(convert::recordOfRecipe(convert::recipeOfRecord(record, 1), notes).bytes ==
+                    record.bytes);
+        EXPECT_TRUE(notes.empty());
+    }
+}
+
 // Every format writes a record of a category file as it writes the recipe
 // made of it, the same bytes and the same notes, whether its encoder takes
 // the record itself or not. The Nextcloud archive is left out: its entries

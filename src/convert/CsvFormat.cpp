@@ -28,8 +28,9 @@ std::vector<std::string> headerColumns() {
 }
 
 void appendCell(std::string& out, std::string_view cell) {
-    const auto needsQuotes = [](char c) { return c == ',' || c == '"' || c == '\r' || c == '\n'; };
-    if (std::none_of(cell.begin(), cell.end(), needsQuotes)) {
+    // One search for each byte runs faster than one search for any of them.
+    const auto lacks = [&](char c) { return cell.find(c) == std::string_view::npos; };
+    if (lacks(',') && lacks('"') && lacks('\r') && lacks('\n')) {
         out += cell;
         return;
     }
@@ -60,7 +61,8 @@ void appendRecordRow(std::string& out, const Record& record, int category) {
     if (isCategoryNumber(category)) {
         appendCell(out, categoryName(category));
     }
-    std::array<char, 3 * kRecordSize> utf8{};
+    // Written before it is read: not cleared for every row.
+    std::array<char, 3 * kRecordSize> utf8;
     for (int n = 1; n <= kLineCount; ++n) {
         const char* end = ansiToUtf8(record.line(n), utf8.data());
         out += ',';

@@ -4,11 +4,11 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <cstring>
 #include <functional>
 #include <set>
 
 #include "convert/Base64.h"
+#include "convert/ByteScan.h"
 #include "convert/HtmlText.h"
 #include "convert/IngredientSplit.h"
 #include "convert/JsonValue.h"
@@ -585,18 +585,11 @@ namespace {
 // (escapeForHtml), as schema.org texts are HTML.
 enum class JsonText { Plain, Html };
 
-// Whether any of the eight bytes of `word` is a control character, '"',
-// '\\', '&' or '<': the bytes appendJsonString looks at, eight at a time.
-bool anyToLookAt(std::uint64_t word) {
-    constexpr std::uint64_t kOnes = 0x0101010101010101;
-    constexpr std::uint64_t kHighBits = 0x8080808080808080;
-    // A byte below `n` (n at most 0x80) sets its high bit in this.
-    const auto below = [&](std::uint64_t n) { return (word - kOnes * n) & ~word & kHighBits; };
-    const auto equal = [&](char c) {
-        const std::uint64_t x = word ^ (kOnes * static_cast<unsigned char>(c));
-        return (x - kOnes) & ~x & kHighBits;
-    };
-    return (below(0x20) | equal('"') | equal('\\') | equal('&') | equal('<')) != 0;
+// The bytes appendJsonString acts on: control characters, '"', '\\', '&'
+// and '<', in a word of eight.
+std::uint64_t toLookAt(std::uint64_t word) {
+    return bytesBelow(word, 0x20) | bytesEqual(word, '"') | bytesEqual(word, '\\') |
+           bytesEqual(word, '&') | bytesEqual(word, '<');
 }
 
 // A JSON string as nlohmann's dump() writes it without ensure_ascii: the
@@ -606,14 +599,8 @@ void appendJsonString(std::string& out, std::string_view text, JsonText kind = J
     static constexpr std::string_view kHex = "0123456789abcdef";
     out += '"';
     std::size_t plain = 0;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (std::uint64_t word = 0; i + sizeof word <= text.size()) {
-            std::memcpy(&word, text.data() + i, sizeof word);
-            if (!anyToLookAt(word)) {
-                i += sizeof word - 1;
-                continue;
-            }
-        }
+    for (std::size_t i = skipPlainWords(text, 0, toLookAt); i < text.size();
+         i = skipPlainWords(text, i + 1, toLookAt)) {
         const auto c = static_cast<unsigned char>(text[i]);
         if (c >= 0x20 && c != '"' && c != '\\' && c != '&' && c != '<') {
             continue;

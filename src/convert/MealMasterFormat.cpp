@@ -32,8 +32,13 @@ static_assert(std::all_of(kUnits.begin(), kUnits.end(),
                           [](std::string_view unit) { return unit.size() <= 2; }));
 
 bool isUnit(std::string_view word) {
-    // Every unit is one or two letters: most words are looked at no further.
-    return word.size() <= 2 && std::find(kUnits.begin(), kUnits.end(), word) != kUnits.end();
+    // Every unit is one or two letters: most words are looked at no further,
+    // and two of that size are the same when their first and last are.
+    return word.size() <= 2 &&
+           std::any_of(kUnits.begin(), kUnits.end(), [&](std::string_view unit) {
+               return unit.size() == word.size() && unit.front() == word.front() &&
+                      unit.back() == word.back();
+           });
 }
 
 void writeIngredient(std::string& out, std::string_view entry) {

@@ -139,7 +139,7 @@ TEST(MealMasterTest, WritesIngredientColumnsWhereALineParsesThatWay) {
     r.fields[5] = {"1 1/2 kg Mehl",     "2 EL \xC3\x96l",
                    "Salz  und Pfeffer", std::string(60, 'a') + " " + std::string(30, 'b'),
                    "1,5 kg Zucker",     "2-3 Eier",
-                   "12345678 g Salz"};
+                   "12345678 g Salz",   "2 gr Butter"};
     r.category = 2;
     const std::string text = mealMasterOf(std::span(&r, 1));
     EXPECT_NE(text.find("\n  1 1/2 kg Mehl\n"), std::string::npos) << text;
@@ -151,6 +151,8 @@ TEST(MealMasterTest, WritesIngredientColumnsWhereALineParsesThatWay) {
         << text;
     EXPECT_NE(text.find("\n    1,5 kg Zucker\n"), std::string::npos) << text;
     EXPECT_NE(text.find("\n    2-3    Eier\n"), std::string::npos) << text;
+    // "gr" is no unit, though "ga" is one.
+    EXPECT_NE(text.find("\n      2    gr Butter\n"), std::string::npos) << text;
     // An amount wider than its seven columns leaves the entry all text.
     EXPECT_NE(text.find("\n           12345678 g Salz\n"), std::string::npos) << text;
     EXPECT_NE(text.find(" Categories: Aufl\xC3\xA4ufe & Pfannengerichte\n"), std::string::npos);

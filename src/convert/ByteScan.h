@@ -27,14 +27,22 @@ constexpr std::uint64_t bytesEqual(std::uint64_t word, char c) {
 
 // The offset from `from` on at which a byte that `wanted` may pick starts:
 // the start of the first whole word of text in which `wanted` is nonzero,
-// or of the last bytes too few for a word. The bytes before it are none of
-// those `wanted` picks.
+// or of the last bytes too few for a word unless the word that ends the
+// text shows them plain too (then the text's size). The bytes before it are
+// none of those `wanted` picks.
 template <class Wanted>
 std::size_t skipPlainWords(std::string_view text, std::size_t from, const Wanted& wanted) {
-    for (std::uint64_t word = 0; from + sizeof word <= text.size(); from += sizeof word) {
+    std::uint64_t word = 0;
+    for (; from + sizeof word <= text.size(); from += sizeof word) {
         std::memcpy(&word, text.data() + from, sizeof word);
         if (wanted(word) != 0) {
-            break;
+            return from;
+        }
+    }
+    if (from < text.size() && text.size() >= sizeof word) {
+        std::memcpy(&word, text.data() + text.size() - sizeof word, sizeof word);
+        if (wanted(word) == 0) {
+            return text.size();
         }
     }
     return from;

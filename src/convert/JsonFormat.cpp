@@ -587,10 +587,10 @@ enum class JsonText { Plain, Html };
 
 // The bytes appendJsonString acts on: control characters, '"', '\\', '&'
 // and '<', in a word of eight.
-std::uint64_t toLookAt(std::uint64_t word) {
+constexpr auto toLookAt = [](std::uint64_t word) {
     return bytesBelow(word, 0x20) | bytesEqual(word, '"') | bytesEqual(word, '\\') |
            bytesEqual(word, '&') | bytesEqual(word, '<');
-}
+};
 
 // A JSON string as nlohmann's dump() writes it without ensure_ascii: the
 // two-character escapes, \u00xx for the other control characters, every
@@ -662,15 +662,16 @@ struct ObjectScratch {
 // recipeObject(recipe) in the whole array's dump(2): the same members in the
 // same order, two more blanks of indent at every level.
 void appendRecipeText(std::string& out, const RecipeText& recipe, ObjectScratch& s) {
+    using namespace std::string_view_literals;
     const auto key = [&](std::string_view name) {
-        out += ",\n    \"";
+        out += ",\n    \""sv;
         out += name;
-        out += "\": ";
+        out += "\": "sv;
     };
-    out += "{\n    \"@context\": ";
+    out += "{\n    \"@context\": "sv;
     appendJsonString(out, kContext);
     key("@type");
-    out += "\"Recipe\"";
+    out += "\"Recipe\""sv;
     for (const TextProperty& p : kTextProperties) {
         key(p.key);
         appendJsonString(out, recipe.first(p.field), JsonText::Html);
@@ -686,14 +687,14 @@ void appendRecipeText(std::string& out, const RecipeText& recipe, ObjectScratch&
         out += '[';
         bool first = true;
         each([&] {
-            out += first ? "\n      " : ",\n      ";
+            out += first ? "\n      "sv : ",\n      "sv;
             first = false;
         });
         if (first) {
             out.resize(before);
-            out += "[]";
+            out += "[]"sv;
         } else {
-            out += "\n    ]";
+            out += "\n    ]"sv;
         }
     };
     key("recipeIngredient");
@@ -723,16 +724,16 @@ void appendRecipeText(std::string& out, const RecipeText& recipe, ObjectScratch&
     array([&](const auto& element) {
         for (const std::string_view step : recipe.field(6)) {
             element();
-            out += "{\n        \"@type\": \"HowToStep\",\n        \"text\": ";
+            out += "{\n        \"@type\": \"HowToStep\",\n        \"text\": "sv;
             appendJsonString(out, step, JsonText::Html);
-            out += "\n      }";
+            out += "\n      }"sv;
         }
     });
     if (recipe.stored() != nullptr) {
         key(kRecordKey);
         appendJsonString(out, base64Encode(recipe.stored()->bytes));
     }
-    out += "\n  }";
+    out += "\n  }"sv;
 }
 
 // Whether every text that goes into the recipe's object is valid UTF-8, as

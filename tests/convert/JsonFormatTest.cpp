@@ -312,8 +312,9 @@ TEST(JsonFormatTest, TheTextIsLaidOutAndEscapedAsTheDocumentsDumpWouldBe) {
     }
     Case cases[] = {
         {"empty", recipeOf({}, {}, {}, 0)},
-        {"escapes", recipeOf({"\"Zitat\" \\ Pfad/ \x7F" + controls}, {"a\tb", "c\nd"},
-                             {"Zeile\r\nzwei", std::string("NUL\0danach", 10)}, 3)},
+        {"escapes",
+         recipeOf({"\"Zitat\" \\ Pfad/ \x7F" + controls}, {"a\tb", "c\nd", "Kartoffel\"n\t"},
+                  {"Zeile\r\nzwei", std::string("NUL\0danach", 10)}, 3)},
         {"umlauts, euro, lists",
          recipeOf({"K\xC3\xA4sesp\xC3\xA4tzle \xE2\x82\xAC 5 | \xF0\x9F\x8D\xB2"},
                   {"1 kg Kartoffeln, 1 Bund Suppengr\xC3\xBCn", "", "Salz"}, {"", "Backen."}, 6)},

@@ -8,7 +8,7 @@
 //   form export  all records into an ANSI file, beside the same export of
 //                one record, and beside that export plus a plain program
 //                that writes the bytes of the export of all records into a
-//                new file and times that itself (PlainWriter.cpp);
+//                new file and times that write itself (PlainWriter.cpp);
 //   save         the whole set over its own file, beside a plain program
 //                that writes, flushes and renames the same bytes over a copy
 //                of the file and times that itself (PlainWriter.cpp); and

@@ -7,8 +7,10 @@
 //       over TARGET and flushes the directory, as a careful program puts a
 //       file in place for good (the save's floor);
 //   bench_plain_writer --new SOURCE TARGET
-//       creates TARGET (or empties it), writes and closes it, as a program
-//       writes a text file it was told to write (the export's floor).
+//       creates TARGET (or empties it) and writes the bytes into it, as a
+//       program writes a text file it was told to write; only the write is
+//       timed (the export's floor adds it to an export of one record, whose
+//       stretch holds an open and a close already).
 
 #include <fcntl.h>
 #include <stdio.h>
@@ -18,16 +20,22 @@
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <string>
 
 namespace {
+
+using Clock = std::chrono::steady_clock;
 
 bool writeAll(int fd, const std::string& bytes) {
     return ::write(fd, bytes.data(), bytes.size()) == static_cast<ssize_t>(bytes.size());
 }
 
-bool putInPlace(const std::string& bytes, const std::string& target) {
+// The time of the steps from writing the bytes to the directory's flush;
+// nothing when one fails.
+std::optional<Clock::duration> putInPlace(const std::string& bytes, const std::string& target) {
     const std::string temporary = target + ".tmp";
+    const auto started = Clock::now();
     const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
     const bool written = fd >= 0 && writeAll(fd, bytes) && ::fsync(fd) == 0;
     const bool closed = fd >= 0 && ::close(fd) == 0;
@@ -35,13 +43,21 @@ bool putInPlace(const std::string& bytes, const std::string& target) {
     const std::string directory = target.substr(0, target.rfind('/') + 1) + ".";
     const int dir = ::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     const bool flushed = dir >= 0 && ::fsync(dir) == 0 && ::close(dir) == 0;
-    return renamed && flushed;
+    const auto ended = Clock::now();
+    return renamed && flushed ? std::optional(ended - started) : std::nullopt;
 }
 
-bool writeNew(const std::string& bytes, const std::string& target) {
+// The time of the write alone.
+std::optional<Clock::duration> writeNew(const std::string& bytes, const std::string& target) {
     const int fd = ::open(target.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-    const bool written = fd >= 0 && writeAll(fd, bytes);
-    return fd >= 0 && ::close(fd) == 0 && written;
+    if (fd < 0) {
+        return std::nullopt;
+    }
+    const auto started = Clock::now();
+    const bool written = writeAll(fd, bytes);
+    const auto ended = Clock::now();
+    const bool closed = ::close(fd) == 0;
+    return written && closed ? std::optional(ended - started) : std::nullopt;
 }
 
 }  // namespace
@@ -56,13 +72,12 @@ int main(int argc, char** argv) {
     const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     const std::string target = argv[argc - 1];
 
-    const auto started = std::chrono::steady_clock::now();
-    const bool done = newFile ? writeNew(bytes, target) : putInPlace(bytes, target);
-    const auto ended = std::chrono::steady_clock::now();
-    if (!done) {
+    const std::optional<Clock::duration> took =
+        newFile ? writeNew(bytes, target) : putInPlace(bytes, target);
+    if (!took) {
         std::perror("bench_plain_writer");
         return 1;
     }
-    std::printf("%.3f\n", std::chrono::duration<double, std::milli>(ended - started).count());
+    std::printf("%.3f\n", std::chrono::duration<double, std::milli>(*took).count());
     return 0;
 }

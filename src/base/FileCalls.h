@@ -21,6 +21,8 @@ public:
     virtual ssize_t write(int fd, const void* buffer, std::size_t size) = 0;
     virtual int fsync(int fd) = 0;
     virtual int rename(const char* from, const char* to) = 0;
+    // fsync(2) of an open directory, which makes the renames in it durable.
+    virtual int fsyncDirectory(int fd) = 0;
     // As stat(2), lstat(2), readlink(2) and statvfs(3): -1 with errno on
     // failure.
     virtual int stat(const char* path, struct stat* out) = 0;
@@ -45,6 +47,7 @@ public:
     }
     int fsync(int fd) override { return target_.fsync(fd); }
     int rename(const char* from, const char* to) override { return target_.rename(from, to); }
+    int fsyncDirectory(int fd) override { return target_.fsyncDirectory(fd); }
     int stat(const char* path, struct stat* out) override { return target_.stat(path, out); }
     int lstat(const char* path, struct stat* out) override { return target_.lstat(path, out); }
     ssize_t readlink(const char* path, char* buffer, std::size_t size) override {

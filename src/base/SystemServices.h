@@ -71,7 +71,9 @@ public:
     // commit() for one of several files that change together: the file it
     // replaces is kept beside it until the writer is destroyed, so that
     // revert() can still put it back. False, with the target unchanged, as
-    // for commit().
+    // for commit(). The new name is on the disk once the writer is destroyed
+    // (a directory's names are flushed once for all of its writers that
+    // live side by side), where commit() flushes it at once.
     virtual bool commitRevertibly() = 0;
     // After a successful commitRevertibly(): the target as it was before, the
     // replaced file back in place or, when there was none, the new one

@@ -270,6 +270,11 @@ bool OutputWriter::putInPlace() {
                                      " Dateien wurde ge\xC3\xA4ndert."
                                : text + "nicht wiederhergestellt: " + notRestored + ".");
     }
+    // Their end makes the renames durable, one flush per directory for all
+    // of them, before the output counts as written.
+    for (File& file : files_) {
+        file.writer.reset();
+    }
     return true;
 }
 

@@ -34,6 +34,7 @@ public:
         return ::write(fd, buffer, size);
     }
     int fsync(int fd) override { return ::fsync(fd); }
+    int fsyncDirectory(int fd) override { return ::fsync(fd); }
     int rename(const char* from, const char* to) override { return ::rename(from, to); }
     int stat(const char* path, struct stat* out) override { return ::stat(path, out); }
     int lstat(const char* path, struct stat* out) override { return ::lstat(path, out); }
@@ -141,10 +142,11 @@ std::string hiddenPathBeside(const std::string& target, std::string_view suffix)
     return target.substr(0, target.size() - name.size()) + "." + name + std::string(suffix);
 }
 
-void syncDirectoryOf(const std::string& path) {
+// Makes the renames in the directory of `path` durable.
+void syncDirectoryOf(FileCalls& calls, const std::string& path) {
     const FileDescriptor dir(::open(directoryOf(path).c_str(), O_RDONLY | O_DIRECTORY));
     if (dir.valid()) {
-        ::fsync(dir.get());
+        calls.fsyncDirectory(dir.get());
     }
 }
 
@@ -323,17 +325,18 @@ std::vector<std::string_view> targetsOfTemporary(std::string_view entry) {
     return names;
 }
 
-// What one listing of a directory found: the temporaries there, by the name
-// of the target whose save wrote them. The writers of a directory that live
-// at the same time share one listing, made when the first of them started,
-// so that writing many files side by side (the converter's split files)
-// lists the directory once instead of once per file. A save that starts
-// when no other writer of this program lives in the directory lists it
-// anew.
-class DirectoryListing {
+// What the writers of one directory that live at the same time share, so
+// that writing many files side by side (the converter's split files) costs
+// what writing one costs, once per file and not once per file and listed
+// entry: one listing of the directory, made when the first of them started,
+// which found the temporaries there by the name of the target whose save
+// wrote them; and one flush of the directory for all their revertible
+// commits, when the last of them is gone. A save that starts when no other
+// writer of this program lives in the directory lists it anew.
+class DirectoryBatch {
 public:
-    explicit DirectoryListing(const std::string& dirPath) {
-        DIR* dir = ::opendir(dirPath.c_str());
+    explicit DirectoryBatch(std::string dirPath) : path_(std::move(dirPath)) {
+        DIR* dir = ::opendir(path_.c_str());
         if (dir == nullptr) {
             return;
         }
@@ -343,6 +346,20 @@ public:
             }
         }
         ::closedir(dir);
+    }
+    DirectoryBatch(const DirectoryBatch&) = delete;
+    DirectoryBatch& operator=(const DirectoryBatch&) = delete;
+    ~DirectoryBatch() {
+        if (unsynced_ != nullptr) {
+            syncDirectoryOf(*unsynced_, path_ + "/");
+        }
+    }
+
+    // A rename in the directory, through `calls`, to make durable when the
+    // batch ends.
+    void syncAtEnd(FileCalls& calls) {
+        const std::lock_guard lock(mutex_);
+        unsynced_ = &calls;
     }
 
     // The entries listed as temporaries of `targetName`; each is handed out
@@ -359,32 +376,34 @@ public:
     }
 
 private:
+    const std::string path_;
     std::mutex mutex_;
     std::unordered_map<std::string, std::vector<std::string>> byTarget_;
+    FileCalls* unsynced_ = nullptr;  // the calls of the last rename not yet made durable
 };
 
-// The listing of the directory `dirPath` that the writers living in it
-// share; a new one when none of them lives.
-std::shared_ptr<DirectoryListing> listingOf(const std::string& dirPath) {
+// The batch of the directory `dirPath` that the writers living in it share;
+// a new one when none of them lives.
+std::shared_ptr<DirectoryBatch> batchOf(const std::string& dirPath) {
     static std::mutex mutex;
-    static std::map<std::string, std::weak_ptr<DirectoryListing>> listings;
+    static std::map<std::string, std::weak_ptr<DirectoryBatch>> batches;
     const std::lock_guard lock(mutex);
-    std::erase_if(listings, [](const auto& entry) { return entry.second.expired(); });
-    std::weak_ptr<DirectoryListing>& slot = listings[dirPath];
-    if (std::shared_ptr<DirectoryListing> live = slot.lock()) {
+    std::erase_if(batches, [](const auto& entry) { return entry.second.expired(); });
+    std::weak_ptr<DirectoryBatch>& slot = batches[dirPath];
+    if (std::shared_ptr<DirectoryBatch> live = slot.lock()) {
         return live;
     }
-    auto made = std::make_shared<DirectoryListing>(dirPath);
+    auto made = std::make_shared<DirectoryBatch>(dirPath);
     slot = made;
     return made;
 }
 
-// Removes what killed saves of `target` left behind, as `listing` found it.
+// Removes what killed saves of `target` left behind, as `batch` listed it.
 // A live save holds the lock on its temporary, so a temporary that can be
 // locked is a leftover.
-void removeLeftovers(const std::string& target, DirectoryListing& listing) {
+void removeLeftovers(const std::string& target, DirectoryBatch& batch) {
     const std::string dirPath = directoryOf(target);
-    for (const std::string& entry : listing.take(nameOf(target))) {
+    for (const std::string& entry : batch.take(nameOf(target))) {
         const std::string path = dirPath + "/" + entry;
         const FileDescriptor fd(
             ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOFOLLOW));
@@ -439,9 +458,9 @@ std::optional<Temporary> createTemporary(const std::string& target) {
 class AtomicWriter final : public BinaryWriter {
 public:
     AtomicWriter(FileCalls& calls, std::string target, LockedTarget replaced, Temporary temporary,
-                 std::shared_ptr<DirectoryListing> listing)
+                 std::shared_ptr<DirectoryBatch> batch)
         : calls_(calls),
-          listing_(std::move(listing)),
+          batch_(std::move(batch)),
           target_(std::move(target)),
           replaced_(replaced.exists ? std::optional(stampOf(replaced.st)) : std::nullopt),
           targetLock_(std::move(replaced.lock)),
@@ -493,7 +512,7 @@ public:
         if (reverted) {
             previous_.clear();
         }
-        syncDirectoryOf(target_);
+        syncDirectoryOf(calls_, target_);
         return reverted;
     }
 
@@ -535,13 +554,19 @@ private:
         committed_ = true;
         revertible_ = keepPrevious;
         written_ = stampOf(st);
-        syncDirectoryOf(target_);
+        // A revertible commit is one of several side by side: the directory
+        // is flushed once for all of them, when the last writer is gone.
+        if (keepPrevious) {
+            batch_->syncAtEnd(calls_);
+        } else {
+            syncDirectoryOf(calls_, target_);
+        }
         return true;
     }
 
     FileCalls& calls_;
     // Shared with the other writers of the directory while this one lives.
-    std::shared_ptr<DirectoryListing> listing_;
+    std::shared_ptr<DirectoryBatch> batch_;
     std::string target_;
     std::optional<FileStamp> replaced_;
     std::optional<FileStamp> written_;
@@ -634,8 +659,8 @@ std::unique_ptr<BinaryWriter> createPosixWriter(const std::string& path, FileCal
     if (!replaced) {
         return nullptr;
     }
-    std::shared_ptr<DirectoryListing> listing = listingOf(directoryOf(target));
-    removeLeftovers(target, *listing);
+    std::shared_ptr<DirectoryBatch> batch = batchOf(directoryOf(target));
+    removeLeftovers(target, *batch);
     std::optional<Temporary> temporary = createTemporary(target);
     if (!temporary) {
         return nullptr;
@@ -643,7 +668,7 @@ std::unique_ptr<BinaryWriter> createPosixWriter(const std::string& path, FileCal
     const mode_t mode = replaced->st.st_mode & 07777;
     const bool changeMode = replaced->exists && temporary->mode != mode;
     auto writer = std::make_unique<AtomicWriter>(calls, target, std::move(*replaced),
-                                                 std::move(*temporary), std::move(listing));
+                                                 std::move(*temporary), std::move(batch));
     // A new file gets the mode that the umask leaves; a replaced one keeps
     // its own, or the save fails rather than change who may read the file.
     if (!writer->valid() || (changeMode && !writer->takeMode(mode))) {

@@ -534,6 +534,48 @@ TEST_F(AtomicWriterTest, WritersSideBySideListTheirDirectoryOnce) {
     EXPECT_EQ(readFileBytes(dir.file("c.rzm")), "neuer");
 }
 
+// Counts the flushes of a directory's names.
+class CountingDirectoryFlushes final : public FileCallsWrapper {
+public:
+    CountingDirectoryFlushes() : FileCallsWrapper(systemFileCalls()) {}
+    int fsyncDirectory(int fd) override {
+        ++flushes;
+        return FileCallsWrapper::fsyncDirectory(fd);
+    }
+
+    int flushes = 0;
+};
+
+// A commit flushes the directory at once; revertible commits side by side
+// flush it once for all of them, when the last of their writers is gone,
+// and a revert at once.
+TEST_F(AtomicWriterTest, RevertibleCommitsSideBySideFlushTheirDirectoryOnce) {
+    CountingDirectoryFlushes calls;
+    PosixPlatform files(calls);
+    auto single = files.createWrite(target);
+    ASSERT_NE(single, nullptr);
+    ASSERT_TRUE(single->write(bytesOf("eins")));
+    ASSERT_TRUE(single->commit());
+    EXPECT_EQ(calls.flushes, 1);
+    single.reset();
+
+    calls.flushes = 0;
+    std::vector<std::unique_ptr<BinaryWriter>> writers;
+    for (const char* name : {"a.rzm", "b.rzm", "c.rzm"}) {
+        writers.push_back(files.createWrite(dir.file(name)));
+        ASSERT_NE(writers.back(), nullptr);
+        ASSERT_TRUE(writers.back()->write(bytesOf(name)));
+        ASSERT_TRUE(writers.back()->commitRevertibly());
+    }
+    writers.pop_back();
+    EXPECT_EQ(calls.flushes, 0) << "before the last writer is gone";
+    ASSERT_TRUE(writers.back()->revert());
+    EXPECT_EQ(calls.flushes, 1) << "the revert";
+    writers.clear();
+    EXPECT_EQ(calls.flushes, 2);
+    EXPECT_EQ(namesIn(dir.path()), (std::vector<std::string>{"Rezepte.rzm", "a.rzm", "c.rzm"}));
+}
+
 // Every call that examines a name fails in turn while a save through a chain
 // of two links replaces a file of mode 0600 (free space first, as Save asks):
 // the save is refused before anything changes, or, past the last call, goes

@@ -4,6 +4,7 @@
 #include <array>
 #include <functional>
 #include <optional>
+#include <span>
 
 #include "base/Charset.h"
 #include "convert/Base64.h"
@@ -103,57 +104,61 @@ private:
 
 struct Row {
     std::size_t line;  // where the row starts
-    std::vector<std::string> cells;
+    std::span<const std::string> cells;
 };
 
 // Calls `onRow` for every row that is not blank, in order, until it returns
-// false; the error of a malformed row, which ends the parse.
+// false; the error of a malformed row, which ends the parse. The cells of
+// one row are kept for the next, so that their room is used again.
 std::optional<std::string> parseRows(std::string_view text, char separator,
                                      std::string_view fileName,
                                      const std::function<bool(const Row&)>& onRow) {
+    const auto endsCell = [&](char c) { return c == separator || c == '\r' || c == '\n'; };
+    std::vector<std::string> cells;
     std::size_t i = 0;
     std::size_t line = 1;
     while (i < text.size()) {
-        Row row{line, {}};
-        std::string cell;
-        bool rowDone = false;
-        while (!rowDone) {
+        const std::size_t rowLine = line;
+        std::size_t used = 0;
+        while (true) {
+            if (used == cells.size()) {
+                cells.emplace_back();
+            }
+            std::string& cell = cells[used++];
             cell.clear();
             if (i < text.size() && text[i] == '"') {
                 const std::size_t startLine = line;
                 ++i;
                 while (true) {
-                    if (i >= text.size()) {
+                    const std::size_t quote = text.find('"', i);
+                    if (quote == std::string_view::npos) {
                         return placeOf(fileName, startLine) +
                                "Anf\xC3\xBChrungszeichen wird nicht geschlossen.";
                     }
-                    const char c = text[i++];
-                    if (c == '"') {
-                        if (i < text.size() && text[i] == '"') {
-                            cell += '"';
-                            ++i;
-                            continue;
-                        }
-                        break;
+                    const std::string_view piece = text.substr(i, quote - i);
+                    line += static_cast<std::size_t>(std::count(piece.begin(), piece.end(), '\n'));
+                    cell += piece;
+                    i = quote + 1;
+                    if (i < text.size() && text[i] == '"') {
+                        cell += '"';
+                        ++i;
+                        continue;
                     }
-                    if (c == '\n') {
-                        ++line;
-                    }
-                    cell += c;
+                    break;
                 }
-                if (i < text.size() && text[i] != separator && text[i] != '\r' && text[i] != '\n') {
+                if (i < text.size() && !endsCell(text[i])) {
                     return placeOf(fileName, line) +
                            "nach dem schlie\xC3\x9F"
                            "enden Anf\xC3\xBChrungszeichen "
                            "fehlt das Trennzeichen.";
                 }
             } else {
-                while (i < text.size() && text[i] != separator && text[i] != '\r' &&
-                       text[i] != '\n') {
-                    cell += text[i++];
+                const std::size_t start = i;
+                while (i < text.size() && !endsCell(text[i])) {
+                    ++i;
                 }
+                cell.assign(text.substr(start, i - start));
             }
-            row.cells.push_back(cell);
             if (i < text.size() && text[i] == separator) {
                 ++i;
                 continue;
@@ -165,10 +170,10 @@ std::optional<std::string> parseRows(std::string_view text, char separator,
                 ++i;
             }
             ++line;
-            rowDone = true;
+            break;
         }
-        const bool blank = row.cells.size() == 1 && row.cells[0].empty();
-        if (!blank && !onRow(row)) {
+        const bool blank = used == 1 && cells[0].empty();
+        if (!blank && !onRow(Row{rowLine, std::span(cells.data(), used)})) {
             break;
         }
     }
@@ -197,7 +202,7 @@ std::optional<char> separatorOf(std::string_view text) {
     for (const char separator : {',', ';', '\t'}) {
         std::vector<std::string> header;
         const auto takeHeader = [&](const Row& row) {
-            header = row.cells;
+            header.assign(row.cells.begin(), row.cells.end());
             return false;
         };
         if (parseRows(text, separator, "", takeHeader)) {
@@ -247,6 +252,9 @@ ReadResult readCsv(std::string_view bytes, const InputContext& input) {
         return result;
     }
     // Each row becomes a recipe as it is parsed: the rows are never all held.
+    // A row ends at a line break: room for as many recipes as there are is
+    // taken at once, which the memory holds only where it is used.
+    result.recipes.reserve(static_cast<std::size_t>(std::count(body.begin(), body.end(), '\n')));
     std::size_t columns = 0;
     std::optional<std::size_t> categoryAt;
     std::optional<std::size_t> recordAt;
@@ -299,12 +307,18 @@ ReadResult readCsv(std::string_view bytes, const InputContext& input) {
             return true;
         }
         Recipe recipe;
+        const auto cellOf = [&](int n) -> std::string_view {
+            return lineAtColumn[n] ? std::string_view(row.cells[*lineAtColumn[n]]) : "";
+        };
         for (int f = 1; f <= kFieldCount; ++f) {
-            for (int n = fieldFirstLine[f]; n < fieldFirstLine[f + 1]; ++n) {
-                recipe.fields[f].push_back(lineAtColumn[n] ? row.cells[*lineAtColumn[n]] : "");
+            // Up to the last filled line: the entries are made at their size.
+            int end = fieldFirstLine[f + 1];
+            while (end > fieldFirstLine[f] && cellOf(end - 1).empty()) {
+                --end;
             }
-            while (!recipe.fields[f].empty() && recipe.fields[f].back().empty()) {
-                recipe.fields[f].pop_back();
+            recipe.fields[f].reserve(static_cast<std::size_t>(end - fieldFirstLine[f]));
+            for (int n = fieldFirstLine[f]; n < end; ++n) {
+                recipe.fields[f].emplace_back(cellOf(n));
             }
         }
         if (categoryAt) {

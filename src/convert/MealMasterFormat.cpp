@@ -147,21 +147,21 @@ public:
 
     void add(std::string_view s) {
         const auto part = [&](std::size_t from, std::size_t n) {
-            return from < s.size() ? std::string(trimmed(s.substr(from, n))) : std::string();
+            return from < s.size() ? trimmed(s.substr(from, n)) : std::string_view();
         };
-        const std::string amount = part(0, kAmountWidth);
-        const std::string unit = part(kAmountWidth + 1, 2);
-        const std::string text = part(kTextColumn - 1, std::string_view::npos);
+        const std::string_view amount = part(0, kAmountWidth);
+        const std::string_view unit = part(kAmountWidth + 1, 2);
+        const std::string_view text = part(kTextColumn - 1, std::string_view::npos);
         std::vector<std::string>& above = entries_.empty() ? done_ : entries_;
         if (amount.empty() && unit.empty() && text.starts_with("-") && !above.empty()) {
             above.back() += ' ';
-            above.back() += trimmed(std::string_view(text).substr(1));
+            above.back() += trimmed(text.substr(1));
             return;
         }
-        std::string entry = amount;
-        for (const std::string* p : {&unit, &text}) {
-            if (!p->empty()) {
-                appendWord(entry, *p);
+        std::string entry(amount);
+        for (const std::string_view p : {unit, text}) {
+            if (!p.empty()) {
+                appendWord(entry, p);
             }
         }
         entries_.push_back(std::move(entry));
@@ -229,13 +229,17 @@ Recipe recipeOfBlock(const LineBlock& block) {
             break;
         }
         const std::string_view key = t.substr(0, colon);
-        const std::string value(trimmed(t.substr(colon + 1)));
+        std::string value(trimmed(t.substr(colon + 1)));
+        const auto onlyEntry = [&](int field) {
+            recipe.fields[field].clear();
+            recipe.fields[field].push_back(std::move(value));
+        };
         if (equalsIgnoringCase(key, "Title")) {
-            recipe.fields[1] = {value};
+            onlyEntry(1);
         } else if (equalsIgnoringCase(key, "Categories")) {
-            takeCategories(value, recipe);
+            takeCategories(std::move(value), recipe);
         } else if (equalsIgnoringCase(key, "Yield") || equalsIgnoringCase(key, "Servings")) {
-            recipe.fields[2] = {value};
+            onlyEntry(2);
         } else {
             break;
         }

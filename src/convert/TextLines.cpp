@@ -139,8 +139,8 @@ namespace {
 
 // Calls `take` with each line of the text and its number (from 1) until it
 // returns false; the number of lines gone through.
-std::size_t eachLine(std::string_view text,
-                     const std::function<bool(std::string_view, std::size_t)>& take) {
+template <typename Take>
+std::size_t eachLine(std::string_view text, const Take& take) {
     std::size_t number = 0;
     for (std::size_t from = 0; from < text.size();) {
         const std::size_t end = std::min(text.find('\n', from), text.size());
@@ -172,21 +172,30 @@ BlocksEnd readBlocks(
     const std::function<void(const LineBlock& block)>& onBlock,
     const std::function<void(std::string_view line, std::size_t number)>& onOutside) {
     BlocksEnd end;
+    // One block's lines after the other in the same room.
+    LineBlock block;
+    bool open = false;
     end.lineCount = eachLine(text, [&](std::string_view line, std::size_t number) {
-        if (!end.open) {
+        if (!open) {
             if (isStart(line)) {
-                end.open = LineBlock{number, line, {}};
+                block.firstLine = number;
+                block.startLine = line;
+                block.lines.clear();
+                open = true;
             } else {
                 onOutside(line, number);
             }
         } else if (isEnd(line)) {
-            onBlock(*end.open);
-            end.open.reset();
+            onBlock(block);
+            open = false;
         } else {
-            end.open->lines.push_back(line);
+            block.lines.push_back(line);
         }
         return true;
     });
+    if (open) {
+        end.open = std::move(block);
+    }
     return end;
 }
 

@@ -10,6 +10,7 @@
 #include <memory_resource>
 #include <vector>
 
+#include "convert/ByteScan.h"
 #include "convert/UnicodeText.h"
 
 namespace rezepta::convert {
@@ -291,6 +292,13 @@ private:
     // no escape, else its decoded characters in the arena.
     bool string(std::string_view& out) {
         const char* const start = ++p_;
+        // Plain ASCII eight bytes at a time, up to where a quote, a
+        // backslash, a control character or a non-ASCII byte may be.
+        p_ += skipPlainWords(std::string_view(p_, static_cast<std::size_t>(end_ - p_)), 0,
+                             [](std::uint64_t word) {
+                                 return bytesEqual(word, '"') | bytesEqual(word, '\\') |
+                                        bytesBelow(word, 0x20) | (word & kHighBits);
+                             });
         while (true) {
             if (p_ == end_) {
                 return false;

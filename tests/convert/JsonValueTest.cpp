@@ -128,6 +128,16 @@ TEST(JsonValueTest, TakesExactlyWhatNlohmannTakes) {
         "// x\n[1]",
         "{\"a\":1,\"a\":2,\"b\":[true,false,null]}",
         "[\"unterminated]",
+        // Strings longer than a word of eight bytes, with what ends the
+        // plain run at each place.
+        "\"abcdefghijklmnop\"",
+        "\"abcdefghijklmno\\\"q\"",
+        "\"abcdefgh\x01ijkl\"",
+        "\"abcdefghijklmno\xC3\xA4\"",
+        "\"abcdefghijklmno\xC3\"",
+        "\"abcdefghijklmnop",
+        "\"abcdefg\"",
+        "[\"abcdefghijkl\",\"mnopqrstuvwxyz0123\"]",
     };
     for (const std::string& text : texts) {
         const bool nlohmannTakes = Json::accept(text);

@@ -326,13 +326,14 @@ std::vector<std::string_view> targetsOfTemporary(std::string_view entry) {
 }
 
 // What the writers of one directory that live at the same time share, so
-// that writing many files side by side (the converter's split files) costs
-// what writing one costs, once per file and not once per file and listed
-// entry: one listing of the directory, made when the first of them started,
+// that writing many files side by side (the converter's split files) takes
+// time in proportion to the files, not to the files times the entries of
+// the directory: one listing of it, made when the first of them started,
 // which found the temporaries there by the name of the target whose save
-// wrote them; and one flush of the directory for all their revertible
-// commits, when the last of them is gone. A save that starts when no other
-// writer of this program lives in the directory lists it anew.
+// wrote them; and one flush of its names for all their revertible commits,
+// when the last of them is gone. A save that starts when no other writer of
+// this program lives in the directory lists it anew, so a leftover that
+// appears while a batch lives goes with a later save of its target.
 class DirectoryBatch {
 public:
     explicit DirectoryBatch(std::string dirPath) : path_(std::move(dirPath)) {

@@ -252,9 +252,6 @@ ReadResult readCsv(std::string_view bytes, const InputContext& input) {
         return result;
     }
     // Each row becomes a recipe as it is parsed: the rows are never all held.
-    // A row ends at a line break: room for as many recipes as there are is
-    // taken at once, which the memory holds only where it is used.
-    result.recipes.reserve(static_cast<std::size_t>(std::count(body.begin(), body.end(), '\n')));
     std::size_t columns = 0;
     std::optional<std::size_t> categoryAt;
     std::optional<std::size_t> recordAt;

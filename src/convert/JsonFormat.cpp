@@ -585,11 +585,13 @@ namespace {
 // (escapeForHtml), as schema.org texts are HTML.
 enum class JsonText { Plain, Html };
 
-// The bytes appendJsonString acts on: control characters, '"', '\\', '&'
-// and '<', in a word of eight.
+// The bytes appendJsonString acts on, in a word of eight: control
+// characters, '"' and '&' (0x22, 0x26: 0x26 with bit 0x04 set), '<' and
+// '\\' (0x3C, 0x5C: 0x7C with bits 0x60 set; so is '|', which is looked at
+// for nothing).
 constexpr auto toLookAt = [](std::uint64_t word) {
-    return bytesBelow(word, 0x20) | bytesEqual(word, '"') | bytesEqual(word, '\\') |
-           bytesEqual(word, '&') | bytesEqual(word, '<');
+    return bytesBelow(word, 0x20) | bytesEqual(word | (kEachByte * 0x04), '&') |
+           bytesEqual(word | (kEachByte * 0x60), '|');
 };
 
 // A JSON string as nlohmann's dump() writes it without ensure_ascii: the

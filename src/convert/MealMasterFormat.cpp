@@ -326,11 +326,7 @@ Recipe recipeOfBlock(const LineBlock& block) {
         paragraph += t;
     }
     endParagraph();
-    for (int f = 1; f <= kFieldCount; ++f) {
-        if (recipe.fields[f].size() == 1 && recipe.fields[f].front().empty()) {
-            recipe.fields[f].clear();
-        }
-    }
+    dropEmptyFields(recipe);
     return recipe;
 }
 
@@ -340,11 +336,8 @@ void writeMealMasterRecipe(const RecipeText& recipe, std::string& out, Notes& no
     out += kStartLine;
     out += "\n\n";
     std::string scratch;
-    std::string categories(onOneLine(recipe.first(3), scratch));
-    if (isCategoryNumber(recipe.category())) {
-        categories += categories.empty() ? "" : ", ";
-        categories += categoryName(recipe.category());
-    }
+    const std::string categories =
+        categoryList(onOneLine(recipe.first(3), scratch), recipe.category());
     writeHeader(out, "      Title: ", onOneLine(recipe.first(1), scratch), recipe, notes);
     writeHeader(out, " Categories: ", categories, recipe, notes);
     writeHeader(out, "      Yield: ", onOneLine(recipe.first(2), scratch), recipe, notes);

@@ -50,7 +50,7 @@ int categoryNumberNamed(std::string_view utf8Name) {
 
 void takeCategories(std::string value, Recipe& recipe) {
     for (const Category& c : kCategories) {
-        const std::string name = categoryName(c.number);
+        const std::string& name = categoryName(c.number);
         if (value == name) {
             recipe.category = c.number;
             value.clear();
@@ -63,6 +63,23 @@ void takeCategories(std::string value, Recipe& recipe) {
         }
     }
     recipe.fields[3] = {value};
+}
+
+std::string categoryList(std::string_view kind, int category) {
+    std::string list(kind);
+    if (isCategoryNumber(category)) {
+        list += list.empty() ? "" : ", ";
+        list += categoryName(category);
+    }
+    return list;
+}
+
+void dropEmptyFields(Recipe& recipe) {
+    for (std::vector<std::string>& entries : recipe.fields) {
+        if (entries.size() == 1 && entries.front().empty()) {
+            entries.clear();
+        }
+    }
 }
 
 std::optional<DecodedText> decodeInput(std::string_view bytes, std::optional<CodePage> page,

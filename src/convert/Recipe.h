@@ -117,6 +117,13 @@ int categoryNumberNamed(std::string_view utf8Name);
 // a category's name at its end (or alone) becomes the recipe's category, the
 // rest its "Kategorie" text.
 void takeCategories(std::string value, Recipe& recipe);
+// The list takeCategories reads back: the "Kategorie" text `kind`, then,
+// for a category number, the category's name after ", ".
+std::string categoryList(std::string_view kind, int category);
+
+// A field whose only entry is empty, as a text format's empty header line
+// gives it, gets no entry.
+void dropEmptyFields(Recipe& recipe);
 
 // The bytes of a text input decoded as decodeText does. A forced UTF-8 that
 // is not valid becomes `result`'s error at its line (nothing is returned);

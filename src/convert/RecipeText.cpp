@@ -25,11 +25,7 @@ void RecipeText::view(const Record& record, int category) {
     char* next = utf8_.data();
     for (int f = 1; f <= kFieldCount; ++f) {
         firstEntry_[f] = entries_.size();
-        // Empty lines at the field's end are no entries.
-        int end = fieldFirstLine[f + 1];
-        while (end > fieldFirstLine[f] && record.line(end - 1).empty()) {
-            --end;
-        }
+        const int end = plainLinesEnd(record, f);
         for (int n = fieldFirstLine[f]; n < end; ++n) {
             char* const from = next;
             next = ansiToUtf8(record.line(n), from);

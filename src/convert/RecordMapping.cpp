@@ -32,11 +32,9 @@ std::string fieldNameOf(int field) {
 // The entries of field f by the plain rule, as Windows-1252 lines.
 std::vector<std::string_view> plainLines(const Record& record, int field) {
     std::vector<std::string_view> lines;
-    for (int n = fieldFirstLine[field]; n < fieldFirstLine[field + 1]; ++n) {
+    const int end = plainLinesEnd(record, field);
+    for (int n = fieldFirstLine[field]; n < end; ++n) {
         lines.push_back(record.line(n));
-    }
-    while (!lines.empty() && lines.back().empty()) {
-        lines.pop_back();
     }
     return lines;
 }
@@ -247,6 +245,14 @@ std::vector<std::string> fitField(const Recipe& recipe, int field, SubstitutionN
 }
 
 }  // namespace
+
+int plainLinesEnd(const Record& record, int field) {
+    int end = fieldFirstLine[field + 1];
+    while (end > fieldFirstLine[field] && record.line(end - 1).empty()) {
+        --end;
+    }
+    return end;
+}
 
 bool plainRuleKeeps(const Record& record) {
     for (int n = 1; n <= kLineCount; ++n) {

@@ -20,6 +20,11 @@ namespace rezepta::convert {
 // control character. Such a record needs no `Recipe::stored`.
 bool plainRuleKeeps(const Record& record);
 
+// The lines of field `field` that are entries by the plain rule: from
+// fieldFirstLine[field] up to, not including, the line this returns, which
+// leaves off the empty lines at the field's end.
+int plainLinesEnd(const Record& record, int field);
+
 // REQUIRES: isCategoryNumber(category).
 Recipe recipeOfRecord(const Record& record, int category);
 

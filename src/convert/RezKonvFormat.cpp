@@ -265,11 +265,7 @@ Recipe recipeOfBlock(const std::vector<std::string_view>& lines) {
         }
         recipe.fields[4] = {std::move(joined)};
     }
-    for (int f = 1; f <= kFieldCount; ++f) {
-        if (recipe.fields[f].size() == 1 && recipe.fields[f].front().empty()) {
-            recipe.fields[f].clear();
-        }
-    }
+    dropEmptyFields(recipe);
     return recipe;
 }
 
@@ -279,11 +275,8 @@ void writeRezKonvRecipe(const RecipeText& recipe, std::string& out, Notes&) {
     out += kStartLine;
     out += "\n\n";
     std::string scratch;
-    std::string categories(onOneLine(recipe.first(3), scratch));
-    if (isCategoryNumber(recipe.category())) {
-        categories += categories.empty() ? "" : ", ";
-        categories += categoryName(recipe.category());
-    }
+    const std::string categories =
+        categoryList(onOneLine(recipe.first(3), scratch), recipe.category());
     for (const Label& label : kLabels) {
         const std::size_t lineStart = out.size();
         out += label.written;

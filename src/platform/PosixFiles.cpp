@@ -488,6 +488,9 @@ public:
         }
         failed_ =
             !writeAll(calls_, fd_.get(), reinterpret_cast<const char*>(bytes.data()), bytes.size());
+        if (!failed_) {
+            startWriteback(bytes.size());
+        }
         return !failed_;
     }
 
@@ -521,6 +524,20 @@ public:
     std::optional<FileStamp> written() const override { return written_; }
 
 private:
+    // A large file goes to the disk while the rest of it is being made: each
+    // full step of written bytes is handed to the disk at once, without
+    // waiting, so that the flush at the commit waits only for the last step
+    // instead of the whole file. Only a hint; the flush is what counts.
+    void startWriteback(std::size_t size) {
+        constexpr off_t kWritebackStep = off_t{4} << 20;
+        bytesWritten_ += static_cast<off_t>(size);
+        if (bytesWritten_ - writebackFrom_ >= kWritebackStep) {
+            ::sync_file_range(fd_.get(), writebackFrom_, bytesWritten_ - writebackFrom_,
+                              SYNC_FILE_RANGE_WRITE);
+            writebackFrom_ = bytesWritten_;
+        }
+    }
+
     // `keepPrevious`: the file being replaced keeps a second name, previous_,
     // until revert() or the writer's end.
     bool putInPlace(bool keepPrevious) {
@@ -576,6 +593,8 @@ private:
     FileDescriptor fd_;
     FileDescriptor temporaryLock_;
     std::string previous_;  // the replaced file's second name, while kept
+    off_t bytesWritten_ = 0;
+    off_t writebackFrom_ = 0;  // where the bytes not yet handed to the disk start
     bool failed_ = false;
     bool committed_ = false;
     bool revertible_ = false;

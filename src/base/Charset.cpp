@@ -14,7 +14,7 @@ namespace {
 // The code points of a committed table. A byte that the table leaves
 // undefined stands for the code point of its own value (for Windows-1252 the
 // five C1 controls), so that every byte survives a round trip.
-std::array<char32_t, 256> codePointsOf(const std::array<char16_t, 256>& table) {
+constexpr std::array<char32_t, 256> codePointsOf(const std::array<char16_t, 256>& table) {
     std::array<char32_t, 256> codePoints{};
     for (std::size_t b = 0; b < table.size(); ++b) {
         codePoints[b] = table[b] == kUndefinedByte ? static_cast<char32_t>(b) : table[b];
@@ -56,6 +56,24 @@ constexpr std::array kAnsiLookAlikes{
     LookAlike{0x2192, '>'},  LookAlike{0x2022, '\x95'}, LookAlike{0x00A0, '\xA0'},
 };
 
+// The Windows-1252 character that stands for u where Windows-1252 lacks it.
+constexpr char lookAlikeInAnsi(char32_t u) {
+    for (const LookAlike& l : kAnsiLookAlikes) {
+        if (l.codePoint == u) {
+            return l.replacement;
+        }
+    }
+    if (u >= 0x2500 && u <= 0x257F) {
+        return '+';
+    }
+    if ((u >= 0x2580 && u <= 0x259F) || u == 0x25A0) {
+        return '#';
+    }
+    return '?';
+}
+
+// Worked out by the compiler: nothing of it is computed when the program
+// runs.
 struct Tables {
     std::array<char32_t, 256> ansiToUnicode{};
     std::array<char32_t, 256> oemToUnicode{};
@@ -64,7 +82,7 @@ struct Tables {
     std::array<char, 256> oemToAnsi{};
     std::array<char, 256> ansiUpper{};
 
-    Tables() {
+    constexpr Tables() {
         ansiToUnicode = codePointsOf(kWindows1252CodePoints);
         oemToUnicode = codePointsOf(kCodePage850CodePoints);
         dos437ToUnicode = codePointsOf(kCodePage437CodePoints);
@@ -78,7 +96,7 @@ struct Tables {
         }
         for (int o = 0; o < 256; ++o) {
             const char32_t u = oemToUnicode[o];
-            oemToAnsi[o] = lookUp(u, ansiToUnicode, ansiLookAlikeOf(u));
+            oemToAnsi[o] = lookUp(u, ansiToUnicode, lookAlikeInAnsi(u));
         }
         for (int a = 0; a < 256; ++a) {
             ansiUpper[a] = static_cast<char>(upperOf(static_cast<unsigned char>(a)));
@@ -87,7 +105,8 @@ struct Tables {
 
     // The byte whose code point is u in `table`, or `fallback`. The five
     // undefined Windows-1252 bytes have no counterpart anywhere.
-    static char lookUp(char32_t u, const std::array<char32_t, 256>& table, char fallback) {
+    static constexpr char lookUp(char32_t u, const std::array<char32_t, 256>& table,
+                                 char fallback) {
         const bool undefinedAnsi = u == 0x81 || u == 0x8D || u == 0x8F || u == 0x90 || u == 0x9D;
         if (undefinedAnsi) {
             return fallback;
@@ -100,7 +119,7 @@ struct Tables {
         return fallback;
     }
 
-    static unsigned char upperOf(unsigned char c) {
+    static constexpr unsigned char upperOf(unsigned char c) {
         if (c >= 'a' && c <= 'z') {
             return static_cast<unsigned char>(c - 0x20);
         }
@@ -122,9 +141,10 @@ struct Tables {
     }
 };
 
+constexpr Tables kTables;
+
 const Tables& tables() {
-    static const Tables t;
-    return t;
+    return kTables;
 }
 
 std::size_t index(char c) {
@@ -227,18 +247,7 @@ std::string toUtf8(std::string_view text, const std::array<char32_t, 256>& table
 }  // namespace
 
 char ansiLookAlikeOf(char32_t u) {
-    for (const LookAlike& l : kAnsiLookAlikes) {
-        if (l.codePoint == u) {
-            return l.replacement;
-        }
-    }
-    if (u >= 0x2500 && u <= 0x257F) {
-        return '+';
-    }
-    if ((u >= 0x2580 && u <= 0x259F) || u == 0x25A0) {
-        return '#';
-    }
-    return '?';
+    return lookAlikeInAnsi(u);
 }
 
 char ansiToOem(char c) {
@@ -250,12 +259,15 @@ std::string ansiToOem(std::string_view text) {
     return out;
 }
 void appendAnsiToOem(std::string& out, std::string_view text) {
-    const std::array<char, 256>& table = tables().ansiToOem;
     const std::size_t at = out.size();
     out.resize(at + text.size());
-    copyAsciiRuns(text, out.data() + at, [&table](char c, char* to) {
-        *to = table[index(c)];
-        return to + 1;
+    copyAnsiToOem(text, out.data() + at);
+}
+char* copyAnsiToOem(std::string_view text, char* to) {
+    const std::array<char, 256>& table = tables().ansiToOem;
+    return copyAsciiRuns(text, to, [&table](char c, char* at) {
+        *at = table[index(c)];
+        return at + 1;
     });
 }
 char oemToAnsi(char c) {

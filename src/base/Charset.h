@@ -18,6 +18,9 @@ char ansiToOem(char c);
 std::string ansiToOem(std::string_view text);
 // Appends the code page 850 form of `text` to `out`.
 void appendAnsiToOem(std::string& out, std::string_view text);
+// Writes the code page 850 form of `text` at `to`, which has room for
+// text.size() bytes; the end of what was written.
+char* copyAnsiToOem(std::string_view text, char* to);
 
 // Code page 850 byte to its Windows-1252 counterpart; characters that
 // Windows-1252 lacks (box drawing and the like) become a look-alike.

@@ -12,7 +12,9 @@
 #include <chrono>
 #include <climits>
 #include <cstdlib>
+#include <cstring>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <thread>
 #include <unordered_map>
@@ -604,23 +606,25 @@ private:
 // makes one system call per block instead of one per line.
 class PosixTextFile final : public TextOutput {
 public:
-    explicit PosixTextFile(int fd) : fd_(fd) { buffer_.reserve(kBlockSize); }
+    explicit PosixTextFile(int fd) : fd_(fd), buffer_(new char[kBlockSize]) {}
     ~PosixTextFile() override { close(); }
 
     void write(std::string_view bytes) override {
         if (failed_ || !fd_.valid()) {
             return;
         }
-        buffer_ += bytes;
-        if (buffer_.size() >= kBlockSize) {
-            flush();
+        if (bytes.size() < kBlockSize - used_) {
+            std::memcpy(buffer_.get() + used_, bytes.data(), bytes.size());
+            used_ += bytes.size();
+            return;
         }
+        writeFillingBlocks(bytes);
     }
     bool flush() override {
-        if (!failed_ && fd_.valid() && !buffer_.empty()) {
-            failed_ = !writeAll(systemFileCalls(), fd_.get(), buffer_.data(), buffer_.size());
+        if (!failed_ && fd_.valid() && used_ > 0) {
+            failed_ = !writeAll(systemFileCalls(), fd_.get(), buffer_.get(), used_);
         }
-        buffer_.clear();
+        used_ = 0;
         return !failed_;
     }
     bool failed() const override { return failed_; }
@@ -635,8 +639,24 @@ public:
 private:
     static constexpr std::size_t kBlockSize = 64 * 1024;
 
+    // Bytes that fill the buffer: each full block is written at once.
+    [[gnu::noinline]] void writeFillingBlocks(std::string_view bytes) {
+        while (bytes.size() >= kBlockSize - used_) {
+            const std::size_t part = kBlockSize - used_;
+            std::memcpy(buffer_.get() + used_, bytes.data(), part);
+            used_ = kBlockSize;
+            bytes.remove_prefix(part);
+            if (!flush()) {
+                return;
+            }
+        }
+        std::memcpy(buffer_.get() + used_, bytes.data(), bytes.size());
+        used_ += bytes.size();
+    }
+
     FileDescriptor fd_;
-    std::string buffer_;
+    std::unique_ptr<char[]> buffer_;
+    std::size_t used_ = 0;
     bool failed_ = false;
 };
 

@@ -151,8 +151,13 @@ std::string headlineOf(const PrintSettings& s, const PrintLayout& layout) {
 
 RecordTexts recordTexts(const RecordStore& store, std::uint16_t j) {
     RecordTexts texts;
+    const RecordSet& set = store.active();
+    if (j < 1 || j > set.count()) {
+        return texts;
+    }
+    const Record& record = set.at(j);
     for (int l = 1; l <= kLineCount; ++l) {
-        texts.text[l] = store.lineText(j, l);
+        texts.text[l] = record.line(l);
         texts.split[l] = l >= fieldFirstLine[kLastSingleLineField + 1] ? texts.text[l].find(kSplit)
                                                                        : std::string_view::npos;
     }

@@ -37,12 +37,6 @@ constexpr std::array<TargetTexts, 3> kTargetTexts{{
     {"*.ans", kFileOpenFailed, kFileWriteFailed},
 }};
 
-void appendBlanks(std::string& line, int n) {
-    if (n > 0) {
-        line.append(static_cast<std::size_t>(n), ' ');
-    }
-}
-
 // One run over an open output. Every write step returns false once the run
 // has stopped; the output is then closed and the user has been told why.
 class PrintRun {
@@ -60,9 +54,7 @@ public:
           numbers_(job.print.withLineNumbers != 0),
           pageNumbers_(job.print.withPageNumbers != 0),
           singleSheet_(job.print.singleSheet != 0),
-          pageLines_(job.print.pageLines) {
-        line_.reserve(512);
-    }
+          pageLines_(job.print.pageLines) {}
 
     void run() {
         for (int k = 1; k <= s_.copies; ++k) {
@@ -115,13 +107,13 @@ private:
     // The headline centred, its double rule, an empty line.
     bool titleBlock() {
         startLine();
-        line_ += centerInLine(layout_.headline, layout_.lineWidth);
+        line_.append(centerInLine(layout_.headline, layout_.lineWidth));
         if (!endLine()) {
             return false;
         }
         startLine();
-        line_ += centerInLine(ruleOfChars(layout_.headline.size(), kDoubleRule, charset_),
-                              layout_.lineWidth);
+        line_.append(centerInLine(ruleOfChars(layout_.headline.size(), kDoubleRule, charset_),
+                                  layout_.lineWidth));
         return endLine() && endLine();
     }
 
@@ -164,32 +156,32 @@ private:
 
     bool pageNumberLine() {
         startLine();
-        line_ += centerInLine("Seite " + decimal(pageNumber_), layout_.lineWidth);
+        line_.append(centerInLine("Seite " + decimal(pageNumber_), layout_.lineWidth));
         return endLine() && endLine();
     }
 
     bool listColumnHead() {
         const auto fields = layout_.fields();
         startLine();
-        appendBlanks(line_, numberColumn());
+        line_.appendBlanks(numberColumn());
         for (std::size_t i = 0; i < fields.size(); ++i) {
             const int f = fields[i];
-            appendInCharset(line_, kFieldNames[f], charset_);
+            line_.appendInCharset(kFieldNames[f], charset_);
             if (i + 1 < fields.size()) {
-                appendBlanks(line_,
-                             layout_.columnWidth[f] + 2 - static_cast<int>(kFieldNames[f].size()));
+                line_.appendBlanks(layout_.columnWidth[f] + 2 -
+                                   static_cast<int>(kFieldNames[f].size()));
             }
         }
         if (!endLine()) {
             return false;
         }
         startLine();
-        appendBlanks(line_, numberColumn());
+        line_.appendBlanks(numberColumn());
         for (std::size_t i = 0; i < fields.size(); ++i) {
             const int f = fields[i];
-            line_ += ruleOfChars(layout_.columnWidth[f], kSingleRule, charset_);
+            line_.append(ruleOfChars(layout_.columnWidth[f], kSingleRule, charset_));
             if (i + 1 < fields.size()) {
-                appendBlanks(line_, 2);
+                line_.appendBlanks(2);
             }
         }
         return endLine();
@@ -207,9 +199,9 @@ private:
         for (std::size_t i = 0; i < fields.size(); ++i) {
             const int f = fields[i];
             const std::string_view text = store_.lineText(j, f);
-            appendInCharset(line_, text, charset_);
+            line_.appendInCharset(text, charset_);
             if (i + 1 < fields.size()) {
-                appendBlanks(line_, layout_.columnWidth[f] + 2 - static_cast<int>(text.size()));
+                line_.appendBlanks(layout_.columnWidth[f] + 2 - static_cast<int>(text.size()));
                 if (!checkOutput()) {
                     return false;
                 }
@@ -231,7 +223,7 @@ private:
                 if (firstField) {
                     appendRunningNumber(j);
                 } else {
-                    appendBlanks(line_, numberColumn());
+                    line_.appendBlanks(numberColumn());
                 }
             }
             firstField = false;
@@ -255,11 +247,11 @@ private:
     // the line begun by the caller.
     bool formValue(const RecordTexts& texts, int f) {
         if (names_) {
-            appendBlanks(line_, layout_.nameWidth - static_cast<int>(kFieldNames[f].size()));
-            appendInCharset(line_, kFieldNames[f], charset_);
-            line_ += " :  ";
+            line_.appendBlanks(layout_.nameWidth - static_cast<int>(kFieldNames[f].size()));
+            line_.appendInCharset(kFieldNames[f], charset_);
+            line_.append(" :  ");
         }
-        appendInCharset(line_, texts.text[f], charset_);
+        line_.appendInCharset(texts.text[f], charset_);
         return endLine();
     }
 
@@ -272,9 +264,9 @@ private:
             return false;
         }
         if (names_) {
-            appendBlanks(line_, s_.leftMargin + numberColumn());
-            appendInCharset(line_, kFieldNames[f], charset_);
-            line_ += ':';
+            line_.appendBlanks(s_.leftMargin + numberColumn());
+            line_.appendInCharset(kFieldNames[f], charset_);
+            line_.append(':');
             if (!endLine()) {
                 return false;
             }
@@ -285,16 +277,16 @@ private:
             std::string_view text = stored;
             const std::size_t split = texts.split[l];
             if (split != std::string_view::npos) {
-                appendBlanks(line_, indent);
-                appendInCharset(line_, text.substr(0, split), charset_);
+                line_.appendBlanks(indent);
+                line_.appendInCharset(text.substr(0, split), charset_);
                 if (!endLine()) {
                     return false;
                 }
                 text.remove_prefix(split + 1);
             }
             if (!stored.empty() || l == fieldFirstLine[f]) {
-                appendBlanks(line_, indent);
-                appendInCharset(line_, text, charset_);
+                line_.appendBlanks(indent);
+                line_.appendInCharset(text, charset_);
                 if (!endLine()) {
                     return false;
                 }
@@ -309,7 +301,7 @@ private:
         }
         for (int f : layout_.fields()) {
             startLine();
-            appendInCharset(line_, store_.lineText(j, f), charset_);
+            line_.appendInCharset(store_.lineText(j, f), charset_);
             if (!endLine()) {
                 return false;
             }
@@ -320,10 +312,10 @@ private:
     bool mailMergeHead() {
         const auto fields = layout_.fields();
         for (std::size_t i = 0; i < fields.size(); ++i) {
-            line_ += "Feld";
-            line_ += decimal(fields[i]);
+            line_.append("Feld");
+            line_.append(decimal(fields[i]));
             if (i + 1 < fields.size()) {
-                line_ += ';';
+                line_.append(';');
             }
         }
         return endLine();
@@ -342,17 +334,17 @@ private:
                 }
                 const std::size_t split = text.find(kSplit);
                 if (split == std::string_view::npos) {
-                    appendInCharset(line_, text, charset_);
+                    line_.appendInCharset(text, charset_);
                 } else {
-                    appendInCharset(line_, text.substr(0, split), charset_);
-                    appendInCharset(line_, text.substr(split + 1), charset_);
+                    line_.appendInCharset(text.substr(0, split), charset_);
+                    line_.appendInCharset(text.substr(split + 1), charset_);
                 }
                 if (l + 1 < fieldFirstLine[f + 1]) {
-                    line_ += ' ';
+                    line_.append(' ');
                 }
             }
             if (i + 1 < fields.size()) {
-                line_ += ';';
+                line_.append(';');
                 if (!checkOutput()) {
                     return false;
                 }
@@ -365,20 +357,20 @@ private:
 
     void appendRunningNumber(std::uint16_t j) {
         const std::string number = decimal(j - s_.firstRecord + 1u);
-        appendBlanks(line_, layout_.numberWidth - static_cast<int>(number.size()));
-        line_ += number;
-        appendBlanks(line_, 2);
+        line_.appendBlanks(layout_.numberWidth - static_cast<int>(number.size()));
+        line_.append(number);
+        line_.appendBlanks(2);
     }
 
     void startLine() {
         line_.clear();
-        appendBlanks(line_, s_.leftMargin);
+        line_.appendBlanks(s_.leftMargin);
     }
 
     // Hands the line built so far out as one line of the page, CR LF included.
     bool endLine() {
-        line_ += kLineEnd;
-        output_.write(line_);
+        line_.append(kLineEnd);
+        output_.write(line_.view());
         line_.clear();
         ++lines_;
         return checkOutput();
@@ -406,7 +398,7 @@ private:
         }
         if (abortRequested(platform_, AbortKey::Space)) {
             if (!line_.empty()) {
-                output_.write(line_);
+                output_.write(line_.view());
             }
             output_.close();
             tell(kAborted, kPrintCaption, kInformationStyle);
@@ -453,7 +445,7 @@ private:
     const bool singleSheet_;
     const int pageLines_;
 
-    std::string line_;
+    LineBuffer line_;
     int lines_ = 0;
     int pageNumber_ = 1;
     bool firstHead_ = true;

@@ -5,18 +5,10 @@
 namespace rezepta {
 
 std::string toOutputCharset(std::string_view text, OutputCharset charset) {
-    std::string out;
-    out.reserve(text.size());
-    appendInCharset(out, text, charset);
-    return out;
-}
-
-void appendInCharset(std::string& out, std::string_view text, OutputCharset charset) {
     if (charset == OutputCharset::Ansi) {
-        out += text;
-        return;
+        return std::string(text);
     }
-    appendAnsiToOem(out, text);
+    return ansiToOem(text);
 }
 
 std::string ruleOfChars(std::size_t n, unsigned char oemCode, OutputCharset charset) {

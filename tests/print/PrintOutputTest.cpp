@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -307,6 +308,35 @@ TEST(PrintOutputTest, WideMarginsAreNotCutToEightBits) {
     EXPECT_EQ(
         onlyPrinterJob(t),
         crlfLines({blanks(255) + "1  ", blanks(258) + "Zutaten:", blanks(260) + "Mehl", "", ""}));
+}
+
+// Every line of a record full: one mail-merge row of about 900
+// characters, umlauts in code page 850 to the printer, all of it and in order.
+TEST(PrintOutputTest, AMailMergeRowOfFullLinesComesOutWhole) {
+    TestWorkspace t;
+    std::vector<std::string> lines;
+    for (int n = 1; n <= kLineCount; ++n) {
+        std::string line;
+        while (line.size() < lineCapacity(n)) {
+            line += "K\xE4se" + std::to_string(n) + " ";
+        }
+        line.resize(lineCapacity(n));
+        lines.push_back(line);
+    }
+    t.addRecord(lines);
+    t.ws.print = bare(PrintFormat::MailMerge, {1, 2, 3, 4, 5, 6}, 1);
+    printWorkspace(t);
+    std::string row;
+    for (int f = 1; f <= kFieldCount; ++f) {
+        for (int l = fieldFirstLine[f]; l < fieldFirstLine[f + 1]; ++l) {
+            row += lines[static_cast<std::size_t>(l - 1)];
+            row += l + 1 < fieldFirstLine[f + 1] ? " " : "";
+        }
+        row += f < kFieldCount ? ";" : "";
+    }
+    std::replace(row.begin(), row.end(), '\xE4', '\x84');
+    ASSERT_GT(row.size(), 800u);
+    EXPECT_EQ(onlyPrinterJob(t), crlfLines({"Feld1;Feld2;Feld3;Feld4;Feld5;Feld6", row}));
 }
 
 TEST(PrintOutputTest, CancelledFileDialogWritesNothing) {

@@ -11,6 +11,7 @@
 #include <cerrno>
 #include <chrono>
 #include <climits>
+#include <condition_variable>
 #include <cstdlib>
 #include <cstring>
 #include <map>
@@ -63,6 +64,8 @@ public:
 
     int get() const { return fd_; }
     bool valid() const { return fd_ >= 0; }
+    // The descriptor, which this no longer closes.
+    int release() { return std::exchange(fd_, -1); }
     bool reset() {
         const bool ok = fd_ < 0 || ::close(fd_) == 0;
         fd_ = -1;
@@ -458,6 +461,51 @@ std::optional<Temporary> createTemporary(const std::string& target) {
     return std::nullopt;
 }
 
+// Closes descriptors on a thread of its own. Closing the last descriptor of
+// a file that has lost its name frees the file's blocks, which on a file
+// system that discards them takes longer than the rest of a small save; the
+// save need not wait for it. The thread lives as long as the process: at its
+// end the kernel closes what is left.
+class BackgroundCloser {
+public:
+    static void close(FileDescriptor fd) {
+        static BackgroundCloser* const closer = new BackgroundCloser;
+        closer->hand(fd.release());
+    }
+
+private:
+    BackgroundCloser() {
+        std::thread([this] { run(); }).detach();
+    }
+
+    void hand(int fd) {
+        {
+            const std::lock_guard lock(mutex_);
+            pending_.push_back(fd);
+        }
+        wake_.notify_one();
+    }
+
+    [[noreturn]] void run() {
+        std::vector<int> closing;
+        for (;;) {
+            {
+                std::unique_lock lock(mutex_);
+                wake_.wait(lock, [this] { return !pending_.empty(); });
+                closing.swap(pending_);
+            }
+            for (const int fd : closing) {
+                ::close(fd);
+            }
+            closing.clear();
+        }
+    }
+
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    std::vector<int> pending_;
+};
+
 class AtomicWriter final : public BinaryWriter {
 public:
     AtomicWriter(FileCalls& calls, std::string target, LockedTarget replaced, Temporary temporary,
@@ -580,6 +628,11 @@ private:
             batch_->syncAtEnd(calls_);
         } else {
             syncDirectoryOf(calls_, target_);
+            // The replaced file has no name left, and its lock guards nothing
+            // now that the new file stands in its place.
+            if (targetLock_.valid()) {
+                BackgroundCloser::close(std::move(targetLock_));
+            }
         }
         return true;
     }

@@ -15,6 +15,7 @@
 #include <future>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "app/FileSelection.h"
@@ -428,6 +429,32 @@ TEST_F(AtomicWriterTest, ASecondSaveOfAFileWaitsForTheFirst) {
     ASSERT_NE(waited, nullptr);
     ASSERT_TRUE(firstWritten.has_value());
     EXPECT_EQ(waited->replaced(), firstWritten);
+}
+
+// The replaced file's last descriptor is let go after the save, not at the
+// process's end: otherwise every save would keep a file's blocks in use.
+TEST_F(AtomicWriterTest, TheReplacedFileIsLetGoSoonAfterTheSave) {
+    writeFileBytes(target, std::string(100'000, 'a'));
+    const auto heldOpen = [&] {
+        for (const fs::directory_entry& e : fs::directory_iterator("/proc/self/fd")) {
+            std::error_code error;
+            if (fs::read_symlink(e.path(), error).string() == target + " (deleted)") {
+                return true;
+            }
+        }
+        return false;
+    };
+    auto writer = platform.createWrite(target);
+    ASSERT_NE(writer, nullptr);
+    ASSERT_TRUE(writer->write(bytesOf("neu")));
+    ASSERT_TRUE(writer->commit());
+    writer.reset();
+    const auto deadline = std::chrono::steady_clock::now() + 5s;
+    while (heldOpen() && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(1ms);
+    }
+    EXPECT_FALSE(heldOpen());
+    EXPECT_EQ(readFileBytes(target), "neu");
 }
 
 TEST_F(AtomicWriterTest, TellsWhatItReplacedAndWhatItWrote) {

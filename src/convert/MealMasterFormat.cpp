@@ -4,7 +4,6 @@
 #include <array>
 #include <optional>
 
-#include "convert/IngredientSplit.h"
 #include "convert/TextLines.h"
 #include "convert/UnicodeText.h"
 #include "convert/Wrapping.h"
@@ -342,15 +341,7 @@ void writeMealMasterRecipe(const RecipeText& recipe, std::string& out, Notes& no
     writeHeader(out, " Categories: ", categories, recipe, notes);
     writeHeader(out, "      Yield: ", onOneLine(recipe.first(2), scratch), recipe, notes);
     out += '\n';
-    std::vector<std::string_view> items;
-    for (const std::string_view entry : recipe.field(5)) {
-        if (!entry.empty()) {
-            ingredientItems(onOneLine(entry, scratch), items);
-            for (const std::string_view item : items) {
-                writeIngredient(out, item);
-            }
-        }
-    }
+    writeIngredientItems(recipe, out, writeIngredient);
     out += '\n';
     for (const std::string_view step : recipe.field(6)) {
         if (!step.empty()) {

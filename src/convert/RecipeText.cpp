@@ -2,7 +2,9 @@
 
 #include "base/Charset.h"
 #include "base/Require.h"
+#include "convert/IngredientSplit.h"
 #include "convert/RecordMapping.h"
+#include "convert/TextLines.h"
 #include "records/Category.h"
 
 namespace rezepta::convert {
@@ -43,6 +45,20 @@ const Record* RecipeText::stored() const {
         return plainRuleKeeps(*record_) ? nullptr : record_;
     }
     return stored_;
+}
+
+void writeIngredientItems(const RecipeText& recipe, std::string& out,
+                          void (*write)(std::string& out, std::string_view item)) {
+    std::string scratch;
+    std::vector<std::string_view> items;
+    for (const std::string_view entry : recipe.field(5)) {
+        if (!entry.empty()) {
+            ingredientItems(onOneLine(entry, scratch), items);
+            for (const std::string_view item : items) {
+                write(out, item);
+            }
+        }
+    }
 }
 
 }  // namespace rezepta::convert

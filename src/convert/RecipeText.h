@@ -53,4 +53,10 @@ private:
     std::array<char, 3 * kRecordSize> utf8_{};
 };
 
+// Calls write(out, item) for each ingredient of the recipe, in order: every
+// non-empty entry of field 5 on one line, cut into its items
+// (IngredientSplit.h). The column formats write one line for each.
+void writeIngredientItems(const RecipeText& recipe, std::string& out,
+                          void (*write)(std::string& out, std::string_view item));
+
 }  // namespace rezepta::convert

@@ -286,15 +286,7 @@ void writeRezKonvRecipe(const RecipeText& recipe, std::string& out, Notes&) {
         out += '\n';
     }
     out += '\n';
-    std::vector<std::string_view> items;
-    for (const std::string_view entry : recipe.field(5)) {
-        if (!entry.empty()) {
-            ingredientItems(onOneLine(entry, scratch), items);
-            for (const std::string_view item : items) {
-                writeIngredient(out, item);
-            }
-        }
-    }
+    writeIngredientItems(recipe, out, writeIngredient);
     if (const std::string_view source = onOneLine(recipe.first(4), scratch); !source.empty()) {
         out += '\n';
         out += sectionLine(kSourceSection);

@@ -95,6 +95,9 @@ int runConvert(std::span<const std::string> args, Platform& platform, std::ostre
         err << "rezepta-convert: " << failure.text << "\n";
         return kExitFailed;
     };
+    if (writer.failure()) {
+        return failed(*writer.failure());
+    }
     for (const std::string& input : o.inputs) {
         ReadResult read = readInput(platform, input, o.codePage);
         for (std::string& note : read.notes) {

@@ -68,6 +68,7 @@ const std::array kFormats{
         .read = [](std::string_view bytes,
                    const InputContext& input) { return readNextcloudZip(bytes, input.fileName); },
         .encoder = [](int) { return nextcloudZipEncoder(); },
+        .encoderMissing = zipLibraryMissing,
         .writeFolder = nextcloudFolderFiles,
         .readFolder = readNextcloudFolder,
         .help = "  nextcloud (zip)          Nextcloud-Cookbook-Ordner: je Rezept ein Unterordner\n"

@@ -37,6 +37,9 @@ struct Format {
     // category files, 0 otherwise (the recipes carry their own). nullptr for
     // a format that is only read.
     std::unique_ptr<RecipeEncoder> (*encoder)(int category) = nullptr;
+    // Why the encoder cannot run on this machine, when it cannot (a library
+    // it loads is missing); nullptr for an encoder that always can.
+    std::optional<std::string_view> (*encoderMissing)() = nullptr;
     // At most this many recipes go into one file, 0 for any number; more
     // are split into "name-1.suffix", "name-2.suffix", …
     std::size_t recipesPerFile = 0;

@@ -1,7 +1,5 @@
 #include "convert/NextcloudFormat.h"
 
-#include <zip.h>
-
 #include <algorithm>
 #include <array>
 #include <cstring>
@@ -9,8 +7,10 @@
 #include <new>
 #include <set>
 
+#include "base/Require.h"
 #include "convert/InputFile.h"
 #include "convert/JsonFormat.h"
+#include "convert/ZipLibrary.h"
 
 namespace rezepta::convert {
 
@@ -109,29 +109,33 @@ ReadResult recipesOf(std::vector<RecipeFile> files) {
 }
 
 struct ArchiveCloser {
-    void operator()(zip_t* archive) const { zip_discard(archive); }
+    decltype(&::zip_discard) discard;
+    void operator()(zip_t* archive) const { discard(archive); }
 };
 struct ZipFileCloser {
-    void operator()(zip_file_t* file) const { zip_fclose(file); }
+    decltype(&::zip_fclose) close;
+    void operator()(zip_file_t* file) const { close(file); }
 };
 
 // The content of entry `index`, which the archive says is `size` bytes.
-std::optional<std::string> entryBytes(zip_t* archive, zip_uint64_t index, std::uint64_t size) {
-    const std::unique_ptr<zip_file_t, ZipFileCloser> file(zip_fopen_index(archive, index, 0));
+std::optional<std::string> entryBytes(const ZipCalls& z, zip_t* archive, zip_uint64_t index,
+                                      std::uint64_t size) {
+    const std::unique_ptr<zip_file_t, ZipFileCloser> file(z.fileOpenIndex(archive, index, 0),
+                                                          ZipFileCloser{z.fileClose});
     if (!file) {
         return std::nullopt;
     }
     std::string bytes(static_cast<std::size_t>(size), '\0');
     std::size_t filled = 0;
     while (filled < bytes.size()) {
-        const zip_int64_t n = zip_fread(file.get(), bytes.data() + filled, bytes.size() - filled);
+        const zip_int64_t n = z.fileRead(file.get(), bytes.data() + filled, bytes.size() - filled);
         if (n <= 0) {
             return std::nullopt;
         }
         filled += static_cast<std::size_t>(n);
     }
     char beyond = 0;
-    if (zip_fread(file.get(), &beyond, 1) != 0) {
+    if (z.fileRead(file.get(), &beyond, 1) != 0) {
         return std::nullopt;
     }
     return bytes;
@@ -198,44 +202,47 @@ std::string writeNextcloudZip(std::span<const Recipe> recipes) {
     // The archive is built in memory, so that the output goes through the
     // platform's writer like every other; libzip fails here only for want
     // of memory.
-    zip_source_t* buffer = zip_source_buffer_create(nullptr, 0, 0, nullptr);
+    const ZipCalls* const loaded = zipCalls();
+    REZEPTA_REQUIRE(loaded != nullptr);
+    const ZipCalls& z = *loaded;
+    zip_source_t* buffer = z.sourceBufferCreate(nullptr, 0, 0, nullptr);
     if (buffer == nullptr) {
         throw std::bad_alloc();
     }
-    zip_t* archive = zip_open_from_source(buffer, ZIP_TRUNCATE, nullptr);
+    zip_t* archive = z.openFromSource(buffer, ZIP_TRUNCATE, nullptr);
     if (archive == nullptr) {
-        zip_source_free(buffer);
+        z.sourceFree(buffer);
         throw std::bad_alloc();
     }
-    zip_source_keep(buffer);
+    z.sourceKeep(buffer);
     bool built = true;
     for (std::size_t i = 0; i < recipes.size() && built; ++i) {
         const std::string folder = names[i] + "/";
-        zip_source_t* file = zip_source_buffer(archive, contents[i].data(), contents[i].size(), 0);
-        built = zip_dir_add(archive, folder.c_str(), ZIP_FL_ENC_UTF_8) >= 0 && file != nullptr &&
-                zip_file_add(archive, (folder + std::string(kRecipeFile)).c_str(), file,
-                             ZIP_FL_ENC_UTF_8) >= 0;
+        zip_source_t* file = z.sourceBuffer(archive, contents[i].data(), contents[i].size(), 0);
+        built = z.dirAdd(archive, folder.c_str(), ZIP_FL_ENC_UTF_8) >= 0 && file != nullptr &&
+                z.fileAdd(archive, (folder + std::string(kRecipeFile)).c_str(), file,
+                          ZIP_FL_ENC_UTF_8) >= 0;
         if (!built && file != nullptr) {
-            zip_source_free(file);
+            z.sourceFree(file);
         }
     }
-    if (!built || zip_close(archive) != 0) {
-        zip_discard(archive);
-        zip_source_free(buffer);
+    if (!built || z.close(archive) != 0) {
+        z.discard(archive);
+        z.sourceFree(buffer);
         throw std::bad_alloc();
     }
     std::string bytes;
     zip_stat_t stat;
-    zip_stat_init(&stat);
-    if (zip_source_stat(buffer, &stat) == 0 && zip_source_open(buffer) == 0) {
+    z.statInit(&stat);
+    if (z.sourceStat(buffer, &stat) == 0 && z.sourceOpen(buffer) == 0) {
         bytes.resize(static_cast<std::size_t>(stat.size));
-        const zip_int64_t n = zip_source_read(buffer, bytes.data(), bytes.size());
-        zip_source_close(buffer);
+        const zip_int64_t n = z.sourceRead(buffer, bytes.data(), bytes.size());
+        z.sourceClose(buffer);
         built = n == static_cast<zip_int64_t>(bytes.size());
     } else {
         built = false;
     }
-    zip_source_free(buffer);
+    z.sourceFree(buffer);
     if (!built) {
         throw std::bad_alloc();
     }
@@ -261,6 +268,10 @@ std::unique_ptr<RecipeEncoder> nextcloudZipEncoder() {
     return std::make_unique<NextcloudZipEncoder>();
 }
 
+std::optional<std::string_view> zipLibraryMissing() {
+    return zipCalls() == nullptr ? std::optional(kZipLibraryMissing) : std::nullopt;
+}
+
 bool looksLikeZip(std::string_view bytes) {
     return bytes.starts_with("PK\x03\x04") || bytes.starts_with("PK\x05\x06");
 }
@@ -268,28 +279,35 @@ bool looksLikeZip(std::string_view bytes) {
 ReadResult readNextcloudZip(std::string_view bytes, std::string_view fileName) {
     ReadResult result;
     const std::string file = "Datei " + inQuotes(fileName) + ": ";
+    const ZipCalls* const loaded = zipCalls();
+    if (loaded == nullptr) {
+        result.error = file + std::string(kZipLibraryMissing);
+        return result;
+    }
+    const ZipCalls& z = *loaded;
     zip_error_t error;
-    zip_error_init(&error);
-    zip_source_t* source = zip_source_buffer_create(bytes.data(), bytes.size(), 0, &error);
+    z.errorInit(&error);
+    zip_source_t* source = z.sourceBufferCreate(bytes.data(), bytes.size(), 0, &error);
     std::unique_ptr<zip_t, ArchiveCloser> archive(
-        source == nullptr ? nullptr : zip_open_from_source(source, ZIP_RDONLY, &error));
+        source == nullptr ? nullptr : z.openFromSource(source, ZIP_RDONLY, &error),
+        ArchiveCloser{z.discard});
     if (!archive) {
-        result.error = file + "kein lesbares ZIP-Archiv (" + zip_error_strerror(&error) + ").";
-        zip_error_fini(&error);
+        result.error = file + "kein lesbares ZIP-Archiv (" + z.errorText(&error) + ").";
+        z.errorFini(&error);
         if (source != nullptr) {
-            zip_source_free(source);
+            z.sourceFree(source);
         }
         return result;
     }
-    zip_error_fini(&error);
+    z.errorFini(&error);
     std::vector<RecipeFile> files;
     std::uint64_t total = 0;
-    const zip_int64_t entries = zip_get_num_entries(archive.get(), 0);
+    const zip_int64_t entries = z.entryCount(archive.get(), 0);
     for (zip_int64_t i = 0; i < entries; ++i) {
         const auto index = static_cast<zip_uint64_t>(i);
         zip_stat_t stat;
-        if (zip_stat_index(archive.get(), index, 0, &stat) != 0 ||
-            (stat.valid & ZIP_STAT_NAME) == 0 || !isRecipeFile(stat.name)) {
+        if (z.statIndex(archive.get(), index, 0, &stat) != 0 || (stat.valid & ZIP_STAT_NAME) == 0 ||
+            !isRecipeFile(stat.name)) {
             continue;
         }
         const std::string entry = std::string(fileName) + "/" + stat.name;
@@ -300,10 +318,10 @@ ReadResult readNextcloudZip(std::string_view bytes, std::string_view fileName) {
             return result;
         }
         total += stat.size;
-        std::optional<std::string> content = entryBytes(archive.get(), index, stat.size);
+        std::optional<std::string> content = entryBytes(z, archive.get(), index, stat.size);
         if (!content) {
             result.error = "Datei " + inQuotes(entry) + " kann nicht entpackt werden (" +
-                           zip_strerror(archive.get()) + ").";
+                           z.archiveErrorText(archive.get()) + ").";
             return result;
         }
         files.push_back({entry, std::move(*content)});

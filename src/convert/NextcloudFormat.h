@@ -15,6 +15,7 @@
 
 #include <cstddef>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -42,8 +43,12 @@ std::vector<OutputFile> nextcloudFolderFiles(SystemServices& system, const std::
                                              std::span<const Recipe> recipes);
 
 // The recipes as a .zip of such a folder, every recipe.json under "NAME/".
+// REQUIRES: zipLibraryMissing() is nothing.
 std::string writeNextcloudZip(std::span<const Recipe> recipes);
 std::unique_ptr<RecipeEncoder> nextcloudZipEncoder();
+// What to tell when archives cannot be written or read here: libzip is
+// loaded when first needed (ZipLibrary.h) and may be missing.
+std::optional<std::string_view> zipLibraryMissing();
 
 // True when the bytes are a .zip archive.
 bool looksLikeZip(std::string_view bytes);

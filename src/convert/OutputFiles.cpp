@@ -46,7 +46,13 @@ OutputWriter::OutputWriter(SystemServices& system, const Target& target, std::st
       target_(target),
       path_(std::move(path)),
       inputs_(inputs),
-      asFolder_(target.format->writeFolder != nullptr && suffixPart(path_) != target.suffix) {}
+      asFolder_(target.format->writeFolder != nullptr && suffixPart(path_) != target.suffix) {
+    if (!asFolder_ && target.format->encoderMissing != nullptr) {
+        if (const std::optional<std::string_view> missing = target.format->encoderMissing()) {
+            fail(false, std::string(*missing));
+        }
+    }
+}
 
 OutputWriter::~OutputWriter() = default;
 

@@ -67,6 +67,8 @@ public:
     // output remains, and every file that was there is as it was.
     bool finish(Notes& notes);
 
+    // Set from the start when the output cannot be written on this machine
+    // at all (Format::encoderMissing).
     const std::optional<OutputFailure>& failure() const { return failure_; }
     struct Written {
         std::string path;  // a file, or the folder of a folder tree

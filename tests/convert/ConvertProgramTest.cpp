@@ -58,5 +58,62 @@ TEST(ConvertProgramTest, TakesItsArgumentsAndAnswersWithItsExitStatus) {
     EXPECT_NE(readFileBytes(dir.file("tee.json")).find("\"name\": \"Tee\""), std::string::npos);
 }
 
+// Where the libzip the program finds lacks libzip's functions, archives
+// are refused with a message that names the library, before anything is
+// read or written; every other conversion, and a Nextcloud folder, go on.
+TEST(ConvertProgramTest, WithoutLibzipOnlyArchivesAreRefused) {
+    TempDir dir;
+    writeFileBytes(dir.file("tee.mmf"),
+                   "MMMMM----- Meal-Master\n      Title: Tee\n\n  Aufgie\xC3\x9F"
+                   "en.\nMMMMM\n");
+    writeFileBytes(dir.file("alt.zip"), std::string("PK\x05\x06", 4) + std::string(18, '\0'));
+    struct Case {
+        const char* name;
+        std::vector<std::string> args;
+        int status;
+        std::string output;
+    };
+    const std::string missing = "libzip.so.4 l\xC3\xA4sst sich nicht laden";
+    const Case cases[] = {
+        {"an archive written",
+         {"--to", "nextcloud", dir.file("tee.mmf"), "-o", dir.file("neu.zip")},
+         1,
+         missing},
+        {"an archive read",
+         {"--to", "json", dir.file("alt.zip"), "-o", dir.file("alt.json")},
+         1,
+         "Datei \xE2\x80\x9E" + dir.file("alt.zip") + "\xE2\x80\x9C: " + missing},
+        {"a folder written",
+         {"--to", "nextcloud", dir.file("tee.mmf"), "-o", dir.file("Ordner")},
+         0,
+         "1 Rezept"},
+        {"JSON written",
+         {"--to", "json", dir.file("tee.mmf"), "-o", dir.file("tee.json")},
+         0,
+         "1 Rezept"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string outputFile = dir.file(std::string(c.name) + ".txt");
+        std::string error;
+        std::optional<e2e::ChildProcess> child = e2e::ChildProcess::spawn(
+            REZEPTA_CONVERT, c.args,
+            {.environment =
+                 e2e::environmentWith({{"LD_LIBRARY_PATH", REZEPTA_STAND_IN_LIBZIP_DIR}}),
+             .outputFile = outputFile,
+             .passDescriptors = {}},
+            &error);
+        ASSERT_TRUE(child) << error;
+        const std::optional<int> status = child->waitFor(30s);
+        ASSERT_TRUE(status && WIFEXITED(*status));
+        EXPECT_EQ(WEXITSTATUS(*status), c.status);
+        const std::string output = readFileBytes(outputFile);
+        EXPECT_NE(output.find(c.output), std::string::npos) << output;
+    }
+    EXPECT_FALSE(std::filesystem::exists(dir.file("neu.zip")));
+    EXPECT_FALSE(std::filesystem::exists(dir.file("alt.json")));
+    EXPECT_TRUE(std::filesystem::exists(dir.file("Ordner/Tee/recipe.json")));
+}
+
 }  // namespace
 }  // namespace rezepta::test

@@ -10,6 +10,7 @@
 #include "ConvertTestSupport.h"
 #include "convert/NextcloudFormat.h"
 #include "convert/RecordMapping.h"
+#include "convert/ZipLibrary.h"
 #include "support/FaultyFileCalls.h"
 
 namespace rezepta::test {
@@ -233,6 +234,13 @@ TEST(NextcloudTest, AZipComesBackInTheOrderItWasWritten) {
     for (std::size_t i = 0; i < recipes.size(); ++i) {
         EXPECT_EQ(read.recipes[i].fields[1], recipes[i].fields[1]) << i;
     }
+}
+
+TEST(NextcloudTest, LibzipIsLoadedOnlyWithAllItsFunctions) {
+    EXPECT_TRUE(convert::loadZipCalls(convert::kZipLibrary).has_value());
+    EXPECT_NE(convert::zipCalls(), nullptr);
+    EXPECT_FALSE(convert::loadZipCalls("libzip-gibt-es-nicht.so.0").has_value());
+    EXPECT_FALSE(convert::loadZipCalls("libc.so.6").has_value()) << "a library without them";
 }
 
 TEST(NextcloudTest, RefusesABrokenArchiveWithTheFileItNames) {

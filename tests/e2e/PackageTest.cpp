@@ -252,13 +252,17 @@ TEST_F(PackageTest, InstallsTheProgramWhereTheDesktopFindsIt) {
 }
 
 // The German texts of Qt's own widgets are a dependency, not a
-// recommendation that --no-install-recommends leaves out.
-TEST_F(PackageTest, DependsOnTheGermanTextsOfQt) {
+// recommendation that --no-install-recommends leaves out; so are the
+// libraries loaded only when needed, which dpkg-shlibdeps cannot see.
+TEST_F(PackageTest, DependsOnTheGermanTextsOfQtAndTheLibrariesLoadedLater) {
     const std::optional<ToolResult> depends =
         runTool(*dpkgDeb_, {"-f", REZEPTA_PACKAGE, "Depends"}, environmentWith({}), kToolTimeout);
     ASSERT_TRUE(depends && depends->exitCode == 0);
-    EXPECT_NE(depends->output.find("qt6-translations-l10n"), std::string::npos) << depends->output;
-    EXPECT_NE(depends->output.find("fonts-dejavu-core"), std::string::npos) << depends->output;
+    for (const char* package :
+         {"qt6-translations-l10n", "fonts-dejavu-core", "libcups2", "libzip4"}) {
+        EXPECT_NE(depends->output.find(package), std::string::npos)
+            << package << ": " << depends->output;
+    }
 }
 
 // Docks and task bars find the menu entry of a window through the class of

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "base/Charset.h"
+#include "base/LibraryFunctions.h"
 #include "platform/PosixPlatform.h"
 
 namespace rezepta {
@@ -38,12 +39,6 @@ struct CupsCalls {
     decltype(&::cupsCancelJob2) cancelJob;
 };
 
-template <typename Function>
-bool bind(void* library, const char* name, Function& slot) {
-    slot = reinterpret_cast<Function>(::dlsym(library, name));
-    return slot != nullptr;
-}
-
 // Nullopt when `library` cannot be loaded or lacks one of the functions. The
 // library stays loaded: it keeps per-thread data that must outlive its use.
 std::optional<CupsCalls> loadCups(const char* library) {
@@ -52,21 +47,20 @@ std::optional<CupsCalls> loadCups(const char* library) {
         return std::nullopt;
     }
     CupsCalls c{};
-    const std::array bound{
-        bind(handle, "cupsServer", c.server),
-        bind(handle, "ippPort", c.port),
-        bind(handle, "cupsEncryption", c.encryption),
-        bind(handle, "httpConnect2", c.connect),
-        bind(handle, "httpClose", c.close),
-        bind(handle, "cupsGetNamedDest", c.namedDest),
-        bind(handle, "cupsFreeDests", c.freeDests),
-        bind(handle, "cupsCreateJob", c.createJob),
-        bind(handle, "cupsStartDocument", c.startDocument),
-        bind(handle, "cupsWriteRequestData", c.writeRequestData),
-        bind(handle, "cupsFinishDocument", c.finishDocument),
-        bind(handle, "cupsCancelJob2", c.cancelJob),
-    };
-    if (std::find(bound.begin(), bound.end(), false) != bound.end()) {
+    if (!allBound({
+            bindFunction(handle, "cupsServer", c.server),
+            bindFunction(handle, "ippPort", c.port),
+            bindFunction(handle, "cupsEncryption", c.encryption),
+            bindFunction(handle, "httpConnect2", c.connect),
+            bindFunction(handle, "httpClose", c.close),
+            bindFunction(handle, "cupsGetNamedDest", c.namedDest),
+            bindFunction(handle, "cupsFreeDests", c.freeDests),
+            bindFunction(handle, "cupsCreateJob", c.createJob),
+            bindFunction(handle, "cupsStartDocument", c.startDocument),
+            bindFunction(handle, "cupsWriteRequestData", c.writeRequestData),
+            bindFunction(handle, "cupsFinishDocument", c.finishDocument),
+            bindFunction(handle, "cupsCancelJob2", c.cancelJob),
+        })) {
         return std::nullopt;
     }
     return c;

@@ -6,7 +6,9 @@
 
 #include <chrono>
 #include <filesystem>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "e2e/ChildProcess.h"
@@ -17,6 +19,29 @@ namespace rezepta::test {
 namespace {
 
 using namespace std::chrono_literals;
+
+// What rezepta-convert did when run with `args` in `environment`, its
+// standard output and error going to `outputFile`.
+struct ProgramRun {
+    int status = -1;
+    std::string output;
+};
+
+ProgramRun runProgram(const std::vector<std::string>& args, std::vector<std::string> environment,
+                      const std::string& outputFile) {
+    std::string error;
+    std::optional<e2e::ChildProcess> child = e2e::ChildProcess::spawn(
+        REZEPTA_CONVERT, args,
+        {.environment = std::move(environment), .outputFile = outputFile, .passDescriptors = {}},
+        &error);
+    EXPECT_TRUE(child) << error;
+    if (!child) {
+        return {};
+    }
+    const std::optional<int> status = child->waitFor(30s);
+    EXPECT_TRUE(status && WIFEXITED(*status));
+    return {status && WIFEXITED(*status) ? WEXITSTATUS(*status) : -1, readFileBytes(outputFile)};
+}
 
 TEST(ConvertProgramTest, TakesItsArgumentsAndAnswersWithItsExitStatus) {
     TempDir dir;
@@ -40,20 +65,10 @@ TEST(ConvertProgramTest, TakesItsArgumentsAndAnswersWithItsExitStatus) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const std::string outputFile = dir.file(std::string(c.name) + ".txt");
-        std::string error;
-        std::optional<e2e::ChildProcess> child =
-            e2e::ChildProcess::spawn(REZEPTA_CONVERT, c.args,
-                                     {.environment = e2e::environmentWith({}),
-                                      .outputFile = outputFile,
-                                      .passDescriptors = {}},
-                                     &error);
-        ASSERT_TRUE(child) << error;
-        const std::optional<int> status = child->waitFor(30s);
-        ASSERT_TRUE(status && WIFEXITED(*status));
-        EXPECT_EQ(WEXITSTATUS(*status), c.status);
-        const std::string output = readFileBytes(outputFile);
-        EXPECT_NE(output.find(c.output), std::string::npos) << output;
+        const ProgramRun run =
+            runProgram(c.args, e2e::environmentWith({}), dir.file(std::string(c.name) + ".txt"));
+        EXPECT_EQ(run.status, c.status);
+        EXPECT_NE(run.output.find(c.output), std::string::npos) << run.output;
     }
     EXPECT_NE(readFileBytes(dir.file("tee.json")).find("\"name\": \"Tee\""), std::string::npos);
 }
@@ -94,21 +109,11 @@ TEST(ConvertProgramTest, WithoutLibzipOnlyArchivesAreRefused) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const std::string outputFile = dir.file(std::string(c.name) + ".txt");
-        std::string error;
-        std::optional<e2e::ChildProcess> child = e2e::ChildProcess::spawn(
-            REZEPTA_CONVERT, c.args,
-            {.environment =
-                 e2e::environmentWith({{"LD_LIBRARY_PATH", REZEPTA_STAND_IN_LIBZIP_DIR}}),
-             .outputFile = outputFile,
-             .passDescriptors = {}},
-            &error);
-        ASSERT_TRUE(child) << error;
-        const std::optional<int> status = child->waitFor(30s);
-        ASSERT_TRUE(status && WIFEXITED(*status));
-        EXPECT_EQ(WEXITSTATUS(*status), c.status);
-        const std::string output = readFileBytes(outputFile);
-        EXPECT_NE(output.find(c.output), std::string::npos) << output;
+        const ProgramRun run = runProgram(
+            c.args, e2e::environmentWith({{"LD_LIBRARY_PATH", REZEPTA_STAND_IN_LIBZIP_DIR}}),
+            dir.file(std::string(c.name) + ".txt"));
+        EXPECT_EQ(run.status, c.status);
+        EXPECT_NE(run.output.find(c.output), std::string::npos) << run.output;
     }
     EXPECT_FALSE(std::filesystem::exists(dir.file("neu.zip")));
     EXPECT_FALSE(std::filesystem::exists(dir.file("alt.json")));

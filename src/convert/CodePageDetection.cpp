@@ -17,8 +17,6 @@ namespace {
 constexpr std::array<unsigned char, 7> kDosLetters{0x84, 0x94, 0x81, 0x8E, 0x99, 0x9A, 0xE1};
 constexpr std::array<unsigned char, 7> kAnsiLetters{0xE4, 0xF6, 0xFC, 0xC4, 0xD6, 0xDC, 0xDF};
 
-constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
-
 struct CodePageName {
     std::string_view option;
     CodePage page;
@@ -41,11 +39,6 @@ bool isBoxDrawing(char32_t u) {
 
 bool isAsciiLetter(unsigned char c) {
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
-}
-
-bool isAscii(std::string_view text) {
-    return std::all_of(text.begin(), text.end(),
-                       [](char c) { return static_cast<unsigned char>(c) < 0x80; });
 }
 
 // How many of the page's German letters stand inside a word, between two
@@ -111,11 +104,10 @@ CodePage singleBytePageOf(std::string_view bytes) {
 }  // namespace
 
 CodePage detectCodePage(std::string_view bytes) {
-    if (bytes.starts_with(kByteOrderMark) || isAscii(bytes) ||
-        invalidUtf8At(bytes) == std::string_view::npos) {
-        return CodePage::Utf8;
-    }
-    return singleBytePageOf(bytes);
+    const std::string_view text = withoutBom(bytes);
+    return text.size() < bytes.size() || invalidUtf8At(text) == std::string_view::npos
+               ? CodePage::Utf8
+               : singleBytePageOf(bytes);
 }
 
 CodePage dosCodePageOf(std::string_view bytes) {

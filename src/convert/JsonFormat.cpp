@@ -731,9 +731,9 @@ void appendRecipeText(std::string& out, const RecipeText& recipe, ObjectScratch&
             out += "\n      }"sv;
         }
     });
-    if (recipe.stored() != nullptr) {
+    if (const Record* stored = recipe.stored()) {
         key(kRecordKey);
-        appendJsonString(out, base64Encode(recipe.stored()->bytes));
+        appendJsonString(out, base64Encode(stored->bytes));
     }
     out += "\n  }"sv;
 }

@@ -237,14 +237,7 @@ private:
             items_.push_back(element);
             return true;
         });
-        if (!read) {
-            return false;
-        }
-        out.kind_ = JsonValue::Kind::Array;
-        out.data_ = moveToArena(items_, first);
-        out.size_ = items_.size() - first;
-        items_.resize(first);
-        return true;
+        return read && close(out, JsonValue::Kind::Array, items_, first);
     }
 
     bool object(JsonValue& out, std::size_t depth) {
@@ -266,13 +259,17 @@ private:
             members_.push_back(member);
             return true;
         });
-        if (!read) {
-            return false;
-        }
-        out.kind_ = JsonValue::Kind::Object;
-        out.data_ = moveToArena(members_, first);
-        out.size_ = members_.size() - first;
-        members_.resize(first);
+        return read && close(out, JsonValue::Kind::Object, members_, first);
+    }
+
+    // Makes `out` the array or object of the entries of `stack` from
+    // `first` on, which move to the arena.
+    template <typename T>
+    bool close(JsonValue& out, JsonValue::Kind kind, std::vector<T>& stack, std::size_t first) {
+        out.kind_ = kind;
+        out.data_ = moveToArena(stack, first);
+        out.size_ = stack.size() - first;
+        stack.resize(first);
         return true;
     }
 

@@ -38,9 +38,6 @@ public:
     bool isArray() const { return kind_ == Kind::Array; }
     bool isObject() const { return kind_ == Kind::Object; }
     bool isUnsigned() const { return kind_ == Kind::Unsigned; }
-    bool isNumber() const {
-        return kind_ == Kind::Unsigned || kind_ == Kind::Integer || kind_ == Kind::Float;
-    }
 
     // REQUIRES: isString().
     std::string_view string() const { return {static_cast<const char*>(data_), size_}; }

@@ -57,10 +57,7 @@ void writeIngredient(std::string& out, std::string_view entry) {
             out += '-';
         }
         out += piece;
-        // No blanks at a line's end.
-        while (out.size() > lineStart && out.back() == ' ') {
-            out.pop_back();
-        }
+        removeTrailingBlanks(out, lineStart);
         out += '\n';
     }
 }

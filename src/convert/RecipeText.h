@@ -20,6 +20,11 @@ namespace rezepta::convert {
 
 class RecipeText {
 public:
+    RecipeText() = default;
+    // The views may point into the object's own buffer.
+    RecipeText(const RecipeText&) = delete;
+    RecipeText& operator=(const RecipeText&) = delete;
+
     // Views of the recipe's entries; valid while the recipe is unchanged.
     void view(const Recipe& recipe);
     // The entries, category and stored record that recipeOfRecord(record,

@@ -82,13 +82,6 @@ void appendPadded(std::string& out, std::string_view text, std::size_t width) {
     }
 }
 
-// No blanks at a line's end: those at the end of `out` after `lineStart` go.
-void removeTrailingBlanks(std::string& out, std::size_t lineStart) {
-    while (out.size() > lineStart && out.back() == ' ') {
-        out.pop_back();
-    }
-}
-
 void writeIngredient(std::string& out, std::string_view item) {
     const IngredientColumns c = ingredientColumns(item, kAmountWidth, [](std::string_view word) {
         return isUnitWord(word) && charactersOf(word) <= kUnitWidth;

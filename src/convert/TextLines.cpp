@@ -135,6 +135,12 @@ std::string_view onOneLine(std::string_view text, std::string& scratch) {
     return scratch;
 }
 
+void removeTrailingBlanks(std::string& out, std::size_t lineStart) {
+    while (out.size() > lineStart && out.back() == ' ') {
+        out.pop_back();
+    }
+}
+
 namespace {
 
 // Calls `take` with each line of the text and its number (from 1) until it

@@ -33,6 +33,9 @@ void appendWord(std::string& text, std::string_view word);
 // with a blank for each.
 std::string_view onOneLine(std::string_view text, std::string& scratch);
 
+// No blanks at a line's end: those at the end of `out` after `lineStart` go.
+void removeTrailingBlanks(std::string& out, std::size_t lineStart);
+
 // A character of an amount ("1", "1/2", "1,5", "2-3").
 bool isAmountChar(char c);
 // A word that starts with a digit and holds only amount characters.

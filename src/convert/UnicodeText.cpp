@@ -7,10 +7,10 @@
 #include <array>
 #include <cstdint>
 #include <cstdio>
-#include <cstring>
 
 #include "base/Charset.h"
 #include "base/Require.h"
+#include "convert/ByteScan.h"
 
 namespace rezepta::convert {
 
@@ -119,17 +119,12 @@ std::string toUtf8(std::string_view ansi) {
 }
 
 std::size_t invalidUtf8At(std::string_view text) {
-    constexpr std::uint64_t kHighBits = 0x8080808080808080;
     std::size_t i = 0;
     while (i < text.size()) {
         // Eight ASCII bytes at a time, as most of a recipe text is.
-        if (i + sizeof(std::uint64_t) <= text.size()) {
-            std::uint64_t eight = 0;
-            std::memcpy(&eight, text.data() + i, sizeof eight);
-            if ((eight & kHighBits) == 0) {
-                i += sizeof eight;
-                continue;
-            }
+        i = skipPlainWords(text, i, [](std::uint64_t word) { return word & kHighBits; });
+        if (i == text.size()) {
+            break;
         }
         const auto b = static_cast<unsigned char>(text[i]);
         if (b < 0x80) {

@@ -151,6 +151,7 @@ std::string headlineOf(const PrintSettings& s, const PrintLayout& layout) {
 
 RecordTexts recordTexts(const RecordStore& store, std::uint16_t j) {
     RecordTexts texts;
+    texts.split.fill(std::string_view::npos);
     const RecordSet& set = store.active();
     if (j < 1 || j > set.count()) {
         return texts;

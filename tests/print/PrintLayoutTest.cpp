@@ -271,6 +271,25 @@ TEST(PrepareLayoutTest, OnlyTheFirstPlaceholderIsReplaced) {
     EXPECT_EQ(layout->headline, "12 Rezepte #D!");
 }
 
+// Inside the set: the lines and the first "|" of each multi-line field's
+// line; outside it: nothing, and no "|" either.
+TEST(RecordTextsTest, FindTheFirstBarOnlyInTheMultiLineFields) {
+    TestWorkspace t;
+    t.addRecord({"A|B", "", "", "", "Mehl|Zucker|Salz", "Backen"});
+    const RecordTexts inside = recordTexts(t.store(), 1);
+    EXPECT_EQ(inside.text[1], "A|B");
+    EXPECT_EQ(inside.split[1], std::string_view::npos);
+    EXPECT_EQ(inside.split[5], 4u);
+    EXPECT_EQ(inside.split[6], std::string_view::npos);
+    for (const std::uint16_t outside : {0, 2}) {
+        const RecordTexts none = recordTexts(t.store(), outside);
+        for (int l = 1; l <= kLineCount; ++l) {
+            EXPECT_TRUE(none.text[l].empty()) << outside << " line " << l;
+            EXPECT_EQ(none.split[l], std::string_view::npos) << outside << " line " << l;
+        }
+    }
+}
+
 TEST(PrepareLayoutTest, HeadlineIsInTheOutputCharset) {
     const std::string title =
         "Men\xFC"

@@ -1,5 +1,8 @@
 #include "convert/Converter.h"
 
+#include <algorithm>
+#include <memory>
+#include <thread>
 #include <vector>
 
 #include "base/FilePaths.h"
@@ -7,6 +10,7 @@
 #include "convert/InputFile.h"
 #include "convert/Options.h"
 #include "convert/OutputFiles.h"
+#include "convert/PartEncoder.h"
 
 namespace rezepta::convert {
 
@@ -42,6 +46,114 @@ void printNotes(const Notes& notes, std::ostream& err) {
     for (const std::string& note : notes) {
         err << "Hinweis: " << note << "\n";
     }
+}
+
+void moveNotes(Notes& from, Notes& to) {
+    for (std::string& note : from) {
+        to.push_back(std::move(note));
+    }
+    from.clear();
+}
+
+// The inputs of a run, and how they are read.
+struct Inputs {
+    SystemServices& system;
+    const Options& options;
+    int fallbackCategory;  // for a recipe that names none
+
+    // The next input, with its notes moved to `notes`.
+    ReadResult read(const std::string& path, Notes& notes) const {
+        ReadResult result = readInput(system, path, options.codePage);
+        moveNotes(result.notes, notes);
+        for (Recipe& recipe : result.recipes) {
+            if (recipe.category == 0) {
+                recipe.category = fallbackCategory;
+            }
+        }
+        return result;
+    }
+};
+
+// Each input's recipes are written as soon as it is read: only one input's
+// are held at a time.
+std::optional<OutputFailure> writeInOrder(const Inputs& inputs, OutputWriter& writer,
+                                          Notes& notes) {
+    for (const std::string& path : inputs.options.inputs) {
+        const ReadResult read = inputs.read(path, notes);
+        if (read.error) {
+            return OutputFailure{false, *read.error};
+        }
+        for (const Recipe& recipe : read.recipes) {
+            if (!writer.add(recipe, notes)) {
+                return writer.failure();
+            }
+        }
+        for (const Record& record : read.records.records) {
+            if (!writer.add(record, read.records.category, notes)) {
+                return writer.failure();
+            }
+        }
+    }
+    return std::nullopt;
+}
+
+// At most this many recipes go into a part, so that a long input is encoded
+// on several threads too.
+constexpr std::size_t kPartSize = 256;
+
+unsigned encodingThreads() {
+    const unsigned cores = std::thread::hardware_concurrency();
+    return std::clamp(cores > 1 ? cores - 1 : 1, 1U, 4U);
+}
+
+// As writeInOrder, with the recipes encoded in parts on threads of their
+// own while the next inputs are read; the parts are written in order, and
+// only a few are held at a time.
+std::optional<OutputFailure> writeInParts(const Inputs& inputs, OutputWriter& writer,
+                                          Notes& notes) {
+    const unsigned threads = encodingThreads();
+    PartEncoder encoder(threads);
+    const auto writeOldest = [&] {
+        EncodedPart part = encoder.takeOldest();
+        moveNotes(part.notes, notes);
+        return writer.addEncoded(part.bytes, part.recipes);
+    };
+    const auto writeUntil = [&](std::size_t waiting) {
+        while (encoder.waiting() > waiting) {
+            if (!writeOldest()) {
+                return false;
+            }
+        }
+        return true;
+    };
+    std::size_t before = 0;  // the recipes of the inputs before
+    for (const std::string& path : inputs.options.inputs) {
+        // The input's notes follow those of the parts before it.
+        Notes readNotes;
+        auto read = std::make_shared<ReadResult>(inputs.read(path, readNotes));
+        if (read->error) {
+            if (!writeUntil(0)) {
+                return writer.failure();
+            }
+            moveNotes(readNotes, notes);
+            return OutputFailure{false, *read->error};
+        }
+        const std::size_t items = itemsOf(*read);
+        for (std::size_t begin = 0; begin == 0 || begin < items; begin += kPartSize) {
+            const std::size_t end = std::min(items, begin + kPartSize);
+            encoder.add(
+                Part{read, begin, end, writer.encoderAfter(before + begin), std::move(readNotes)});
+            readNotes.clear();
+            if (!writeUntil(2 * threads)) {
+                return writer.failure();
+            }
+        }
+        before += items;
+    }
+    if (!writeUntil(0)) {
+        return writer.failure();
+    }
+    return std::nullopt;
 }
 
 }  // namespace
@@ -82,10 +194,7 @@ int runConvert(std::span<const std::string> args, Platform& platform, std::ostre
         return usageError(*clash);
     }
 
-    // Each input's recipes are written as soon as it is read: only one
-    // input's are held at a time.
     OutputWriter writer(platform, *target, output, o.inputs);
-    const int fallbackCategory = o.category != 0 ? o.category : target->category;
     Notes notes;
     const auto failed = [&](const OutputFailure& failure) {
         printNotes(notes, err);
@@ -98,27 +207,11 @@ int runConvert(std::span<const std::string> args, Platform& platform, std::ostre
     if (writer.failure()) {
         return failed(*writer.failure());
     }
-    for (const std::string& input : o.inputs) {
-        ReadResult read = readInput(platform, input, o.codePage);
-        for (std::string& note : read.notes) {
-            notes.push_back(std::move(note));
-        }
-        if (read.error) {
-            return failed({false, *read.error});
-        }
-        for (Recipe& recipe : read.recipes) {
-            if (recipe.category == 0) {
-                recipe.category = fallbackCategory;
-            }
-            if (!writer.add(recipe, notes)) {
-                return failed(*writer.failure());
-            }
-        }
-        for (const Record& record : read.records.records) {
-            if (!writer.add(record, read.records.category, notes)) {
-                return failed(*writer.failure());
-            }
-        }
+    const Inputs inputs{platform, o, o.category != 0 ? o.category : target->category};
+    if (const std::optional<OutputFailure> failure = writer.encoderAfter(0)
+                                                         ? writeInParts(inputs, writer, notes)
+                                                         : writeInOrder(inputs, writer, notes)) {
+        return failed(*failure);
     }
     if (!writer.finish(notes)) {
         return failed(*writer.failure());

@@ -90,6 +90,12 @@ public:
         appendRecordRow(out, record, category);
     }
     void finish(std::string& out, Notes&) override { writeHeaderOnce(out); }
+    // The header row comes with the first recipe.
+    std::unique_ptr<RecipeEncoder> continuing(std::size_t before) const override {
+        auto encoder = std::make_unique<CsvEncoder>();
+        encoder->headerWritten_ = before > 0;
+        return encoder;
+    }
 
 private:
     void writeHeaderOnce(std::string& out) {

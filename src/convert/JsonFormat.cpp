@@ -776,6 +776,11 @@ public:
         appendRecipeText(out, text_, scratch_);
     }
     void finish(std::string& out, Notes&) override { out += count_ == 0 ? "[]\n" : "\n]\n"; }
+    std::unique_ptr<RecipeEncoder> continuing(std::size_t before) const override {
+        auto encoder = std::make_unique<JsonEncoder>();
+        encoder->count_ = before;
+        return encoder;
+    }
 
 private:
     void startElement(std::string& out) { out += count_++ == 0 ? "[\n  " : ",\n  "; }

@@ -4,6 +4,7 @@
 
 #include "base/Charset.h"
 #include "base/FilePaths.h"
+#include "base/Require.h"
 #include "convert/RecordMapping.h"
 
 namespace rezepta::convert {
@@ -83,13 +84,20 @@ bool OutputWriter::open(File& file) {
 }
 
 bool OutputWriter::writePending(File& file) {
+    if (!writeBytes(file, pending_)) {
+        return false;
+    }
+    pending_.clear();
+    return true;
+}
+
+bool OutputWriter::writeBytes(File& file, std::string_view bytes) {
     if (!file.writer && !open(file)) {
         return false;
     }
-    if (!file.writer->write(std::as_bytes(std::span(pending_.data(), pending_.size())))) {
+    if (!file.writer->write(std::as_bytes(std::span(bytes.data(), bytes.size())))) {
         return fail(false, cannotWrite(file.path));
     }
-    pending_.clear();
     return true;
 }
 
@@ -153,6 +161,33 @@ bool OutputWriter::addWith(const Encode& encode, const MakeRecipe& recipe) {
         return writePending(*current_);
     }
     return true;
+}
+
+std::unique_ptr<RecipeEncoder> OutputWriter::encoderAfter(std::size_t before) const {
+    if (asFolder_ || target_.format->recipesPerFile != 0) {
+        return nullptr;
+    }
+    return target_.format->encoder(target_.category)->continuing(before);
+}
+
+bool OutputWriter::addEncoded(std::string_view bytes, std::size_t recipes) {
+    if (failure_) {
+        return false;
+    }
+    if (!current_) {
+        startFile();
+    }
+    recipes_ += recipes;
+    current_->recipes += recipes;
+    // The file ends as the encoder of the recipes so far would end it.
+    encoder_ = encoder_->continuing(current_->recipes);
+    REZEPTA_REQUIRE(encoder_ != nullptr);
+    // Bytes that fill a block go to the writer without being copied.
+    if (pending_.size() + bytes.size() < kBlockSize) {
+        pending_ += bytes;
+        return true;
+    }
+    return writePending(*current_) && writeBytes(*current_, bytes);
 }
 
 bool OutputWriter::finish(Notes& notes) {

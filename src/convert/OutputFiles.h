@@ -61,6 +61,15 @@ public:
     // The same for a record of a category file, written without its recipe
     // where the format allows. REQUIRES: isCategoryNumber(category).
     bool add(const Record& record, int category, Notes& notes);
+    // For an output that is one file of a format whose runs of recipes can
+    // be encoded apart (RecipeEncoder::continuing): the encoder for the
+    // recipes after the first `before`. nullptr for any other output, whose
+    // recipes must come through add().
+    std::unique_ptr<RecipeEncoder> encoderAfter(std::size_t before) const;
+    // Adds the bytes of the next `recipes` recipes, as encoderAfter(the
+    // number added so far) encoded them. False as add() is. REQUIRES:
+    // encoderAfter() gives an encoder.
+    bool addEncoded(std::string_view bytes, std::size_t recipes);
     // Completes the last file and puts every file in place, all or none; a
     // split into several files and parts of an earlier, larger run are
     // named in `notes`. False on failure: then no file or folder of the new
@@ -92,6 +101,7 @@ private:
     bool closeFile(const std::string& path);
     bool open(File& file);
     bool writePending(File& file);
+    bool writeBytes(File& file, std::string_view bytes);
     bool fail(bool wrongCall, std::string text);
     std::string partPath(std::size_t n) const;
     bool writeFolder();

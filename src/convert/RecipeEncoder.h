@@ -4,6 +4,7 @@
 // appended as soon as it is converted, so that a long collection is handed
 // on to the file in pieces instead of being held whole.
 
+#include <cstddef>
 #include <memory>
 #include <span>
 #include <string>
@@ -30,6 +31,13 @@ public:
     // Appends the rest of the file after the last recipe: its end, or all of
     // it when no recipe came or the format's bytes depend on every recipe.
     virtual void finish(std::string& out, Notes& notes) = 0;
+    // An encoder that goes on as this format's would after `before` recipes,
+    // so that runs of recipes can be encoded apart and their bytes joined in
+    // order; nullptr for a format whose bytes depend on every recipe.
+    virtual std::unique_ptr<RecipeEncoder> continuing(std::size_t before) const {
+        (void)before;
+        return nullptr;
+    }
 };
 
 // An encoder for formats that write each recipe on its own from its texts,
@@ -48,6 +56,9 @@ public:
         write_(text_, out, notes);
     }
     void finish(std::string&, Notes&) override {}
+    std::unique_ptr<RecipeEncoder> continuing(std::size_t) const override {
+        return std::make_unique<EachRecipeEncoder>(write_);
+    }
 
 private:
     Write write_;

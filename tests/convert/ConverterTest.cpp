@@ -109,6 +109,104 @@ TEST(ConverterTest, ALongCollectionIsWrittenInPiecesAsTheWholeFileWouldBe) {
     EXPECT_FALSE(f.exists("aus-8.rza"));
 }
 
+// What reading the inputs and encoding every recipe in turn gives: the
+// bytes of the file, and the standard error of the run, each input's notes
+// followed by those of its recipes; up to the first input that cannot be
+// read, whose error ends it.
+struct InTurn {
+    std::string bytes;
+    std::string err;
+};
+InTurn encodedInTurn(const ConvertFixture& f, std::string_view format,
+                     const std::vector<std::string>& inputs) {
+    const std::optional<convert::Target> target = convert::targetNamed(format);
+    const std::unique_ptr<convert::RecipeEncoder> encoder =
+        target->format->encoder(target->category);
+    InTurn expected;
+    convert::Notes notes;
+    const auto printed = [&] {
+        for (const std::string& note : notes) {
+            expected.err += "Hinweis: " + note + "\n";
+        }
+    };
+    for (const std::string& name : inputs) {
+        const std::string bytes = f.read(name);
+        const std::string path = f.path(name);
+        convert::ReadResult read = convert::formatOf(bytes)->read(bytes, {path});
+        notes.insert(notes.end(), read.notes.begin(), read.notes.end());
+        if (read.error) {
+            printed();
+            expected.err += "rezepta-convert: " + *read.error + "\n";
+            return expected;
+        }
+        for (const convert::Recipe& recipe : read.recipes) {
+            encoder->add(recipe, expected.bytes, notes);
+        }
+    }
+    encoder->finish(expected.bytes, notes);
+    printed();
+    return expected;
+}
+
+// Recipes are encoded on several threads while the next inputs are read:
+// the file and the notes come out as encoding one recipe after another
+// gives them, also where an input has no recipe, where a long one is cut
+// into several parts, and where an input cannot be read after others.
+TEST(ConverterTest, RecipesEncodedBesideTheReadingComeOutAsInTurn) {
+    // A title longer than MealMaster's line, with a letter that Windows-1252
+    // lacks: a note for every recipe in every format but JSON.
+    const auto titled = [](int i) {
+        return "Rezept " + std::to_string(i) +
+               " nach Art von \xC5\x81\xC3\xB3"
+               "d\xC5\xBA mit " +
+               std::string(70, 'x');
+    };
+    std::string longInput = "Vorwort\n";  // a line outside the recipes: the reader's note
+    for (int i = 1; i <= 600; ++i) {
+        longInput += "MMMMM----- Meal-Master\n      Title: " + titled(i) +
+                     "\n\n      1    Ei\n\n  Kochen.\nMMMMM\n";
+    }
+    ConvertFixture f;
+    f.write("lang.mmf", longInput);
+    f.write("leer.json", "[]");
+    std::vector<std::string> inputs{"lang.mmf", "leer.json"};
+    for (int k = 0; k < 30; ++k) {
+        const std::string name = "klein-" + std::to_string(k) + ".json";
+        f.write(name, "[{\"@type\": \"Recipe\", \"name\": \"" + titled(1000 + 2 * k) +
+                          "\"}, {\"@type\": \"Recipe\", \"name\": \"" + titled(1001 + 2 * k) +
+                          "\"}]");
+        inputs.push_back(name);
+    }
+    f.write("kaputt.json", "[{\"@type\": \"Recipe\",,}]");
+    for (const char* format : {"json", "csv", "mmf", "rk"}) {
+        SCOPED_TRACE(format);
+        const std::string output = std::string("aus.") + format;
+        std::vector<std::string> args{"--to", format};
+        for (const std::string& input : inputs) {
+            args.push_back("@/" + input);
+        }
+        args.insert(args.end(), {"-o", "@/" + output});
+        const RunResult r = f.run(args);
+        ASSERT_EQ(r.status, 0) << r.err.substr(0, 2000);
+        const InTurn expected = encodedInTurn(f, format, inputs);
+        EXPECT_TRUE(f.read(output) == expected.bytes);
+        EXPECT_EQ(r.err, expected.err);
+
+        // The broken input after the others: their notes, then its error.
+        const std::vector<std::string> broken{"lang.mmf", "leer.json", "klein-0.json",
+                                              "kaputt.json", "klein-1.json"};
+        std::vector<std::string> brokenArgs{"--to", format};
+        for (const std::string& input : broken) {
+            brokenArgs.push_back("@/" + input);
+        }
+        brokenArgs.insert(brokenArgs.end(), {"-o", "@/kaputt-aus.json"});
+        const RunResult failed = f.run(brokenArgs);
+        EXPECT_EQ(failed.status, 1);
+        EXPECT_EQ(failed.err, encodedInTurn(f, format, broken).err);
+        EXPECT_FALSE(f.exists("kaputt-aus.json"));
+    }
+}
+
 TEST(ConverterTest, ExactlyAFullCategoryFileStaysOneFile) {
     ConvertFixture f;
     f.write("alle.mmf", mealMaster(250));

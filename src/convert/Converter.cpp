@@ -75,11 +75,12 @@ struct Inputs {
 };
 
 // Each input's recipes are written as soon as it is read: only one input's
-// are held at a time.
+// are held at a time. Then the files are put in place.
 std::optional<OutputFailure> writeInOrder(const Inputs& inputs, OutputWriter& writer,
                                           Notes& notes) {
+    ReadResult read;
     for (const std::string& path : inputs.options.inputs) {
-        const ReadResult read = inputs.read(path, notes);
+        read = inputs.read(path, notes);
         if (read.error) {
             return OutputFailure{false, *read.error};
         }
@@ -93,6 +94,14 @@ std::optional<OutputFailure> writeInOrder(const Inputs& inputs, OutputWriter& wr
                 return writer.failure();
             }
         }
+    }
+    // Freeing a long input's recipes takes about a tenth of the run: the
+    // last input's are let go on a thread of their own while the files are
+    // flushed.
+    const std::jthread letGo(
+        [held = std::make_unique<ReadResult>(std::move(read))]() mutable { held.reset(); });
+    if (!writer.finish(notes)) {
+        return writer.failure();
     }
     return std::nullopt;
 }
@@ -108,7 +117,8 @@ unsigned encodingThreads() {
 
 // As writeInOrder, with the recipes encoded in parts on threads of their
 // own while the next inputs are read; the parts are written in order, and
-// only a few are held at a time.
+// only a few are held at a time. The threads let go of the inputs while
+// the file is flushed.
 std::optional<OutputFailure> writeInParts(const Inputs& inputs, OutputWriter& writer,
                                           Notes& notes) {
     const unsigned threads = encodingThreads();
@@ -150,7 +160,7 @@ std::optional<OutputFailure> writeInParts(const Inputs& inputs, OutputWriter& wr
         }
         before += items;
     }
-    if (!writeUntil(0)) {
+    if (!writeUntil(0) || !writer.finish(notes)) {
         return writer.failure();
     }
     return std::nullopt;
@@ -212,9 +222,6 @@ int runConvert(std::span<const std::string> args, Platform& platform, std::ostre
                                                          ? writeInParts(inputs, writer, notes)
                                                          : writeInOrder(inputs, writer, notes)) {
         return failed(*failure);
-    }
-    if (!writer.finish(notes)) {
-        return failed(*writer.failure());
     }
     printNotes(notes, err);
     for (const OutputWriter::Written& file : writer.written()) {

@@ -71,30 +71,35 @@ EncodedPart PartEncoder::takeOldest() {
 }
 
 void PartEncoder::work() {
-    std::unique_lock lock(mutex_);
     for (;;) {
-        added_.wait(lock, [&] { return stopping_ || started_ < jobs_.size(); });
-        if (stopping_) {
-            return;
+        Job* job = nullptr;
+        Part part;
+        {
+            std::unique_lock lock(mutex_);
+            added_.wait(lock, [&] { return stopping_ || started_ < jobs_.size(); });
+            if (stopping_) {
+                return;
+            }
+            // A deque's elements stay where they are while others are added
+            // or taken at its ends, and this one is taken once it is done.
+            job = &jobs_[started_++];
+            part = std::move(job->part);
         }
-        // A deque's elements stay where they are while others are added or
-        // taken at its ends, and this one is taken only once it is done.
-        Job& job = jobs_[started_++];
-        lock.unlock();
         EncodedPart encoded;
         std::exception_ptr thrown;
         try {
-            encoded = encodePart(job.part);
+            encoded = encodePart(part);
         } catch (...) {
             thrown = std::current_exception();
         }
-        // The input goes with its last part, on this thread.
-        job.part = Part{};
-        lock.lock();
-        job.encoded = std::move(encoded);
-        job.thrown = thrown;
-        job.done = true;
+        {
+            const std::lock_guard lock(mutex_);
+            job->encoded = std::move(encoded);
+            job->thrown = thrown;
+            job->done = true;
+        }
         encoded_.notify_one();
+        // The input goes with its last part, here, while the part is written.
     }
 }
 

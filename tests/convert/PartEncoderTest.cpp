@@ -45,11 +45,17 @@ Part partOf(std::vector<std::string> names, convert::Notes before = {}) {
     return Part{std::move(input), 0, end, std::make_unique<NameEncoder>(), std::move(before)};
 }
 
+std::string numbered(int i) {
+    std::string name = "b";
+    name += std::to_string(i);
+    return name;
+}
+
 TEST(PartEncoderTest, PartsComeBackInTheOrderGivenThoughLaterOnesAreDoneFirst) {
     PartEncoder encoder(4);
     encoder.add(partOf({"langsam", "a"}, {"vorher"}));
     for (int i = 0; i < 20; ++i) {
-        encoder.add(partOf({"b" + std::to_string(i)}));
+        encoder.add(partOf({numbered(i)}));
     }
     EXPECT_EQ(encoder.waiting(), 21u);
     const EncodedPart first = encoder.takeOldest();
@@ -57,7 +63,7 @@ TEST(PartEncoderTest, PartsComeBackInTheOrderGivenThoughLaterOnesAreDoneFirst) {
     EXPECT_EQ(first.notes, (convert::Notes{"vorher", "langsam", "a"}));
     EXPECT_EQ(first.recipes, 2u);
     for (int i = 0; i < 20; ++i) {
-        EXPECT_EQ(encoder.takeOldest().bytes, "b" + std::to_string(i) + ";");
+        EXPECT_EQ(encoder.takeOldest().bytes, numbered(i) + ";");
     }
     EXPECT_EQ(encoder.waiting(), 0u);
 }

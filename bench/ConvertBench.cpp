@@ -1,7 +1,10 @@
 // rezepta-convert on 1,000, 10,000 and 100,000 recipes per format, run as
-// the real program, beside its floor: a plain program's work of reading the
-// same input files and writing the same output bytes (each file flushed to
-// the disk and renamed into place, as the converter's writer does).
+// the real program, beside its floor: a plain program that reads the same
+// input files and writes the same output bytes (each file flushed to the
+// disk and renamed into place, as the converter's writer does). The floor
+// is that program's work, timed inside a child process, plus the start of a
+// plain C++ program (this one, started to do nothing): the converter's time
+// holds its start too, which is most of it at 1,000 recipes.
 //
 // For every conversion it prints the wall time and the time ratio to the
 // floor, the peak memory (the child's maximum resident set) and its ratio to
@@ -71,9 +74,9 @@ struct Run {
     int status = -1;
 };
 
-// Runs the converter with these arguments; its wall time and peak memory.
-Run runConverter(const std::vector<std::string>& args) {
-    std::vector<char*> argv{const_cast<char*>(REZEPTA_CONVERT)};
+// Runs `program` with these arguments; its wall time and peak memory.
+Run runProgram(const char* program, const std::vector<std::string>& args) {
+    std::vector<char*> argv{const_cast<char*>(program)};
     for (const std::string& a : args) {
         argv.push_back(const_cast<char*>(a.c_str()));
     }
@@ -85,7 +88,7 @@ Run runConverter(const std::vector<std::string>& args) {
     Run run;
     const auto started = Clock::now();
     pid_t pid = 0;
-    if (posix_spawn(&pid, REZEPTA_CONVERT, &actions, nullptr, argv.data(), environ) != 0) {
+    if (posix_spawn(&pid, program, &actions, nullptr, argv.data(), environ) != 0) {
         return run;
     }
     int status = 0;
@@ -96,6 +99,27 @@ Run runConverter(const std::vector<std::string>& args) {
     run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     posix_spawn_file_actions_destroy(&actions);
     return run;
+}
+
+Run runConverter(const std::vector<std::string>& args) {
+    return runProgram(REZEPTA_CONVERT, args);
+}
+
+constexpr const char* kDoNothing = "--do-nothing";
+
+// The start of a plain C++ program, this one asked to do nothing: the least
+// of several runs.
+double plainStartSeconds() {
+    double least = 0;
+    for (int i = 0; i < 20; ++i) {
+        const Run run = runProgram("/proc/self/exe", {kDoNothing});
+        if (run.status != 0) {
+            std::fprintf(stderr, "cannot start this program again\n");
+            std::exit(1);
+        }
+        least = i == 0 ? run.seconds : std::min(least, run.seconds);
+    }
+    return least;
 }
 
 // The whole file, read plainly: its size, then one read after another into
@@ -207,7 +231,12 @@ constexpr Conversion kConversions[] = {
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (argc > 1 && std::string(argv[1]) == kDoNothing) {
+        return 0;
+    }
     const int most = argc > 1 ? std::atoi(argv[1]) : 100000;
+    const double start = plainStartSeconds();
+    std::printf("a plain program starts in %.4f s; it is part of every floor\n", start);
     const fs::path root =
         fs::temp_directory_path() / ("rezepta-convert-bench-" + std::to_string(::getpid()));
     fs::create_directories(root);
@@ -253,7 +282,7 @@ int main(int argc, char** argv) {
                     std::fprintf(stderr, "%s -> %s failed\n", c.from, c.to);
                     return 1;
                 }
-                const double oneFloor = floorInChild(inputs, filesOf(outDir, "out", ""));
+                const double oneFloor = start + floorInChild(inputs, filesOf(outDir, "out", ""));
                 run.seconds = attempt == 0 ? one.seconds : std::min(run.seconds, one.seconds);
                 run.peakKb = std::max(run.peakKb, one.peakKb);
                 floor = attempt == 0 ? oneFloor : std::min(floor, oneFloor);

@@ -59,6 +59,11 @@ public:
     // Writes all bytes; false on failure. After a failure every later write
     // fails too, and commit() fails.
     virtual bool write(std::span<const std::byte> bytes) = 0;
+    // The bytes are complete: the file may start on its way to the disk
+    // while other work goes on, such as making the other files of a
+    // collection that are put in place with it. Only a hint; commit()
+    // flushes all the same.
+    virtual void startFlush() {}
     // Flushes everything to the disk and puts the file in place of the target.
     // False when any write failed or the file could not be put in place.
     virtual bool commit() = 0;

@@ -119,6 +119,8 @@ bool OutputWriter::closeFile(const std::string& path) {
     if (!writePending(*current_)) {
         return false;
     }
+    // On its way to the disk while the next files are made.
+    current_->writer->startFlush();
     files_.push_back(std::move(*current_));
     current_.reset();
     return true;

@@ -572,6 +572,11 @@ public:
 
     std::optional<FileStamp> replaced() const override { return replaced_; }
     std::optional<FileStamp> written() const override { return written_; }
+    void startFlush() override {
+        if (!failed_ && fd_.valid() && bytesWritten_ > writebackFrom_) {
+            handToDisk();
+        }
+    }
 
 private:
     // A large file goes to the disk while the rest of it is being made: each
@@ -582,10 +587,15 @@ private:
         constexpr off_t kWritebackStep = off_t{4} << 20;
         bytesWritten_ += static_cast<off_t>(size);
         if (bytesWritten_ - writebackFrom_ >= kWritebackStep) {
-            ::sync_file_range(fd_.get(), writebackFrom_, bytesWritten_ - writebackFrom_,
-                              SYNC_FILE_RANGE_WRITE);
-            writebackFrom_ = bytesWritten_;
+            handToDisk();
         }
+    }
+
+    // Starts writing the bytes not yet handed to the disk, without waiting.
+    void handToDisk() {
+        ::sync_file_range(fd_.get(), writebackFrom_, bytesWritten_ - writebackFrom_,
+                          SYNC_FILE_RANGE_WRITE);
+        writebackFrom_ = bytesWritten_;
     }
 
     // `keepPrevious`: the file being replaced keeps a second name, previous_,

@@ -113,8 +113,9 @@ TEST_F(AtomicWriterTest, CommitPutsTheFileInPlace) {
     EXPECT_EQ(namesIn(dir.path()), std::vector<std::string>{"Rezepte.rzm"});
 }
 
-// A file of several megabytes goes to the disk while it is written; what
-// is read back must still be every byte, in order.
+// A file of several megabytes goes to the disk while it is written, by
+// itself and when asked to midway; what is read back must still be every
+// byte, in order.
 TEST_F(AtomicWriterTest, AFileOfManyMegabytesComesBackWhole) {
     std::string bytes(9'500'000, '\0');
     for (std::size_t i = 0; i < bytes.size(); ++i) {
@@ -125,7 +126,11 @@ TEST_F(AtomicWriterTest, AFileOfManyMegabytesComesBackWhole) {
     constexpr std::size_t kPiece = 1'000'003;
     for (std::size_t at = 0; at < bytes.size(); at += kPiece) {
         ASSERT_TRUE(writer->write(bytesOf(std::string_view(bytes).substr(at, kPiece))));
+        if (at == 2 * kPiece) {
+            writer->startFlush();
+        }
     }
+    writer->startFlush();
     ASSERT_TRUE(writer->commit());
     EXPECT_TRUE(readFileBytes(target) == bytes);
 }

@@ -83,6 +83,7 @@ public:
         }
         return inner_->write(bytes);
     }
+    void startFlush() override { inner_->startFlush(); }
     bool commit() override {
         if (failed_ || owner_.nextCommitFails()) {
             return false;

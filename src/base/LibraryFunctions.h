@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <initializer_list>
+#include <optional>
 
 namespace rezepta {
 
@@ -23,6 +24,25 @@ bool bindFunction(void* library, const char* name, Function& slot) {
 // Whether every bindFunction of a list succeeded.
 inline bool allBound(std::initializer_list<bool> bound) {
     return std::find(bound.begin(), bound.end(), false) == bound.end();
+}
+
+// The functions of `library`, loaded with dlopen: `bind(handle, calls)`
+// binds each of them into `calls` (with bindFunction and allBound). Nothing
+// when the library cannot be loaded or lacks one of them; it is then closed
+// again. A library that served stays loaded: it may keep per-thread data
+// that must outlive its use.
+template <typename Calls, typename Bind>
+std::optional<Calls> loadFunctions(const char* library, Bind bind) {
+    void* handle = ::dlopen(library, RTLD_NOW | RTLD_LOCAL);
+    if (handle == nullptr) {
+        return std::nullopt;
+    }
+    Calls calls{};
+    if (!bind(handle, calls)) {
+        ::dlclose(handle);
+        return std::nullopt;
+    }
+    return calls;
 }
 
 }  // namespace rezepta

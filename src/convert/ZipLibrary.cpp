@@ -5,12 +5,8 @@
 namespace rezepta::convert {
 
 std::optional<ZipCalls> loadZipCalls(const char* library) {
-    void* handle = ::dlopen(library, RTLD_NOW | RTLD_LOCAL);
-    if (handle == nullptr) {
-        return std::nullopt;
-    }
-    ZipCalls z{};
-    if (!allBound({
+    return loadFunctions<ZipCalls>(library, [](void* handle, ZipCalls& z) {
+        return allBound({
             bindFunction(handle, "zip_close", z.close),
             bindFunction(handle, "zip_dir_add", z.dirAdd),
             bindFunction(handle, "zip_discard", z.discard),
@@ -34,11 +30,8 @@ std::optional<ZipCalls> loadZipCalls(const char* library) {
             bindFunction(handle, "zip_stat_index", z.statIndex),
             bindFunction(handle, "zip_stat_init", z.statInit),
             bindFunction(handle, "zip_strerror", z.archiveErrorText),
-        })) {
-        ::dlclose(handle);
-        return std::nullopt;
-    }
-    return z;
+        });
+    });
 }
 
 const ZipCalls* zipCalls() {

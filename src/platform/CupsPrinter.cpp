@@ -39,15 +39,10 @@ struct CupsCalls {
     decltype(&::cupsCancelJob2) cancelJob;
 };
 
-// Nullopt when `library` cannot be loaded or lacks one of the functions. The
-// library stays loaded: it keeps per-thread data that must outlive its use.
+// Nullopt when `library` cannot be loaded or lacks one of the functions.
 std::optional<CupsCalls> loadCups(const char* library) {
-    void* handle = ::dlopen(library, RTLD_NOW | RTLD_LOCAL);
-    if (handle == nullptr) {
-        return std::nullopt;
-    }
-    CupsCalls c{};
-    if (!allBound({
+    return loadFunctions<CupsCalls>(library, [](void* handle, CupsCalls& c) {
+        return allBound({
             bindFunction(handle, "cupsServer", c.server),
             bindFunction(handle, "ippPort", c.port),
             bindFunction(handle, "cupsEncryption", c.encryption),
@@ -60,10 +55,8 @@ std::optional<CupsCalls> loadCups(const char* library) {
             bindFunction(handle, "cupsWriteRequestData", c.writeRequestData),
             bindFunction(handle, "cupsFinishDocument", c.finishDocument),
             bindFunction(handle, "cupsCancelJob2", c.cancelJob),
-        })) {
-        return std::nullopt;
-    }
-    return c;
+        });
+    });
 }
 
 class CupsJob final : public TextOutput {

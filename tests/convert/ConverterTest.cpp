@@ -148,6 +148,17 @@ InTurn encodedInTurn(const ConvertFixture& f, std::string_view format,
     return expected;
 }
 
+// "--to format @/input … -o @/output".
+std::vector<std::string> argsOf(const char* format, const std::vector<std::string>& inputs,
+                                const std::string& output) {
+    std::vector<std::string> args{"--to", format};
+    for (const std::string& input : inputs) {
+        args.push_back("@/" + input);
+    }
+    args.insert(args.end(), {"-o", "@/" + output});
+    return args;
+}
+
 // Recipes are encoded on several threads while the next inputs are read:
 // the file and the notes come out as encoding one recipe after another
 // gives them, also where an input has no recipe, where a long one is cut
@@ -181,12 +192,7 @@ TEST(ConverterTest, RecipesEncodedBesideTheReadingComeOutAsInTurn) {
     for (const char* format : {"json", "csv", "mmf", "rk"}) {
         SCOPED_TRACE(format);
         const std::string output = std::string("aus.") + format;
-        std::vector<std::string> args{"--to", format};
-        for (const std::string& input : inputs) {
-            args.push_back("@/" + input);
-        }
-        args.insert(args.end(), {"-o", "@/" + output});
-        const RunResult r = f.run(args);
+        const RunResult r = f.run(argsOf(format, inputs, output));
         ASSERT_EQ(r.status, 0) << r.err.substr(0, 2000);
         const InTurn expected = encodedInTurn(f, format, inputs);
         EXPECT_TRUE(f.read(output) == expected.bytes);
@@ -195,12 +201,7 @@ TEST(ConverterTest, RecipesEncodedBesideTheReadingComeOutAsInTurn) {
         // The broken input after the others: their notes, then its error.
         const std::vector<std::string> broken{"lang.mmf", "leer.json", "klein-0.json",
                                               "kaputt.json", "klein-1.json"};
-        std::vector<std::string> brokenArgs{"--to", format};
-        for (const std::string& input : broken) {
-            brokenArgs.push_back("@/" + input);
-        }
-        brokenArgs.insert(brokenArgs.end(), {"-o", "@/kaputt-aus.json"});
-        const RunResult failed = f.run(brokenArgs);
+        const RunResult failed = f.run(argsOf(format, broken, "kaputt-aus.json"));
         EXPECT_EQ(failed.status, 1);
         EXPECT_EQ(failed.err, encodedInTurn(f, format, broken).err);
         EXPECT_FALSE(f.exists("kaputt-aus.json"));
